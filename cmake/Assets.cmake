@@ -1,0 +1,44 @@
+# Build-time assets: hand-written SVG sprites rasterised to PNG, and sound recipes synthesised
+# to WAV. Both land under ${LINEFALL_ASSET_DIR}; nothing binary is committed.
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+file(GLOB LF_SPRITE_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/*.svg")
+set(LF_SPRITE_OUTPUTS "")
+foreach(svg IN LISTS LF_SPRITE_SOURCES)
+  get_filename_component(name "${svg}" NAME_WE)
+  # 100 SVG pixels are one world unit at the reference density (1x); 2x serves dense screens.
+  set(png1 "${LINEFALL_ASSET_DIR}/sprites/${name}.png")
+  set(png2 "${LINEFALL_ASSET_DIR}/sprites@2x/${name}.png")
+  add_custom_command(
+    OUTPUT "${png1}" "${png2}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${LINEFALL_ASSET_DIR}/sprites" "${LINEFALL_ASSET_DIR}/sprites@2x"
+    COMMAND "${RSVG_CONVERT}" -z 1 -o "${png1}" "${svg}"
+    COMMAND "${RSVG_CONVERT}" -z 2 -o "${png2}" "${svg}"
+    DEPENDS "${svg}"
+    COMMENT "Rasterising sprite ${name}"
+    VERBATIM)
+  list(APPEND LF_SPRITE_OUTPUTS "${png1}" "${png2}")
+endforeach()
+
+file(GLOB LF_SYNTH_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/synth/*.cpp")
+set(LF_SOUND_OUTPUTS "")
+if(LF_SYNTH_SOURCES)
+  add_executable(lf_synth ${LF_SYNTH_SOURCES})
+  target_compile_options(lf_synth PRIVATE ${LINEFALL_WARNINGS})
+  file(GLOB LF_SOUND_RECIPES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/sounds/*.recipe")
+  foreach(recipe IN LISTS LF_SOUND_RECIPES)
+    get_filename_component(name "${recipe}" NAME_WE)
+    set(wav "${LINEFALL_ASSET_DIR}/sounds/${name}.wav")
+    add_custom_command(
+      OUTPUT "${wav}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${LINEFALL_ASSET_DIR}/sounds"
+      COMMAND lf_synth "${recipe}" "${wav}"
+      DEPENDS "${recipe}" lf_synth
+      COMMENT "Synthesising sound ${name}"
+      VERBATIM)
+    list(APPEND LF_SOUND_OUTPUTS "${wav}")
+  endforeach()
+endif()
+
+add_custom_target(linefall_assets ALL DEPENDS ${LF_SPRITE_OUTPUTS} ${LF_SOUND_OUTPUTS})

@@ -1,0 +1,28 @@
+// The engine's log: plain lines and error lines, safe to write from any thread. Every line goes
+// to stderr (unless silenced) and to the log file, and is kept in memory for the state dump.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf {
+
+class Log {
+ public:
+  static void Info(std::string_view line);
+  static void Error(std::string_view line);
+
+  // Opens (appending) the log file; lines written before it was opened are written to it too.
+  static void OpenFile(const std::filesystem::path& file);
+  static void CloseFile();
+  static void Echo(bool toStderr);
+
+  // Every line since launch (or the last Clear), oldest first, without level marks.
+  static std::vector<std::string> Lines();
+  static std::size_t Count();
+  static void Clear();
+};
+
+}  // namespace lf

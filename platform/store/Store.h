@@ -1,0 +1,56 @@
+// The persistent key-value store: string keys holding 32-bit integers or strings, kept in one
+// SQLite file in the data folder. Reads and writes work on memory; Save() makes the whole
+// store durable in one transaction. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace lf {
+
+class Store {
+ public:
+  using Value = std::variant<std::int32_t, std::string>;
+
+  // Opens the file, creating it when missing. A file that is unreadable or not a store is moved
+  // aside (kept next to it, never deleted), an error line says so, and the store starts empty.
+  explicit Store(std::filesystem::path file);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
+  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  bool HasKey(const std::string& key) const;
+
+  void SetInt(const std::string& key, std::int32_t value);
+  void SetString(const std::string& key, std::string value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Writes every change since the last save; afterwards the file holds exactly the store's
+  // contents. Returns false (with an error line) when the medium refused the write.
+  bool Save();
+
+  // Every key with its value, in key order (for the state dump).
+  const std::map<std::string, Value>& Entries() const { return values_; }
+  const std::filesystem::path& File() const { return file_; }
+
+  // The store the game's accessors use; set by the engine.
+  static Store& Main();
+  static void SetMain(Store* store);
+
+ private:
+  struct Db;
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+  std::map<std::string, bool> dirty_;  // key -> present (false: deleted)
+  bool clearAll_ = false;
+  std::unique_ptr<Db> db_;
+};
+
+}  // namespace lf
