@@ -16,8 +16,10 @@ class Store {
  public:
   using Value = std::variant<std::int32_t, std::string>;
 
-  // Opens the file, creating it when missing. A file that is unreadable or not a store is moved
-  // aside (kept next to it, never deleted), an error line says so, and the store starts empty.
+  // Opens the file, creating it and its folders when missing. A file that is unreadable or not a
+  // store is moved aside (kept next to it, never deleted), an error line says so, and the store
+  // starts empty. When the file cannot be written, an error line says so, the store holds what
+  // the file holds (if it can be read) and changes stay in memory: Save() returns false.
   explicit Store(std::filesystem::path file);
   ~Store();
   Store(const Store&) = delete;

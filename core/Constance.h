@@ -1,0 +1,53 @@
+// The game's typed access to its persisted progress and settings, the globals that live only
+// while the app runs, and the coins a star pays. Every write saves the store at once, so that
+// progress survives the app being killed right after. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace linefall {
+
+class Constance {
+ public:
+  // Coins for a collected star and for the first win of a level.
+  static constexpr int Score = 50;
+
+  // Zero-based index of the level to play.
+  static inline int Currentlevel = 0;
+  // Whether the home screen has been shown in this run.
+  static inline bool isShowEntryAnimation = false;
+
+  // Puts the run-time globals back to the values they have at launch.
+  static void ResetRunState();
+
+  // The coin balance.
+  static int Points();
+  static void Points(int value);
+
+  // Index of the highest unlocked level; every level below it has been won.
+  static int LevelCompleted();
+  static void LevelCompleted(int value);
+
+  static bool IsSoundOn();
+  static void IsSoundOn(bool value);
+  static bool IsMusicOn();
+  static void IsMusicOn(bool value);
+
+  // Ownership of the shop item with that name.
+  static void SetBuy(const std::string& name);
+  static bool IsBuy(const std::string& name);
+
+  // Rewarded adverts watched towards the shop item with that name.
+  static void SetAdValue(const std::string& name, int value);
+  static int GetAdValue(const std::string& name);
+
+  // `name` is the full key, built by the caller: level index then the star's object name.
+  static void SetStarValue(const std::string& name, int value);
+  static int GetStarValue(const std::string& name);
+
+  // `name` is the full key, built by the caller: "LevelComPlete" then the level index.
+  static void SetLevelCompletedValue(const std::string& name);
+  static int GetLevelCompletedValue(const std::string& name);
+};
+
+}  // namespace linefall

@@ -1,0 +1,421 @@
+#include "platform/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+
+#include "platform/log/Log.h"
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Runs SQL on a file directly, as another program would.
+void RunSql(const fs::path& file, const std::string& sql, bool keepWal = false) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  if (keepWal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+}
+
+bool LoggedErrorNaming(const std::vector<std::string>& parts) {
+  for (const std::string& line : Log::Lines()) {
+    if (std::all_of(parts.begin(), parts.end(),
+                    [&](const std::string& p) { return line.find(p) != std::string::npos; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class StoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::Echo(false);
+    Log::Clear();
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir_ = fs::temp_directory_path() / ("linefall-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    file_ = dir_ / "store.db";
+  }
+  void TearDown() override {
+    for (const fs::path& p : immutable_) {
+      std::system(("chattr -i '" + p.string() + "'").c_str());
+    }
+    fs::remove_all(dir_);
+    Log::Clear();
+    Log::Echo(true);
+  }
+
+  // Paths that the store moved aside, without their companions.
+  std::vector<fs::path> AsideFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind("store.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  // Takes the write permission away; root ignores permission bits, so for root the immutable
+  // attribute is set instead. False when neither takes effect here.
+  bool MakeReadOnly(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (access(path.c_str(), W_OK) != 0) return true;
+    if (std::system(("chattr +i '" + path.string() + "' 2>/dev/null").c_str()) != 0) return false;
+    immutable_.push_back(path);
+    return true;
+  }
+  void MakeWritable(const fs::path& path) {
+    for (const fs::path& p : immutable_) {
+      if (p == path) std::system(("chattr -i '" + p.string() + "'").c_str());
+    }
+    std::erase(immutable_, path);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  std::vector<fs::path> immutable_;
+};
+
+TEST_F(StoreTest, ValuesRoundTripThroughTheFile) {
+  const std::string withNul("a\0b", 3);
+  {
+    Store store(file_);
+    store.SetInt("Points", 120);
+    store.SetInt("min", std::numeric_limits<std::int32_t>::min());
+    store.SetInt("max", std::numeric_limits<std::int32_t>::max());
+    store.SetString("CurrentSkin", "Blue");
+    store.SetString("empty", "");
+    store.SetString("nul", withNul);
+    store.SetString("unicode \xC3\xA9", "\xE2\x98\x85");
+    ASSERT_TRUE(store.Save());
+  }
+  Store reopened(file_);
+  EXPECT_EQ(reopened.GetInt("Points"), 120);
+  EXPECT_EQ(reopened.GetInt("min"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(reopened.GetInt("max"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(reopened.GetString("CurrentSkin"), "Blue");
+  EXPECT_TRUE(reopened.HasKey("empty"));
+  EXPECT_EQ(reopened.GetString("empty", "fallback"), "");
+  EXPECT_EQ(reopened.GetString("nul"), withNul);
+  EXPECT_EQ(reopened.GetString("unicode \xC3\xA9"), "\xE2\x98\x85");
+  EXPECT_EQ(reopened.Entries().size(), 7u);
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(StoreTest, AbsentKeysAndKeysOfTheOtherTypeReadAsTheDefault) {
+  Store store(file_);
+  store.SetInt("number", 7);
+  store.SetString("text", "seven");
+  EXPECT_EQ(store.GetInt("missing", 42), 42);
+  EXPECT_EQ(store.GetString("missing", "none"), "none");
+  EXPECT_EQ(store.GetInt("text", -1), -1);
+  EXPECT_EQ(store.GetString("number", "none"), "none");
+  EXPECT_FALSE(store.HasKey("missing"));
+}
+
+TEST_F(StoreTest, AKeyTakesTheTypeOfItsLastWrite) {
+  {
+    Store store(file_);
+    store.SetInt("a", 1);
+    store.SetString("a", "one");
+    store.SetString("b", "two");
+    store.SetInt("b", 2);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("c", 3);
+    ASSERT_TRUE(store.Save());
+    store.SetString("c", "three");
+    ASSERT_TRUE(store.Save());
+  }
+  Store reopened(file_);
+  EXPECT_EQ(reopened.GetString("a"), "one");
+  EXPECT_EQ(reopened.GetInt("a", -1), -1);
+  EXPECT_EQ(reopened.GetInt("b"), 2);
+  EXPECT_EQ(reopened.GetString("c"), "three");
+}
+
+TEST_F(StoreTest, AReopenedStoreSeesSavedChangesOnly) {
+  {
+    Store store(file_);
+    store.SetInt("kept", 1);
+    store.SetInt("deleted", 1);
+    ASSERT_TRUE(store.Save());
+    store.DeleteKey("deleted");
+    store.SetInt("saved later", 5);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("kept", 2);
+    store.SetInt("unsaved", 3);
+    store.DeleteKey("saved later");
+  }
+  Store reopened(file_);
+  EXPECT_EQ(reopened.GetInt("kept"), 1);
+  EXPECT_EQ(reopened.GetInt("saved later"), 5);
+  EXPECT_FALSE(reopened.HasKey("deleted"));
+  EXPECT_FALSE(reopened.HasKey("unsaved"));
+}
+
+TEST_F(StoreTest, DeleteAllThenSaveLeavesOnlyLaterWrites) {
+  struct Case {
+    const char* name;
+    std::function<void(Store&)> afterDeleteAll;
+    std::size_t keysOnReopen;
+  };
+  const Case cases[] = {
+      {"nothing written after", [](Store&) {}, 0},
+      {"a key written again after", [](Store& s) { s.SetInt("MoreGameData", 1); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file_);
+    {
+      Store store(file_);
+      for (int i = 0; i < 50; ++i) store.SetInt("k" + std::to_string(i), i);
+      store.SetString("CurrentSkin", "Blue");
+      ASSERT_TRUE(store.Save());
+      store.DeleteAll();
+      EXPECT_TRUE(store.Entries().empty());
+      c.afterDeleteAll(store);
+      ASSERT_TRUE(store.Save());
+    }
+    Store reopened(file_);
+    EXPECT_EQ(reopened.Entries().size(), c.keysOnReopen);
+    EXPECT_FALSE(reopened.HasKey("k1"));
+    EXPECT_FALSE(reopened.HasKey("CurrentSkin"));
+  }
+}
+
+TEST_F(StoreTest, OutOfRangeAndForeignValuesInTheFileAreMendedAndLogged) {
+  {
+    Store store(file_);
+    store.SetInt("big", 1);
+    store.SetInt("small", 1);
+    store.SetInt("real", 1);
+    store.SetInt("fine", 4);
+    ASSERT_TRUE(store.Save());
+  }
+  RunSql(file_,
+         "UPDATE kv SET value = 1099511627776 WHERE key = 'big';"
+         "UPDATE kv SET value = -1099511627776 WHERE key = 'small';"
+         "UPDATE kv SET value = 2.5 WHERE key = 'real';");
+  {
+    Store store(file_);
+    EXPECT_EQ(store.GetInt("big"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(store.GetInt("small"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_FALSE(store.HasKey("real"));
+    EXPECT_EQ(store.GetInt("fine"), 4);
+    EXPECT_TRUE(LoggedErrorNaming({"\"big\"", "clamped"}));
+    EXPECT_TRUE(LoggedErrorNaming({"\"real\"", "dropped"}));
+    ASSERT_TRUE(store.Save());
+  }
+  Log::Clear();
+  Store mended(file_);
+  EXPECT_EQ(mended.GetInt("big"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_FALSE(mended.HasKey("real"));
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
+  WriteBytes(file_, "");
+  {
+    Store store(file_);
+    EXPECT_TRUE(store.Entries().empty());
+    store.SetInt("Points", 3);
+    EXPECT_TRUE(store.Save());
+  }
+  Store reopened(file_);
+  EXPECT_EQ(reopened.GetInt("Points"), 3);
+  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(StoreTest, AFileThatIsNotAStoreIsMovedAsideAndTheStoreStartsEmpty) {
+  std::string validStore;
+  {
+    fs::path scratch = dir_ / "scratch.db";
+    {
+      Store store(scratch);
+      store.SetInt("Points", 9);
+      ASSERT_TRUE(store.Save());
+    }
+    validStore = ReadBytes(scratch);
+    ASSERT_GT(validStore.size(), 100u);
+  }
+
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool withWal;
+  };
+  const Case cases[] = {
+      {"garbage bytes",
+       [](const fs::path& f) { WriteBytes(f, std::string(4096, '\x5A') + "not a database"); },
+       false},
+      {"truncated header", [&](const fs::path& f) { WriteBytes(f, validStore.substr(0, 60)); },
+       false},
+      {"half a store", [&](const fs::path& f) { WriteBytes(f, validStore.substr(0, 4096 + 50)); },
+       false},
+      {"another program's database",
+       [](const fs::path& f) {
+         RunSql(f,
+                "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT);"
+                "INSERT INTO users(name) VALUES('ann');");
+       },
+       false},
+      {"another program's database with its log",
+       [](const fs::path& f) {
+         RunSql(f, "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(1), (2);",
+                true);
+       },
+       true},
+      {"a store without its table",
+       [&](const fs::path& f) {
+         WriteBytes(f, validStore);
+         RunSql(f, "DROP TABLE kv;");
+       },
+       false},
+      {"a directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }, false},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    Log::Clear();
+    c.make(file_);
+    bool isDirectory = fs::is_directory(file_);
+    std::string original = isDirectory ? "" : ReadBytes(file_);
+    std::string originalWal = c.withWal ? ReadBytes(file_.string() + "-wal") : "";
+    if (c.withWal) {
+      ASSERT_FALSE(originalWal.empty());
+    }
+
+    {
+      Store store(file_);
+      EXPECT_TRUE(store.Entries().empty());
+      std::vector<fs::path> aside = AsideFiles();
+      ASSERT_EQ(aside.size(), 1u);
+      if (isDirectory) {
+        EXPECT_TRUE(fs::exists(aside[0] / "inside"));
+      } else {
+        EXPECT_EQ(ReadBytes(aside[0]), original);
+      }
+      if (c.withWal) {
+        EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), originalWal);
+      } else {
+        EXPECT_FALSE(fs::exists(aside[0].string() + "-wal"));
+        EXPECT_FALSE(fs::exists(aside[0].string() + "-shm"));
+      }
+      EXPECT_TRUE(LoggedErrorNaming({file_.string(), aside[0].string()}));
+      store.SetInt("Points", 5);
+      EXPECT_TRUE(store.Save());
+    }
+    Log::Clear();
+    Store reopened(file_);
+    EXPECT_EQ(reopened.GetInt("Points"), 5);
+    EXPECT_TRUE(Log::Lines().empty());
+    EXPECT_EQ(AsideFiles().size(), 1u);
+  }
+}
+
+TEST_F(StoreTest, FilesMovedAsideInTheSameSecondKeepDistinctNames) {
+  for (int i = 0; i < 3; ++i) {
+    WriteBytes(file_, "garbage " + std::to_string(i) + std::string(200, '!'));
+    Store store(file_);
+  }
+  std::vector<fs::path> aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 3u);
+  std::vector<std::string> contents;
+  for (const auto& p : aside) contents.push_back(ReadBytes(p).substr(0, 9));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"garbage 0", "garbage 1", "garbage 2"}));
+}
+
+TEST_F(StoreTest, AFileThatCannotBeCreatedLeavesAStoreInMemory) {
+  WriteBytes(dir_ / "not a folder", "x");
+  fs::path file = dir_ / "not a folder" / "store.db";
+  Store store(file);
+  EXPECT_TRUE(LoggedErrorNaming({file.string()}));
+  store.SetInt("Points", 4);
+  EXPECT_EQ(store.GetInt("Points"), 4);
+  Log::Clear();
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(LoggedErrorNaming({file.string()}));
+  EXPECT_EQ(ReadBytes(dir_ / "not a folder"), "x");
+}
+
+TEST_F(StoreTest, AStoreThatCannotBeWrittenShowsWhatTheFileHolds) {
+  struct Case {
+    const char* name;
+    fs::path readOnly;
+  };
+  const Case cases[] = {{"read-only file", file_}, {"read-only folder", dir_}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      Store store(file_);
+      store.SetInt("Points", 77);
+      ASSERT_TRUE(store.Save());
+    }
+    if (!MakeReadOnly(c.readOnly)) GTEST_SKIP() << "cannot make " << c.readOnly << " read-only";
+    Log::Clear();
+    {
+      Store store(file_);
+      EXPECT_EQ(store.GetInt("Points"), 77);
+      EXPECT_TRUE(LoggedErrorNaming({file_.string()}));
+      store.SetInt("Points", 78);
+      EXPECT_FALSE(store.Save());
+    }
+    MakeWritable(c.readOnly);
+    EXPECT_EQ(Store(file_).GetInt("Points"), 77);
+    EXPECT_TRUE(AsideFiles().empty());
+  }
+}
+
+TEST_F(StoreTest, MissingFoldersAreCreated) {
+  fs::path file = dir_ / "a" / "b" / "store.db";
+  {
+    Store store(file);
+    store.SetInt("Points", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(Store(file).GetInt("Points"), 1);
+}
+
+TEST_F(StoreTest, MainIsTheStoreSetUntilItIsDestroyed) {
+  {
+    Store store(file_);
+    Store::SetMain(&store);
+    EXPECT_EQ(&Store::Main(), &store);
+  }
+  EXPECT_DEATH(Store::Main(), "SetMain");
+}
+
+}  // namespace
+}  // namespace lf
