@@ -1,0 +1,64 @@
+// The engine's network: HTTP GET of small documents without ever blocking a frame. Transfers run
+// off the main thread; their results come back on the main thread, from Pump().
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace lf {
+
+struct HttpOptions {
+  // A timeout of zero or less is taken as 1 ms: it never means "wait for ever".
+  long connectTimeoutMs = 5000;
+  long totalTimeoutMs = 10000;
+  // Body bytes; a response announcing or delivering more is abandoned at once.
+  std::size_t maxBytes = 256 * 1024;
+  bool verifyTls = true;
+};
+
+struct HttpResponse {
+  // True only for a completed transfer with a 2xx status.
+  bool ok = false;
+  // The last HTTP status received, 0 when no response arrived.
+  long status = 0;
+  // The complete body of a completed transfer (also for a non-2xx status); empty otherwise.
+  std::string body;
+  // A short text for the log when !ok.
+  std::string error;
+};
+
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+
+  // Returns at once. `done` is always called exactly once, from a later Pump(), never from
+  // inside Get, unless the client is destroyed first.
+  virtual void Get(std::string url, HttpOptions options,
+                   std::function<void(HttpResponse)> done) = 0;
+
+  // Called once per frame on the main thread: runs the callbacks of the requests that finished
+  // since the last call, in the order they finished.
+  virtual void Pump() = 0;
+};
+
+// Over libcurl: one worker thread drives every transfer through a curl multi handle. Only http
+// and https are spoken, also across redirects (3 at most).
+class CurlHttpClient final : public HttpClient {
+ public:
+  CurlHttpClient();
+  // Abandons the transfers in flight and the results not yet pumped; no callback runs.
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  void Get(std::string url, HttpOptions options, std::function<void(HttpResponse)> done) override;
+  void Pump() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lf

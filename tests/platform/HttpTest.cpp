@@ -1,0 +1,297 @@
+#include "platform/net/Http.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/app/BuildInfo.h"
+#include "support/HttpTestServer.h"
+
+namespace lf {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using test::HttpTestRoute;
+using test::HttpTestServer;
+
+constexpr auto kFetchLimit = 5s;
+
+struct Fetched {
+  HttpResponse response;
+  std::chrono::milliseconds elapsed{};
+};
+
+class HttpTest : public ::testing::Test {
+ protected:
+  // Pumps like a frame loop until the answer comes.
+  Fetched Fetch(const std::string& url, HttpOptions options = {}) {
+    auto answer = std::make_shared<std::optional<HttpResponse>>();
+    const auto start = Clock::now();
+    client.Get(url, options, [answer](HttpResponse response) { *answer = std::move(response); });
+    while (!*answer && Clock::now() - start < kFetchLimit) {
+      client.Pump();
+      std::this_thread::sleep_for(1ms);
+    }
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    if (!*answer) ADD_FAILURE() << url << " never answered";
+    return {answer->value_or(HttpResponse{}), elapsed};
+  }
+
+  // The port of a socket that was listening a moment ago: nothing answers there now.
+  static std::uint16_t ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+  }
+
+  // Declared first so it outlives the client's transfers.
+  HttpTestServer server;
+  CurlHttpClient client;
+};
+
+TEST_F(HttpTest, FetchesABodyAndIdentifiesItself) {
+  const std::string json = R"({"levels":{"unlocked":12},"adverts":false})";
+  server.Route("/config.json", {.headers = {{"Content-Type", "application/json"}}, .body = json});
+
+  const Fetched got = Fetch(server.Url("/config.json?v=3"));
+
+  EXPECT_TRUE(got.response.ok) << got.response.error;
+  EXPECT_EQ(got.response.status, 200);
+  EXPECT_EQ(got.response.body, json);
+  EXPECT_EQ(got.response.error, "");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].path, "/config.json?v=3");
+  EXPECT_EQ(requests[0].Header("User-Agent"), std::string("Linefall/") + build::kVersion);
+}
+
+TEST_F(HttpTest, OnlyA2xxStatusIsSuccess) {
+  server.Route("/empty", {.status = 204});
+  server.Route("/broken", {.status = 500, .body = "oops"});
+  server.Route("/moved-nowhere", {.status = 301});
+  struct Case {
+    const char* path;
+    bool ok;
+    long status;
+    const char* error;
+  };
+  for (const Case& c : std::vector<Case>{{"/empty", true, 204, ""},
+                                         {"/broken", false, 500, "HTTP status 500"},
+                                         {"/unrouted", false, 404, "HTTP status 404"},
+                                         {"/moved-nowhere", false, 301, "HTTP status 301"}}) {
+    SCOPED_TRACE(c.path);
+    const Fetched got = Fetch(server.Url(c.path));
+    EXPECT_EQ(got.response.ok, c.ok);
+    EXPECT_EQ(got.response.status, c.status);
+    EXPECT_EQ(got.response.error, c.error);
+  }
+}
+
+TEST_F(HttpTest, CapsTheBodyAtMaxBytes) {
+  HttpOptions options;
+  options.maxBytes = 100 * 1024;
+  struct Case {
+    std::size_t bytes;
+    bool contentLength;
+    bool ok;
+  };
+  for (const Case& c : std::vector<Case>{{options.maxBytes, true, true},
+                                         {options.maxBytes, false, true},
+                                         {options.maxBytes + 1, true, false},
+                                         {options.maxBytes + 1, false, false},
+                                         {10 * options.maxBytes, false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.bytes << " bytes, Content-Length " << c.contentLength);
+    server.Route("/big", {.body = std::string(c.bytes, 'x'), .contentLength = c.contentLength});
+    const Fetched got = Fetch(server.Url("/big"), options);
+    EXPECT_EQ(got.response.ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(got.response.body.size(), c.bytes);
+    } else {
+      EXPECT_EQ(got.response.error, "response larger than 102400 bytes");
+      EXPECT_EQ(got.response.body, "");
+    }
+  }
+}
+
+// The server keeps the connection open after sending, so only an abort ends these transfers
+// before the timeout.
+TEST_F(HttpTest, AbandonsAnOversizedBodyAsSoonAsItShows) {
+  server.Route("/announced",
+               {.headers = {{"Content-Length", "100000000"}}, .body = "{}", .holdOpen = true});
+  server.Route("/endless",
+               {.body = std::string(1024 * 1024, 'x'), .contentLength = false, .holdOpen = true});
+  for (const char* path : {"/announced", "/endless"}) {
+    SCOPED_TRACE(path);
+    const Fetched got = Fetch(server.Url(path), HttpOptions{.totalTimeoutMs = 3000});
+    EXPECT_FALSE(got.response.ok);
+    EXPECT_EQ(got.response.error, "response larger than 262144 bytes");
+    EXPECT_LT(got.elapsed, 1000ms);
+  }
+}
+
+TEST_F(HttpTest, GivesUpOnASlowOrSilentServerAtTheTotalTimeout) {
+  server.Route("/slow", {.body = "late", .delayMs = 2000});
+  server.Route("/prompt-enough", {.body = "in time", .delayMs = 100});
+  server.Route("/stalled", {.stall = true});
+  const HttpOptions options{.totalTimeoutMs = 300};
+
+  const Fetched inTime = Fetch(server.Url("/prompt-enough"), options);
+  EXPECT_TRUE(inTime.response.ok) << inTime.response.error;
+  EXPECT_EQ(inTime.response.body, "in time");
+
+  for (const char* path : {"/slow", "/stalled"}) {
+    SCOPED_TRACE(path);
+    const Fetched got = Fetch(server.Url(path), options);
+    EXPECT_FALSE(got.response.ok);
+    EXPECT_EQ(got.response.error, "timed out");
+    EXPECT_EQ(got.response.body, "");
+    EXPECT_GE(got.elapsed, 250ms);
+    EXPECT_LT(got.elapsed, 1000ms);
+  }
+}
+
+TEST_F(HttpTest, GivesUpOnAConnectionNeverAcceptedAtTheConnectTimeout) {
+  // A listener that never accepts, with its queue filled by one connection: Linux drops further
+  // SYNs, so the next connect hangs.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  const int filler = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&address), length), 0);
+
+  const Fetched got = Fetch("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/",
+                            HttpOptions{.connectTimeoutMs = 200, .totalTimeoutMs = 4000});
+  EXPECT_FALSE(got.response.ok);
+  EXPECT_EQ(got.response.error, "timed out");
+  EXPECT_GE(got.elapsed, 150ms);
+  EXPECT_LT(got.elapsed, 1000ms);
+  close(filler);
+  close(listener);
+}
+
+TEST_F(HttpTest, ReportsARefusedConnection) {
+  const Fetched got = Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config.json");
+  EXPECT_FALSE(got.response.ok);
+  EXPECT_EQ(got.response.status, 0);
+  EXPECT_NE(got.response.error, "");
+  EXPECT_LT(got.elapsed, 1000ms);
+}
+
+TEST_F(HttpTest, RefusesEveryUrlButHttpAndHttpsWithoutTouchingTheNetwork) {
+  const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.Port());
+  for (const std::string& url : {std::string(), std::string("file:///etc/passwd"),
+                                 "ftp://" + hostAndPort + "/x", "gopher://" + hostAndPort + "/x",
+                                 hostAndPort + "/config.json", "httpx://" + hostAndPort + "/x"}) {
+    SCOPED_TRACE(url);
+    std::optional<HttpResponse> answer;
+    client.Get(url, {}, [&answer](HttpResponse response) { answer = std::move(response); });
+    EXPECT_FALSE(answer) << "called from inside Get";
+    client.Pump();
+    ASSERT_TRUE(answer) << "not answered by the next Pump";
+    EXPECT_FALSE(answer->ok);
+    EXPECT_NE(answer->error, "");
+    EXPECT_EQ(answer->body, "");
+  }
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(HttpTest, FollowsAtMostThreeRedirectsAndOnlyToHttp) {
+  server.Route("/ok", {.body = "landed"});
+  for (int hop = 1; hop <= 4; ++hop) {
+    const std::string next = hop == 1 ? "/ok" : "/hop" + std::to_string(hop - 1);
+    server.Route("/hop" + std::to_string(hop), {.status = 302, .headers = {{"Location", next}}});
+  }
+  server.Route("/to-file", {.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
+  server.Route("/to-ftp",
+               {.status = 301,
+                .headers = {{"Location", "ftp://127.0.0.1:" + std::to_string(server.Port())}}});
+  struct Case {
+    const char* path;
+    bool ok;
+  };
+  for (const Case& c : std::vector<Case>{{"/hop1", true},
+                                         {"/hop3", true},
+                                         {"/hop4", false},
+                                         {"/to-file", false},
+                                         {"/to-ftp", false}}) {
+    SCOPED_TRACE(c.path);
+    const Fetched got = Fetch(server.Url(c.path));
+    EXPECT_EQ(got.response.ok, c.ok) << got.response.error;
+    EXPECT_EQ(got.response.body, c.ok ? "landed" : "");
+    EXPECT_EQ(got.response.error.empty(), c.ok);
+  }
+}
+
+TEST_F(HttpTest, RunsCallbacksOnlyFromPumpOnItsThreadInCompletionOrder) {
+  server.Route("/slow", {.body = "slow", .delayMs = 200});
+  server.Route("/fast", {.body = "fast"});
+  const auto mainThread = std::this_thread::get_id();
+  std::vector<std::string> order;
+  auto record = [&](HttpResponse response) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    order.push_back(response.body);
+  };
+  client.Get(server.Url("/slow"), {}, record);
+  client.Get(server.Url("/fast"), {}, [&](HttpResponse response) {
+    record(std::move(response));
+    // A callback may start the next request.
+    client.Get(server.Url("/fast"), {}, [&](HttpResponse again) { record(std::move(again)); });
+  });
+
+  std::this_thread::sleep_for(400ms);
+  EXPECT_TRUE(order.empty()) << "a callback ran without Pump";
+  EXPECT_EQ(server.Requests().size(), 2u);
+
+  const auto start = Clock::now();
+  while (order.size() < 3 && Clock::now() - start < kFetchLimit) {
+    client.Pump();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow", "fast"}));
+}
+
+TEST(HttpClientLifetime, DestroyingTheClientAbandonsItsRequestsPromptly) {
+  HttpTestServer server;
+  server.Route("/stalled", {.stall = true});
+  server.Route("/fast", {.body = "fast"});
+  bool called = false;
+  auto client = std::make_unique<CurlHttpClient>();
+  client->Get(server.Url("/fast"), {}, [&called](HttpResponse) { called = true; });
+  client->Get(server.Url("/stalled"), {}, [&called](HttpResponse) { called = true; });
+  const auto sent = Clock::now();
+  while (server.Requests().size() < 2 && Clock::now() - sent < kFetchLimit) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(server.Requests().size(), 2u);
+  std::this_thread::sleep_for(50ms);  // lets /fast finish and wait, unpumped
+
+  const auto start = Clock::now();
+  client.reset();
+  EXPECT_LT(Clock::now() - start, 200ms);
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace lf
