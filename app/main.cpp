@@ -1,8 +1,131 @@
-#include <cstdio>
+// linefall: the game, and its automation harness (see the README and --help).
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
 
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "core/Constance.h"
 #include "platform/app/BuildInfo.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/Project.h"
+#include "platform/log/Log.h"
 
-int main() {
-  std::printf("%s %s\n", lf::build::kProductName, lf::build::kVersion);
+namespace {
+
+using namespace linefall;
+
+int CheckContent(const std::filesystem::path& contentDir) {
+  std::string error;
+  lf::ProjectSettings::Current() = lf::ProjectSettings::Load(contentDir / "project.json", error);
+  std::vector<std::string> errors;
+  if (!error.empty()) errors.push_back(error);
+  lf::RegisterEngineTypes();
+  RegisterGameTypes();
+  lf::AssetDatabase db({contentDir, lf::build::kAssetDir});
+  lf::RegisterEngineAssetKinds(db);
+  for (const auto& scene : lf::ProjectSettings::Current().scenes) {
+    if (!std::filesystem::exists(contentDir / "scenes" / (scene + ".json"))) {
+      errors.push_back("project.json: the scene '" + scene + "' has no file scenes/" + scene +
+                       ".json");
+    }
+  }
+  for (auto& e : lf::CheckContent(db)) errors.push_back(std::move(e));
+  for (const auto& e : errors) std::cerr << e << '\n';
+  if (errors.empty()) std::cout << "content: no errors\n";
+  return errors.empty() ? 0 : 1;
+}
+
+int Run(const CommandLine& cl) {
+  std::optional<lf::Script> script;
+  if (cl.script) {
+    std::ifstream in(*cl.script);
+    if (!in) {
+      std::cerr << "linefall: cannot read the script " << cl.script->string() << '\n';
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    script =
+        lf::ParseScript(text.str(), cl.script->string(), std::filesystem::current_path(), error);
+    if (!script) {
+      std::cerr << "linefall: " << error << '\n';
+      return 2;
+    }
+  }
+
+  lf::EngineOptions options;
+  options.headless = cl.headless;
+  options.width = cl.width.value_or(cl.headless ? 1080 : 540);
+  options.height = cl.height.value_or(cl.headless ? 1920 : 960);
+  options.frameTime = cl.dt.value_or(1.0 / 60.0);
+  options.seed = cl.seed.value_or(
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  options.dataDir = cl.dataDir.value_or(DefaultDataDir());
+  options.settingsFile = cl.settings;
+  options.contentDir = lf::build::kContentDir;
+  options.assetDir = lf::build::kAssetDir;
+  options.silentAudio = cl.headless;
+  options.launchLinks = !cl.headless;
+
+  ResetRunState();
+  lf::Engine engine(options);
+  RegisterGameTypes();
+
+  std::optional<std::string> scene = cl.scene;
+  if (cl.level) {
+    Constance::Currentlevel = *cl.level - 1;
+    scene = "GamePlay";
+  }
+  if (!StartGame(engine, scene)) return 1;
+
+  std::optional<lf::Automation> automation;
+  if (script) {
+    automation.emplace(engine, std::move(*script), MakeAutomationHooks(engine));
+    engine.SetObserver(&*automation);
+  }
+
+  // Headless runs end with their script (or at --until); an empty run is one frame.
+  const bool endsWithScript = cl.headless && !cl.until;
+  const auto framePeriod = std::chrono::microseconds(16667);
+  auto nextFrame = std::chrono::steady_clock::now();
+  while (!engine.QuitRequested()) {
+    engine.Tick();
+    if (cl.until && engine.clock().Now() + 1e-9 >= *cl.until) break;
+    if (endsWithScript && (!automation || automation->Finished())) break;
+    if (!cl.headless) {
+      nextFrame += framePeriod;
+      auto now = std::chrono::steady_clock::now();
+      if (nextFrame > now) {
+        std::this_thread::sleep_until(nextFrame);
+      } else {
+        nextFrame = now;
+      }
+    }
+  }
+  if (automation && automation->Failure()) {
+    std::cerr << "linefall: " << *automation->Failure() << '\n';
+    return 2;
+  }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto cl = ParseCommandLine(argc, argv, error);
+  if (!cl) {
+    std::cerr << "linefall: " << error << "\n" << Usage();
+    return 1;
+  }
+  if (cl->help) {
+    std::cout << Usage();
+    return 0;
+  }
+  if (cl->checkContent) return CheckContent(lf::build::kContentDir);
+  return Run(*cl);
 }

@@ -1,0 +1,32 @@
+// The command line of the game and of its automation harness.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace linefall {
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> settings;
+  std::optional<std::filesystem::path> script;
+  std::optional<int> width, height;
+  std::optional<double> dt;
+  std::optional<std::uint64_t> seed;
+  std::optional<double> until;
+  std::optional<std::string> scene;
+  std::optional<int> level;  // as the player counts, 1 to 60
+  bool checkContent = false;
+  bool help = false;
+};
+
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error);
+const char* Usage();
+
+// $XDG_DATA_HOME/linefall, else ~/.local/share/linefall.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace linefall

@@ -1,0 +1,60 @@
+// Facts about the application and what it may ask of the system: version, product name,
+// identifier, persistent data folder, quitting, opening a link, capturing the screen.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lf {
+
+class Application {
+ public:
+  struct Options {
+    std::filesystem::path dataPath;
+    // Whether links are handed to the system's opener (off in headless runs and tests, which
+    // only record them).
+    bool launchLinks = true;
+  };
+  explicit Application(Options options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  static std::string Version();
+  static std::string ProductName();
+  std::string Identifier() const;
+  const std::filesystem::path& PersistentDataPath() const { return options_.dataPath; }
+
+  void Quit();
+  bool QuitRequested() const { return quit_; }
+
+  // Opens an http or https address in the system's browser (xdg-open, without a shell);
+  // anything else is refused with an error line. Every address asked for is recorded.
+  bool OpenURL(const std::string& url);
+  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+
+  // Asks for a PNG of a coming frame under `fileName` in the data folder.
+  void CaptureScreenshot(const std::string& fileName);
+  // The capture asked for, taken by the renderer when it draws (empty: none).
+  std::filesystem::path TakeCaptureRequest();
+
+  static Application& Current();
+  static void SetCurrent(Application* app);
+
+ private:
+  Options options_;
+  bool quit_ = false;
+  std::vector<std::string> openedUrls_;
+  std::filesystem::path captureRequest_;
+  std::vector<int> children_;  // link openers not yet reaped
+
+  void ReapChildren();
+};
+
+// True for an address whose scheme is http or https (case-insensitive) and that holds no
+// characters a browser command line must never see.
+bool IsWebAddress(const std::string& url);
+
+}  // namespace lf

@@ -1,0 +1,40 @@
+// Settings: what a player or a test sets without rebuilding (the remote-configuration address,
+// the store address, the advert keys and the desktop advert simulation...). One JSON object;
+// nested objects name their members with dots ({"ads": {"fill": false}} is "ads.fill").
+// Every known member has a built-in default; an unknown one is an error line, not fatal.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace lf {
+
+class Settings {
+ public:
+  Settings();  // the built-in defaults
+
+  // Reads the file over the defaults; a file that is missing or malformed leaves the defaults
+  // (with an error line, except for a missing file when `mustExist` is false).
+  void Load(const std::filesystem::path& file, bool mustExist);
+  // Sets one member as if it came from the file (tests, the command line).
+  void Set(std::string_view name, nlohmann::json value);
+
+  std::string String(std::string_view name) const;
+  double Number(std::string_view name) const;
+  bool Bool(std::string_view name) const;
+
+  static Settings& Current();
+  static void SetCurrent(Settings* settings);
+
+ private:
+  const nlohmann::json& Value(std::string_view name) const;
+  void Take(const std::string& prefix, const nlohmann::json& object, const std::string& file);
+
+  std::map<std::string, nlohmann::json, std::less<>> values_;
+};
+
+}  // namespace lf

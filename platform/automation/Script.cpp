@@ -1,0 +1,145 @@
+#include "platform/automation/Script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace lf {
+namespace {
+
+bool ToNumber(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ToInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& name,
+                                  const std::filesystem::path& baseDir, std::string& error) {
+  Script script;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  double previous = 0;
+  auto fail = [&](const std::string& why) {
+    error = name + ":" + std::to_string(lineNo) + ": " + why + " (\"" + raw + "\")";
+    return std::nullopt;
+  };
+
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string line = raw.substr(0, raw.find('#'));
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) continue;
+
+    if (words.size() < 3) return fail("expected \"at T STEP\" or \"after D STEP\"");
+    double t = 0;
+    if (!ToNumber(words[1], t) || t < 0) return fail("the time must be a number of seconds");
+    ScriptStep step{};
+    if (words[0] == "at") {
+      step.time = t;
+    } else if (words[0] == "after") {
+      step.time = previous + t;
+    } else {
+      return fail("a step starts with \"at\" or \"after\"");
+    }
+    if (step.time + 1e-9 < previous) return fail("times must not go backwards");
+    previous = step.time;
+    step.line = lineNo;
+    step.text = raw;
+
+    const std::string& verb = words[2];
+    std::vector<std::string> args(words.begin() + 3, words.end());
+    auto numbers = [&](std::size_t min, std::size_t max, std::vector<double>& out) {
+      if (args.size() < min || args.size() > max) return false;
+      for (const auto& a : args) {
+        double v = 0;
+        if (!ToNumber(a, v)) return false;
+        out.push_back(v);
+      }
+      return true;
+    };
+    std::vector<double> n;
+    using K = ScriptStep::Kind;
+    if (verb == "down" || verb == "move" || verb == "tap") {
+      if (!numbers(2, 2, n)) return fail(verb + " takes X Y in pixels");
+      step.kind = verb == "down" ? K::Down : verb == "move" ? K::Move : K::Tap;
+      step.x1 = n[0];
+      step.y1 = n[1];
+    } else if (verb == "up") {
+      if (!args.empty()) return fail("up takes nothing");
+      step.kind = K::Up;
+    } else if (verb == "drag" || verb == "drag-world") {
+      if (!numbers(4, 5, n)) return fail(verb + " takes X1 Y1 X2 Y2 [S]");
+      step.kind = verb == "drag" ? K::Drag : K::DragWorld;
+      step.x1 = n[0];
+      step.y1 = n[1];
+      step.x2 = n[2];
+      step.y2 = n[3];
+      step.seconds = n.size() == 5 ? n[4] : 0.2;
+      if (step.seconds < 0) return fail("a drag cannot last less than nothing");
+    } else if (verb == "press" || verb == "press-name") {
+      if (args.empty() || args.size() > (verb == "press" ? 2u : 1u)) {
+        return fail(verb == "press" ? "press takes HANDLER [N]" : "press-name takes NAME");
+      }
+      step.kind = verb == "press" ? K::Press : K::PressName;
+      step.a = args[0];
+      if (args.size() == 2 && (!ToInt(args[1], step.index) || step.index < 0)) {
+        return fail("N must be a whole number from 0");
+      }
+      if (step.kind == K::Press && step.a.find('.') == std::string::npos) {
+        return fail("HANDLER is Component.Method");
+      }
+    } else if (verb == "key") {
+      if (args.empty() || args[0] != "back" || args.size() > 2) return fail("key takes back [S]");
+      step.kind = K::KeyBack;
+      if (args.size() == 2 && (!ToNumber(args[1], step.seconds) || step.seconds < 0)) {
+        return fail("S must be a number of seconds");
+      }
+    } else if (verb == "pause" || verb == "resume" || verb == "quit") {
+      if (!args.empty()) return fail(verb + " takes nothing");
+      step.kind = verb == "pause" ? K::Pause : verb == "resume" ? K::Resume : K::Quit;
+    } else if (verb == "network") {
+      if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+        return fail("network takes on or off");
+      }
+      step.kind = K::Network;
+      step.on = args[0] == "on";
+    } else if (verb == "message") {
+      if (args.size() != 2) return fail("message takes FROM ID");
+      step.kind = K::Message;
+      step.a = args[0];
+      step.b = args[1];
+    } else if (verb == "store-set") {
+      if (args.size() < 2) return fail("store-set takes KEY VALUE");
+      step.kind = K::StoreSet;
+      step.a = args[0];
+      // The value is the rest of the line, spaces included.
+      std::size_t at = line.find(args[0], line.find(verb) + verb.size()) + args[0].size();
+      std::string value = line.substr(at);
+      value.erase(0, value.find_first_not_of(" \t"));
+      value.erase(value.find_last_not_of(" \t") + 1);
+      step.b = value;
+    } else if (verb == "screenshot" || verb == "dump") {
+      if (args.size() != 1) return fail(verb + " takes FILE");
+      step.kind = verb == "screenshot" ? K::Screenshot : K::Dump;
+      std::filesystem::path f(args[0]);
+      step.file = f.is_absolute() ? f : baseDir / f;
+    } else {
+      return fail("unknown step '" + verb + "'");
+    }
+    script.steps.push_back(std::move(step));
+  }
+  return script;
+}
+
+}  // namespace lf

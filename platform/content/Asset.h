@@ -1,0 +1,59 @@
+// Assets: the named, shared and never-changing things content refers to (sprites, clips,
+// templates, data assets, scenes), loaded on first use and kept for the run.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf {
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  const std::string& Name() const { return name_; }
+
+ private:
+  friend class AssetDatabase;
+  std::string name_;
+};
+
+class AssetDatabase {
+ public:
+  struct Folders {
+    std::filesystem::path content;  // scenes, templates, data (JSON, in the source tree)
+    std::filesystem::path assets;   // built sprites and sounds
+  };
+  // Makes the asset named `name` of one kind; on failure returns null and says why in `error`.
+  using Loader = std::function<std::unique_ptr<Asset>(AssetDatabase&, const std::string& name,
+                                                      std::string& error)>;
+
+  explicit AssetDatabase(Folders folders) : folders_(std::move(folders)) {}
+  const Folders& folders() const { return folders_; }
+
+  void RegisterKind(std::string kind, Loader loader);
+  bool HasKind(std::string_view kind) const;
+
+  // Loads once and caches; a failure is not cached, so a later call says why again.
+  const Asset* Find(std::string_view kind, std::string_view name, std::string* error = nullptr);
+  template <class T>
+  const T* Get(std::string_view name, std::string* error = nullptr) {
+    return dynamic_cast<const T*>(Find(T::kAssetKind, name, error));
+  }
+
+  std::size_t LoadCount() const { return loads_; }
+
+ private:
+  Folders folders_;
+  std::map<std::string, Loader, std::less<>> loaders_;
+  std::map<std::string, std::unique_ptr<Asset>, std::less<>> cache_;  // "kind:name"
+  std::set<std::string, std::less<>> loading_;
+  std::size_t loads_ = 0;
+};
+
+}  // namespace lf

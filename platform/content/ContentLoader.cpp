@@ -1,0 +1,402 @@
+#include "platform/content/ContentLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/DataAsset.h"
+#include "platform/content/Project.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Document {
+  ReadContext& c;
+  Prototype& prototype;
+  bool isTemplate;
+};
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
+  return out;
+}
+
+std::string Relative(const fs::path& file, const fs::path& root) {
+  std::error_code ec;
+  fs::path rel = fs::relative(file, root.parent_path(), ec);
+  return ec ? file.string() : rel.string();
+}
+
+void ReadComponentEntry(const Json& entry, GameObject& object, bool changeExisting,
+                        ReadContext& c) {
+  if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+    c.Error("expected a component entry {\"type\": \"Name\", ...}");
+    return;
+  }
+  const std::string type = entry["type"].get<std::string>();
+  Component* target = nullptr;
+  if (changeExisting) {
+    for (const auto& existing : object.Components()) {
+      if (existing->TypeName() == type) {
+        target = existing.get();
+        break;
+      }
+    }
+  }
+  if (!target) {
+    auto made = Registry::Instance().CreateComponent(type);
+    if (!made) {
+      c.Error("unknown component '" + type + "'");
+      return;
+    }
+    if (dynamic_cast<Transform*>(made.get())) {
+      c.Error("'" + type + "' is a transform: use \"rect\" or \"pos\" on the object");
+      return;
+    }
+    target = &object.AddComponent(std::move(made));
+  }
+  Json fields = entry;
+  if (auto it = fields.find("enabled"); it != fields.end()) {
+    ReadContext::Scope s(c, "enabled");
+    if (it->is_boolean()) {
+      target->Enabled(it->get<bool>());
+    } else {
+      c.Error("expected a boolean");
+    }
+    fields.erase(it);
+  }
+  ReadFields(fields, c, [target](FieldVisitor& v) { target->Fields(v); });
+}
+
+GameObject* BuildObject(const Json& e, Transform* parent, Document& d) {
+  ReadContext& c = d.c;
+  if (!e.is_object()) {
+    c.Error("expected an object entry");
+    return nullptr;
+  }
+  static const std::vector<std::string> known = {"template", "name",       "tag",     "layer",
+                                                 "active",   "pos",        "rot",     "scale",
+                                                 "rect",     "components", "children"};
+  for (const auto& [key, value] : e.items()) {
+    if (std::find(known.begin(), known.end(), key) == known.end()) {
+      ReadContext::Scope s(c, key);
+      c.Error("unknown member '" + key + "' of an object entry");
+    }
+  }
+
+  GameObject* object = nullptr;
+  const bool instance = e.contains("template");
+  if (instance) {
+    ReadContext::Scope s(c, "template");
+    if (!e["template"].is_string()) {
+      c.Error("expected a template name");
+      return nullptr;
+    }
+    std::string why;
+    const Template* t = c.Assets()->Get<Template>(e["template"].get<std::string>(), &why);
+    if (!t) {
+      c.Error(why.empty() ? "not a template" : why);
+      return nullptr;
+    }
+    CopyContext copy;
+    ComponentPairs pairs;
+    MakeObject make = [&](std::string name, Transform* p,
+                          std::unique_ptr<Transform> tr) -> GameObject& {
+      return d.prototype.Create(std::move(name), p, std::move(tr));
+    };
+    object = &CopyTree(t->Root(), parent, make, copy, pairs);
+    CopyFieldsOf(pairs, copy);
+  } else {
+    std::unique_ptr<Transform> transform;
+    if (e.contains("rect")) {
+      auto made = Registry::Instance().CreateComponent("RectTransform");
+      if (!made) {
+        c.Error("interface objects (\"rect\") are not available");
+        return nullptr;
+      }
+      transform.reset(static_cast<Transform*>(made.release()));
+    }
+    if (!e.contains("name") || !e["name"].is_string()) {
+      c.Error("an object needs a \"name\"");
+      return nullptr;
+    }
+    object = &d.prototype.Create(e["name"].get<std::string>(), parent, std::move(transform));
+  }
+
+  if (auto it = e.find("name"); it != e.end() && instance) {
+    ReadContext::Scope s(c, "name");
+    if (it->is_string()) {
+      object->Name(it->get<std::string>());
+    } else {
+      c.Error("expected a string");
+    }
+  }
+  if (auto it = e.find("tag"); it != e.end()) {
+    ReadContext::Scope s(c, "tag");
+    if (it->is_string()) {
+      object->Tag(it->get<std::string>());
+    } else {
+      c.Error("expected a string");
+    }
+  }
+  if (auto it = e.find("layer"); it != e.end()) {
+    ReadContext::Scope s(c, "layer");
+    std::optional<int> layer;
+    if (it->is_string()) layer = ProjectSettings::Current().LayerIndex(it->get<std::string>());
+    if (it->is_number_integer() && it->get<int>() >= 0 &&
+        it->get<int>() < GameObject::kLayerCount) {
+      layer = it->get<int>();
+    }
+    if (layer) {
+      object->Layer(*layer);
+    } else {
+      c.Error("unknown layer " + it->dump());
+    }
+  }
+  if (auto it = e.find("active"); it != e.end()) {
+    ReadContext::Scope s(c, "active");
+    if (it->is_boolean()) {
+      object->SetActive(it->get<bool>());
+    } else {
+      c.Error("expected a boolean");
+    }
+  }
+  Transform& t = object->transform();
+  if (auto it = e.find("pos"); it != e.end()) {
+    ReadContext::Scope s(c, "pos");
+    Vector3 p = t.LocalPosition();
+    FieldTraits<Vector3>::Read(*it, p, c);
+    t.LocalPosition(p);
+  }
+  if (auto it = e.find("rot"); it != e.end()) {
+    ReadContext::Scope s(c, "rot");
+    float r = t.LocalRotation();
+    FieldTraits<float>::Read(*it, r, c);
+    t.LocalRotation(r);
+  }
+  if (auto it = e.find("scale"); it != e.end()) {
+    ReadContext::Scope s(c, "scale");
+    if (it->is_number()) {
+      float k = it->get<float>();
+      t.LocalScale({k, k, k});
+    } else {
+      Vector3 k{1, 1, 1};
+      FieldTraits<Vector3>::Read(*it, k, c);
+      if (it->is_array() && it->size() == 2) k.z = 1;
+      t.LocalScale(k);
+    }
+  }
+  if (auto it = e.find("rect"); it != e.end()) {
+    ReadContext::Scope s(c, "rect");
+    if (it->is_object()) {
+      ReadFields(*it, c, [&t](FieldVisitor& v) { t.Fields(v); });
+    } else {
+      c.Error("expected an object");
+    }
+  }
+  if (auto it = e.find("components"); it != e.end()) {
+    ReadContext::Scope s(c, "components");
+    if (!it->is_array()) {
+      c.Error("expected an array");
+    } else {
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        ReadContext::Scope si(c, i);
+        ReadComponentEntry((*it)[i], *object, instance, c);
+      }
+    }
+  }
+  if (auto it = e.find("children"); it != e.end()) {
+    ReadContext::Scope s(c, "children");
+    if (!it->is_array()) {
+      c.Error("expected an array");
+    } else {
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        ReadContext::Scope si(c, i);
+        BuildObject((*it)[i], &object->transform(), d);
+      }
+    }
+  }
+  return object;
+}
+
+GameObject* FindInDocument(const Document& d, std::string_view path) {
+  const auto& roots = d.prototype.Roots();
+  if (d.isTemplate) {
+    if (roots.empty()) return nullptr;
+    if (path == ".") return roots.front();
+    Transform* t = roots.front()->transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+  }
+  std::size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (GameObject* root : roots) {
+    if (root->Name() != first) continue;
+    if (Transform* t = root->transform().Find(rest)) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+void ResolveRefs(Document& d) {
+  for (auto& ref : d.c.TakePendingRefs()) {
+    std::string_view path = ref.path;
+    std::string_view component;
+    if (auto colon = path.find(':'); colon != std::string_view::npos) {
+      component = path.substr(colon + 1);
+      path = path.substr(0, colon);
+    }
+    GameObject* target = FindInDocument(d, path);
+    if (!target) {
+      d.c.ErrorAt(ref.pointer, "the reference '@" + ref.path + "' names no object");
+      continue;
+    }
+    std::string error = ref.assign(*target, component);
+    if (!error.empty()) d.c.ErrorAt(ref.pointer, "the reference '@" + ref.path + "': " + error);
+  }
+}
+
+std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& name,
+                                    std::string& error) {
+  fs::path file = db.folders().content / "templates" / (name + ".json");
+  Json json;
+  if (!ReadJsonFile(file, json, error)) return nullptr;
+  auto t = std::make_unique<Template>();
+  ReadContext c(Relative(file, db.folders().content), &db);
+  Document d{c, t->prototype, true};
+  BuildObject(json, nullptr, d);
+  ResolveRefs(d);
+  if (!c.Errors().empty() || t->prototype.Roots().empty()) {
+    error = c.Errors().empty() ? file.string() + ": no object" : Join(c.Errors());
+    return nullptr;
+  }
+  return t;
+}
+
+std::unique_ptr<Asset> LoadScene(AssetDatabase& db, const std::string& name, std::string& error) {
+  fs::path file = db.folders().content / "scenes" / (name + ".json");
+  Json json;
+  if (!ReadJsonFile(file, json, error)) return nullptr;
+  auto scene = std::make_unique<SceneAsset>();
+  ReadContext c(Relative(file, db.folders().content), &db);
+  Document d{c, scene->prototype, false};
+  if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
+    c.Error("a scene is {\"objects\": [...]}");
+  } else {
+    for (const auto& [key, value] : json.items()) {
+      if (key != "objects") {
+        ReadContext::Scope s(c, key);
+        c.Error("unknown member '" + key + "' of a scene");
+      }
+    }
+    ReadContext::Scope s(c, "objects");
+    const Json& objects = json["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      ReadContext::Scope si(c, i);
+      BuildObject(objects[i], nullptr, d);
+    }
+  }
+  ResolveRefs(d);
+  if (!c.Errors().empty()) {
+    error = Join(c.Errors());
+    return nullptr;
+  }
+  return scene;
+}
+
+std::unique_ptr<Asset> LoadData(AssetDatabase& db, const std::string& name, std::string& error) {
+  fs::path file = db.folders().content / "data" / (name + ".json");
+  Json json;
+  if (!ReadJsonFile(file, json, error)) return nullptr;
+  ReadContext c(Relative(file, db.folders().content), &db);
+  std::unique_ptr<DataAsset> data;
+  if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
+    c.Error("a data asset is {\"type\": \"Name\", ...}");
+  } else {
+    data = Registry::Instance().CreateData(json["type"].get<std::string>());
+    if (!data) {
+      ReadContext::Scope s(c, "type");
+      c.Error("unknown data asset type '" + json["type"].get<std::string>() + "'");
+    } else {
+      ReadFields(json, c, [&data](FieldVisitor& v) { data->Fields(v); });
+    }
+  }
+  for (auto& ref : c.TakePendingRefs()) {
+    c.ErrorAt(ref.pointer, "data assets cannot refer to scene objects");
+  }
+  if (!c.Errors().empty()) {
+    error = Join(c.Errors());
+    return nullptr;
+  }
+  return data;
+}
+
+void CollectNames(const fs::path& folder, const fs::path& base, std::vector<std::string>& out) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    fs::path rel = fs::relative(entry.path(), base, ec);
+    rel.replace_extension();
+    out.push_back(rel.generic_string());
+  }
+  std::sort(out.begin(), out.end());
+}
+
+}  // namespace
+
+bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    out = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    std::size_t at = std::min<std::size_t>(e.byte, text.size());
+    std::size_t line =
+        1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+    error = file.string() + ":" + std::to_string(line) + ": malformed JSON (" + e.what() + ")";
+    return false;
+  }
+  return true;
+}
+
+void RegisterContentKinds(AssetDatabase& db) {
+  db.RegisterKind(std::string(Template::kAssetKind), LoadTemplate);
+  db.RegisterKind(std::string(SceneAsset::kAssetKind), LoadScene);
+  db.RegisterKind(std::string(DataAsset::kAssetKind), LoadData);
+}
+
+std::vector<std::string> CheckContent(AssetDatabase& db) {
+  std::vector<std::string> errors;
+  const fs::path& root = db.folders().content;
+  auto check = [&](std::string_view kind, const char* folder) {
+    std::vector<std::string> names;
+    CollectNames(root / folder, root / folder, names);
+    for (const auto& name : names) {
+      std::string why;
+      if (!db.Find(kind, name, &why)) {
+        std::stringstream lines(why);
+        for (std::string line; std::getline(lines, line);) errors.push_back(line);
+      }
+    }
+  };
+  check(SceneAsset::kAssetKind, "scenes");
+  check(Template::kAssetKind, "templates");
+  check(DataAsset::kAssetKind, "data");
+  std::sort(errors.begin(), errors.end());
+  errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
+  return errors;
+}
+
+}  // namespace lf

@@ -1,0 +1,190 @@
+#include "platform/engine/Engine.h"
+
+#include <cassert>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/Registry.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/random/Random.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Video.h"
+#include "platform/ui/Ui.h"
+
+namespace lf {
+namespace {
+Engine* current = nullptr;
+// A window's frame never counts as longer than this, so a stall does not throw the ball.
+constexpr double kLongestFrame = 0.1;
+}  // namespace
+
+void RegisterEngineAssetKinds(AssetDatabase& db) {
+  RegisterContentKinds(db);
+  Sprite::RegisterKind(db);
+  AudioClip::RegisterKind(db);
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  assert(!current && "one engine at a time");
+  current = this;
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  Log::OpenFile(options_.dataDir / "linefall.log");
+
+  Settings::SetCurrent(&settings_);
+  if (options_.settingsFile) {
+    settings_.Load(*options_.settingsFile, true);
+  } else {
+    settings_.Load(options_.dataDir / "settings.json", false);
+  }
+
+  Random::Seed(options_.seed);
+  Clock::SetCurrent(&clock_);
+  Scheduler::SetCurrent(&scheduler_);
+  TweenSystem::SetCurrent(&tweens_);
+  Input::SetCurrent(&input_);
+
+  store_ = std::make_unique<Store>(options_.dataDir / "store.db");
+  Store::SetMain(store_.get());
+  app_ = std::make_unique<Application>(
+      Application::Options{options_.dataDir, options_.launchLinks && !options_.headless});
+  Application::SetCurrent(app_.get());
+
+  std::string error;
+  ProjectSettings::Current() = ProjectSettings::Load(options_.contentDir / "project.json", error);
+  if (!error.empty()) Log::Error("Project settings: " + error);
+
+  assets_ = std::make_unique<AssetDatabase>(
+      AssetDatabase::Folders{options_.contentDir, options_.assetDir});
+  RegisterEngineTypes();
+  RegisterEngineAssetKinds(*assets_);
+
+  video_ = std::make_unique<Video>(Video::Options{options_.headless, options_.width,
+                                                  options_.height, Application::ProductName()});
+  audio_ = std::make_unique<Audio>(options_.silentAudio || options_.headless);
+  world_ = std::make_unique<World>();
+  world_->SetListener(this);
+  physics_ = std::make_unique<Physics>(*world_);
+  ui_ = std::make_unique<Ui>(*world_, input_, *video_);
+  scenes_ = std::make_unique<SceneManager>(*world_, *assets_, clock_);
+  SceneManager::SetCurrent(scenes_.get());
+  scenes_->SetSceneList(ProjectSettings::Current().scenes);
+}
+
+Engine::~Engine() {
+  // Objects go first: their parts belong to the systems below.
+  world_->SetListener(nullptr);
+  world_.reset();
+  scenes_.reset();
+  ui_.reset();
+  physics_.reset();
+  audio_.reset();
+  video_.reset();
+  SceneManager::SetCurrent(nullptr);
+  Application::SetCurrent(nullptr);
+  Store::SetMain(nullptr);
+  store_.reset();
+  Input::SetCurrent(nullptr);
+  TweenSystem::SetCurrent(nullptr);
+  Scheduler::SetCurrent(nullptr);
+  Clock::SetCurrent(nullptr);
+  Settings::SetCurrent(nullptr);
+  Log::CloseFile();
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(current && "the engine is not running");
+  return *current;
+}
+
+bool Engine::Running() { return current != nullptr; }
+
+bool Engine::Start(std::string_view scene) {
+  int index = scenes_->IndexOf(scene);
+  if (index < 0) {
+    Log::Error("Scene '" + std::string(scene) + "' is not in the scene list");
+    return false;
+  }
+  return scenes_->LoadNow(index);
+}
+
+double Engine::NextFrameTime() {
+  auto now = std::chrono::steady_clock::now();
+  double delta = options_.frameTime;
+  if (lastFrame_) delta = std::chrono::duration<double>(now - *lastFrame_).count();
+  lastFrame_ = now;
+  return std::min(delta, kLongestFrame);
+}
+
+// One frame, in this order:
+//  1. input is sampled, and interface events (presses, clicks, drags) are dispatched;
+//  2. physics: fixed steps of 0.02 s for the time accumulated, each followed by the delivery of
+//     its contact-begin, contact-stay and trigger-enter events;
+//  3. the first-frame step of every component that is active and has not started, in creation
+//     order (components made during this frame start in the next);
+//  4. the every-frame step of every active component, in creation order;
+//  5. delayed and repeating calls that are due, then timed sequences that are due, in start
+//     order;
+//  6. tweens advance, running their start and completion callbacks;
+//  7. the frame is drawn (headless: only when a picture is wanted);
+//  8. end of frame: sequences waiting for it resume, destroyed objects are removed, and a
+//     requested scene load takes effect.
+void Engine::Tick() {
+  if (options_.headless) {
+    clock_.AdvanceFixed(options_.frameTime);
+  } else {
+    clock_.Advance(NextFrameTime());
+  }
+  const double delta = clock_.Delta();
+  world_->BeginFrame();
+  if (observer_) observer_->BeforeFrame();
+
+  if (!video_->PollEvents(input_)) app_->Quit();
+  input_.Sample();
+  ui_->RoutePointer();
+
+  physics_->Simulate(delta);
+
+  world_->RunFirstFrames();
+  world_->RunEveryFrame();
+
+  scheduler_.RunDue();
+
+  tweens_.Update(delta, clock_.Frame());
+  audio_->Update(delta);
+
+  std::filesystem::path capture = app_->TakeCaptureRequest();
+  bool picture = !capture.empty() || (observer_ && observer_->WantsPicture());
+  video_->Draw(*world_, picture);
+  if (!capture.empty()) video_->SavePng(capture);
+  if (observer_) observer_->AfterDraw();
+
+  scheduler_.RunEndOfFrame();
+  world_->EndOfFrame();
+  scenes_->EndOfFrame();
+}
+
+void Engine::SetPaused(bool paused) {
+  audio_->Pause(paused);
+  world_->BroadcastAppPause(paused);
+}
+
+void Engine::ComponentDeactivated(Component& c) { scheduler_.StopRoutines(c); }
+
+void Engine::ComponentRemoved(Component& c) {
+  scheduler_.StopRoutines(c);
+  scheduler_.CancelInvokes(c);
+}
+
+void RegisterEngineTypes() {
+  Registry::Instance().Component<Transform>();
+  RegisterPhysicsTypes();
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  RegisterAudioTypes();
+}
+
+}  // namespace lf

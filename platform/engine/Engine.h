@@ -1,0 +1,125 @@
+// The engine: owns every part of the running game and advances it one frame per Tick(). The
+// order of a frame is fixed in Tick() (Engine.cpp) and relied on nowhere else by accident.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/app/Settings.h"
+#include "platform/content/Asset.h"
+#include "platform/content/Project.h"
+#include "platform/input/Input.h"
+#include "platform/object/World.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/Store.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Tween.h"
+
+namespace lf {
+
+class Audio;
+class Physics;
+class Ui;
+class Video;
+
+// Sees every frame from outside: the automation harness.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  // Before input is sampled: what is due at this frame's time is queued or carried out.
+  virtual void BeforeFrame() {}
+  // Whether this frame must be drawn even by a headless run.
+  virtual bool WantsPicture() { return false; }
+  // After the frame is drawn, before the end of the frame.
+  virtual void AfterDraw() {}
+};
+
+struct EngineOptions {
+  bool headless = true;
+  int width = 1080;
+  int height = 1920;
+  double frameTime = 1.0 / 60.0;  // headless: the fixed time of every frame
+  std::uint64_t seed = 0;
+  std::filesystem::path dataDir;
+  std::optional<std::filesystem::path> settingsFile;  // else dataDir/settings.json if present
+  std::filesystem::path contentDir;
+  std::filesystem::path assetDir;
+  bool silentAudio = true;
+  bool launchLinks = false;
+};
+
+class Engine : private WorldListener {
+ public:
+  explicit Engine(EngineOptions options);
+  ~Engine() override;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Running();
+
+  // Loads a scene at once, before the first frame.
+  bool Start(std::string_view scene);
+  // One frame.
+  void Tick();
+  bool QuitRequested() const { return app_->QuitRequested(); }
+
+  void SetObserver(FrameObserver* observer) { observer_ = observer; }
+  // The application goes to the background or comes back.
+  void SetPaused(bool paused);
+
+  const EngineOptions& options() const { return options_; }
+  World& world() { return *world_; }
+  SceneManager& scenes() { return *scenes_; }
+  Clock& clock() { return clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenSystem& tweens() { return tweens_; }
+  AssetDatabase& assets() { return *assets_; }
+  Input& input() { return input_; }
+  Store& store() { return *store_; }
+  Settings& settings() { return settings_; }
+  Application& app() { return *app_; }
+  Video& video() { return *video_; }
+  Physics& physics() { return *physics_; }
+  Ui& ui() { return *ui_; }
+  Audio& audio() { return *audio_; }
+
+ private:
+  void ComponentDeactivated(Component& c) override;
+  void ComponentRemoved(Component& c) override;
+  double NextFrameTime();
+
+  EngineOptions options_;
+  Settings settings_;
+  Clock clock_;
+  Scheduler scheduler_;
+  TweenSystem tweens_;
+  Input input_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<AssetDatabase> assets_;
+  std::unique_ptr<Video> video_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Ui> ui_;
+  std::unique_ptr<SceneManager> scenes_;
+  FrameObserver* observer_ = nullptr;
+  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
+};
+
+// Registers the engine's own component types and asset kinds; each part registers its own.
+void RegisterEngineTypes();
+void RegisterPhysicsTypes();
+void RegisterRenderTypes();
+void RegisterUiTypes();
+void RegisterAudioTypes();
+void RegisterEngineAssetKinds(AssetDatabase& db);
+
+}  // namespace lf

@@ -1,0 +1,48 @@
+#include "platform/input/Input.h"
+
+#include <cassert>
+
+namespace lf {
+namespace {
+Input* current = nullptr;
+}
+
+Input& Input::Current() {
+  assert(current && "no input: the engine is not running");
+  return *current;
+}
+
+void Input::SetCurrent(Input* input) { current = input; }
+
+void Input::QueuePointer(PointerAction action, Vector2 position) {
+  queue_.push_back({action, position});
+}
+
+void Input::QueueBack(bool held) {
+  backQueued_ = true;
+  backQueuedValue_ = held;
+}
+
+void Input::Sample() {
+  wentDown_ = wentUp_ = false;
+  for (const Event& e : queue_) {
+    position_ = e.position;
+    switch (e.action) {
+      case PointerAction::Down:
+        if (!held_) wentDown_ = true;
+        held_ = true;
+        break;
+      case PointerAction::Move:
+        break;
+      case PointerAction::Up:
+        if (held_) wentUp_ = true;
+        held_ = false;
+        break;
+    }
+  }
+  queue_.clear();
+  if (backQueued_) backHeld_ = backQueuedValue_;
+  backQueued_ = false;
+}
+
+}  // namespace lf

@@ -1,0 +1,20 @@
+#include "platform/object/Component.h"
+
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+
+namespace lf {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+void Component::Enabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (World* w = gameObject_->world()) w->EnabledChanged(*this);
+}
+
+bool Component::ActiveAndEnabled() const {
+  return enabled_ && !destroying_ && gameObject_->ActiveInHierarchy() && !gameObject_->Destroying();
+}
+
+}  // namespace lf

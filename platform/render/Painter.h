@@ -1,0 +1,60 @@
+// Drawing primitives in screen pixels (origin top left, y down), shared by the world renderer
+// and the interface. One painter per screen; the headless and window backends both provide it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace lf {
+
+class Sprite;
+
+struct ScreenRect {
+  float x = 0, y = 0, w = 0, h = 0;  // top left corner and size
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  float sizePx = 48;
+  Color color = Color::Black();
+  TextAlign align = TextAlign::Center;
+  bool wrap = false;  // wrap to the box's width
+};
+
+struct PaintVertex {
+  Vector2 position;
+  Color color;
+};
+
+class Painter {
+ public:
+  virtual ~Painter() = default;
+
+  // `sprite` stretched over a `size` box centred on `centre`, turned by `rotation` degrees
+  // counter-clockwise as the viewer sees it, tinted by `color` (alpha included), mirrored.
+  virtual void DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation,
+                          Color color, bool flipX = false, bool flipY = false) = 0;
+  // Only the part [u0, u1] x [v0, v1] (fractions of the picture, v down) of the sprite.
+  virtual void DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1,
+                              Vector2 centre, Vector2 size, float rotation, Color color) = 0;
+  // A solid-coloured rectangle.
+  virtual void FillRect(ScreenRect rect, Color color) = 0;
+  // Triangles with a colour per corner (trails).
+  virtual void DrawTriangles(const std::vector<PaintVertex>& vertices) = 0;
+  // Text laid out in `box`, vertically centred. The rendered text is kept for `owner` until its
+  // text or style changes, so unchanged text costs no rendering per frame.
+  virtual void DrawText(const void* owner, const std::string& text, const TextStyle& style,
+                        ScreenRect box, float rotation, Vector2 scale) = 0;
+  // Forgets what DrawText keeps for `owner` (a text element going away).
+  virtual void ForgetText(const void* owner) = 0;
+  // Limits drawing to `rect` until cleared (scroll views).
+  virtual void SetClip(std::optional<ScreenRect> rect) = 0;
+
+  int width = 0, height = 0;  // of the screen, in pixels
+};
+
+}  // namespace lf

@@ -1,0 +1,40 @@
+#include "platform/render/Sprite.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+namespace lf {
+
+bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> h{};
+  if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return false;
+  static constexpr std::array<unsigned char, 8> signature = {0x89, 'P',  'N',  'G',
+                                                             '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(signature.begin(), signature.end(), h.begin())) return false;
+  if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return false;
+  auto be32 = [&](int at) {
+    return static_cast<int>((h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]);
+  };
+  width = be32(16);
+  height = be32(20);
+  return width > 0 && height > 0;
+}
+
+void Sprite::RegisterKind(AssetDatabase& db) {
+  db.RegisterKind(
+      std::string(kAssetKind),
+      [](AssetDatabase& d, const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
+        auto sprite = std::make_unique<Sprite>();
+        sprite->file = d.folders().assets / "sprites" / (name + ".png");
+        sprite->denseFile = d.folders().assets / "sprites@2x" / (name + ".png");
+        if (!ReadPngSize(sprite->file, sprite->widthPx, sprite->heightPx)) {
+          error = "unknown sprite '" + name + "' (no " + sprite->file.string() + ")";
+          return nullptr;
+        }
+        return sprite;
+      });
+}
+
+}  // namespace lf

@@ -1,0 +1,41 @@
+// Game time: the frame's duration, the time since launch and since the scene was loaded, all on
+// scaled game time. A headless run advances by a fixed step per frame, never by the wall clock.
+#pragma once
+
+#include <cstdint>
+
+namespace lf {
+
+class Clock {
+ public:
+  // Starts the next frame, `delta` seconds after the previous one. A fixed-step run counts its
+  // time as frames times the step, so that it does not drift by rounding.
+  void Advance(double delta);
+  void AdvanceFixed(double step);
+  void SceneLoaded() { sceneStart_ = now_; }
+
+  double Now() const { return now_; }
+  double Delta() const { return delta_; }
+  double SinceSceneLoad() const { return now_ - sceneStart_; }
+  std::uint64_t Frame() const { return frame_; }
+
+  static Clock& Current();
+  static void SetCurrent(Clock* clock);
+
+ private:
+  double now_ = 0;
+  double delta_ = 0;
+  double sceneStart_ = 0;
+  std::uint64_t frame_ = 0;
+  bool begun_ = false;
+};
+
+// What game code reads.
+struct Time {
+  static float DeltaTime() { return static_cast<float>(Clock::Current().Delta()); }
+  static double Now() { return Clock::Current().Now(); }
+  static float SinceSceneLoad() { return static_cast<float>(Clock::Current().SinceSceneLoad()); }
+  static std::uint64_t FrameCount() { return Clock::Current().Frame(); }
+};
+
+}  // namespace lf
