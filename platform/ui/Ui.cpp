@@ -24,6 +24,8 @@ Ui& Ui::Current() {
 
 void Ui::RoutePointer() {}
 
+void Ui::Draw(Painter&) {}
+
 std::optional<Vector2> Ui::PressPoint(const std::string& handler, int, bool, std::string& why) {
   why = "no button for " + handler + " on screen";
   return std::nullopt;

@@ -11,6 +11,7 @@
 namespace lf {
 
 class Input;
+class Painter;
 class Video;
 class World;
 
@@ -23,6 +24,9 @@ class Ui {
 
   // Lays the canvases out for the screen and dispatches this frame's pointer events.
   void RoutePointer();
+
+  // Draws every canvas over the world, in canvas order (called by Video::Draw).
+  void Draw(Painter& painter);
 
   // For the harness: the centre, in screen pixels, of the index-th (hierarchy order) visible and
   // pressable button whose click is bound to `handler` ("Component.Method"), or whose object is
