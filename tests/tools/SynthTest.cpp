@@ -34,7 +34,7 @@ TEST(SynthRecipe, RejectsMalformedRecipesNamingTheLine) {
       {"not a note", "output mono length=1\ninstrument a\n  osc sine\ntrack t a\n  C5 H5\n", 5,
        "'H5' is not a note"},
       {"bar check", "output mono length=9\ninstrument a\n  osc sine\ntrack t a\n  C5/1 D5 |\n", 5,
-       "bar check"},
+       "bar check: this '|' falls 2 beats into bar 1"},
       {"repeat never closed",
        "output mono length=9\ninstrument a\n  osc sine\ntrack t a\n  C5\n  [ D5 E5\n", 6,
        "never closed"},
@@ -49,6 +49,9 @@ TEST(SynthRecipe, RejectsMalformedRecipesNamingTheLine) {
        "output stereo\nloop bars=1\ninstrument a\n  osc sine\ntrack t a\n"
        "  C5/1 D5 E5 F5 |\n  G5\n",
        7, "past the end of the 1-bar loop"},
+      {"note after the clip ends",
+       "output mono length=1\ntempo 120\ninstrument a\n  osc sine\ntrack t a\n  C5/1 D5\n  E5\n", 7,
+       "after the clip's 1 s length"},
       {"loop and length",
        "output stereo length=2\nloop bars=1\ninstrument a\n  osc sine\n"
        "track t a\n  C5\n",

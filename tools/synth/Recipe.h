@@ -1,16 +1,12 @@
-// The sound recipe language: a line-based text that names instruments (oscillators, envelope,
-// filter) and tracks of notes, plus the master chain. Header-only so the tests can parse
-// fixtures without linking the tool.
+// The sound recipe language (tools/synth/README.md is the reference): a line-based text that
+// names instruments and tracks of notes, plus the master chain. Header-only so the tests can
+// parse fixtures without linking the tool.
 //
 //   output mono length=0.15        one-shot clip of a fixed length in seconds
 //   output stereo                  with `loop bars=16`: a seamless loop on the bar grid
 //   tempo 100 meter=4              beats per minute; without it one beat is one second
 //   instrument NAME                followed by osc / amp / filter / pitch / vibrato lines
 //   track NAME INSTRUMENT gain=-6  followed by notes: C5/0.5 E5 G5@0.8 C4+E4+G4/4 r/1 x | [ ... ]x4
-//
-// A note's length (after '/', in beats) carries over to the following notes until changed;
-// '@' sets a velocity for that note only; '|' checks that the note position sits on a bar line.
-// '#' after a space starts a comment.
 #pragma once
 
 #include <cctype>
@@ -176,6 +172,13 @@ inline bool ToNumber(std::string_view text, double& out) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
+// The shortest text that reads back as the same number, for messages: 2, 0.75, 1e-05.
+inline std::string Format(double value) {
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
 // The key=value settings after a directive; every key must be read, so a misspelt one is an
 // error rather than a silently ignored tweak.
 class Settings {
@@ -246,12 +249,6 @@ class Settings {
                                    Format(max) + ", got " + Format(value));
     }
     return value;
-  }
-
-  static std::string Format(double value) {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("?");
   }
 
   int line_;
@@ -593,8 +590,8 @@ class Parser {
     if (std::abs(bars - std::round(bars)) > 1e-6) {
       double bar = std::floor(bars + 1e-9);
       throw RecipeError(line, "bar check: this '|' falls " +
-                                  std::to_string(position - bar * recipe_.meter) +
-                                  " beats into bar " + std::to_string(static_cast<int>(bar) + 1));
+                                  Format(position - bar * recipe_.meter) + " beats into bar " +
+                                  Format(bar + 1));
     }
   }
 
@@ -666,12 +663,18 @@ class Parser {
       }
       if (found < 0) throw RecipeError(line, "no instrument named '" + name + "'");
       recipe_.tracks[t].instrument = found;
-      if (!recipe_.Looping()) continue;
+      // A note that starts after the clip has ended would silently never sound.
       for (const Note& note : recipe_.tracks[t].notes) {
-        if (note.beat >= recipe_.LoopBeats() - 1e-9) {
-          throw RecipeError(note.line, "a note starts at beat " + std::to_string(note.beat) +
-                                           ", past the end of the " +
-                                           std::to_string(recipe_.loopBars) + "-bar loop");
+        if (recipe_.Looping() && note.beat >= recipe_.LoopBeats() - 1e-9) {
+          throw RecipeError(note.line, "a note starts at beat " + Format(note.beat) +
+                                           ", past the end of the " + Format(recipe_.loopBars) +
+                                           "-bar loop");
+        }
+        double seconds = note.beat * 60.0 / recipe_.tempo;
+        if (!recipe_.Looping() && seconds >= recipe_.length) {
+          throw RecipeError(note.line, "a note starts at " + Format(seconds) +
+                                           " s, after the clip's " + Format(recipe_.length) +
+                                           " s length");
         }
       }
     }

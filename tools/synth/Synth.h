@@ -404,8 +404,10 @@ class Room {
   }
 
   void Tick(double in, double& outL, double& outR) {
-    double x = predelay_.Length() > 1 ? predelay_.Read() : in;
-    predelay_.Write(in);
+    // The input is darkened like the tail, so the first reflections carry no extra sizzle.
+    input_ += damp_ * (in - input_);
+    double x = predelay_.Length() > 1 ? predelay_.Read() : input_;
+    predelay_.Write(input_);
     for (DelayLine& d : diffusers_) {
       constexpr double kDiffusion = 0.6;
       double delayed = d.Read();
@@ -435,6 +437,7 @@ class Room {
   double damp_;
   std::vector<DelayLine> lines_, diffusers_;
   std::array<double, kLines> gains_{}, low_{};
+  double input_ = 0.0;
 };
 
 struct Buses {
