@@ -32,10 +32,18 @@ bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
 }
 
 std::vector<lf::DumpSection> DumpSections() {
-  return {{"statics", [] {
+  return {{"statics",
+           [] {
              return nlohmann::json{
                  {"Constance.Currentlevel", Constance::Currentlevel},
                  {"Constance.isShowEntryAnimation", Constance::isShowEntryAnimation}};
+           }},
+          // The progress as the game reads it, defaults included (the store lists stored keys).
+          {"progress", [] {
+             return nlohmann::json{{"Points", Constance::Points()},
+                                   {"LevelCompleted", Constance::LevelCompleted()},
+                                   {"IsSoundOn", Constance::IsSoundOn()},
+                                   {"IsMusicOn", Constance::IsMusicOn()}};
            }}};
 }
 

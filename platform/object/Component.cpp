@@ -13,6 +13,8 @@ void Component::Enabled(bool value) {
   if (World* w = gameObject_->world()) w->EnabledChanged(*this);
 }
 
+bool Component::Destroying() const { return destroying_ || gameObject_->Destroying(); }
+
 bool Component::ActiveAndEnabled() const {
   return enabled_ && !destroying_ && gameObject_->ActiveInHierarchy() && !gameObject_->Destroying();
 }

@@ -43,6 +43,8 @@ class Component : public Object {
   void Enabled(bool value);
   // Enabled, on an object that is active in the hierarchy, and not being destroyed.
   bool ActiveAndEnabled() const;
+  // It or its object was destroyed this frame: it takes no further part.
+  bool Destroying() const;
 
   template <class T>
   T* GetComponent() const;

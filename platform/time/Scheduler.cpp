@@ -126,7 +126,7 @@ void Scheduler::RunDue() {
   const std::size_t calls = calls_.size();
   for (std::size_t i = 0; i < calls; ++i) {
     Call& c = calls_[i];
-    if (c.cancelled || !c.owner) {
+    if (c.cancelled || !c.owner || c.owner->Destroying()) {
       c.cancelled = true;
       continue;
     }
@@ -145,7 +145,7 @@ void Scheduler::RunDue() {
   for (std::size_t i = 0; i < routines; ++i) {
     Entry& e = routines_[i];
     if (e.stopped) continue;
-    if (!e.owner) {
+    if (!e.owner || e.owner->Destroying()) {
       Stop(e.id);
       continue;
     }
@@ -172,7 +172,7 @@ void Scheduler::RunEndOfFrame() {
   for (std::size_t i = 0; i < routines; ++i) {
     Entry& e = routines_[i];
     if (e.stopped) continue;
-    if (!e.owner) {
+    if (!e.owner || e.owner->Destroying()) {
       Stop(e.id);
       continue;
     }

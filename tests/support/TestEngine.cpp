@@ -1,7 +1,7 @@
 #include "support/TestEngine.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"

@@ -1,0 +1,101 @@
+// The game's command line and automation harness, run as a separate process.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/RunGame.h"
+#include "support/TestEngine.h"
+
+namespace lf {
+namespace {
+
+class HarnessTest : public ::testing::Test {
+ protected:
+  std::string Script(const std::string& text) {
+    auto file = dir.path() / ("script" + std::to_string(scripts++) + ".txt");
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  std::vector<std::string> Headless(std::vector<std::string> more) {
+    std::vector<std::string> args = {"--headless", "--data-dir", (dir.path() / "data").string(),
+                                     "--seed", "7"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+  std::string Out(const char* name) { return (dir.path() / name).string(); }
+
+  test::TempDir dir;
+  int scripts = 0;
+};
+
+TEST_F(HarnessTest, AScriptedRunDumpsTheFreshInstallState) {
+  auto run = test::RunGame(Headless({"--script", Script("at 0.5 dump " + Out("d.json") + "\n")}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto dump = test::ReadJson(Out("d.json"));
+  EXPECT_EQ(dump["frame"], 30);
+  EXPECT_NEAR(dump["time"].get<double>(), 0.5, 1e-9);
+  EXPECT_EQ(dump["sceneIndex"], 0);
+  EXPECT_EQ(dump["screen"], nlohmann::json({1080, 1920}));
+  EXPECT_EQ(dump["statics"]["Constance.Currentlevel"], 0);
+  EXPECT_EQ(dump["statics"]["Constance.isShowEntryAnimation"], false);
+  EXPECT_EQ(dump["progress"],
+            nlohmann::json(
+                {{"Points", 0}, {"LevelCompleted", 0}, {"IsSoundOn", true}, {"IsMusicOn", true}}));
+  EXPECT_TRUE(dump["objects"].is_array());
+  EXPECT_TRUE(dump["log"].is_array());
+  EXPECT_TRUE(dump["openedUrls"].is_array());
+}
+
+TEST_F(HarnessTest, StoreWritesLastAcrossRuns) {
+  ASSERT_EQ(test::RunGame(Headless({"--script", Script("at 0 store-set Points 150\nat 0 store-set "
+                                                       "CurrentSkin Blue Ball\n")}))
+                .exitCode,
+            0);
+  auto run = test::RunGame(Headless({"--script", Script("at 0 dump " + Out("d.json") + "\n")}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto dump = test::ReadJson(Out("d.json"));
+  EXPECT_EQ(dump["store"]["Points"], 150);
+  EXPECT_EQ(dump["store"]["CurrentSkin"], "Blue Ball");
+  EXPECT_EQ(dump["progress"]["Points"], 150);
+}
+
+TEST_F(HarnessTest, ExitStatusTellsHowTheRunEnded) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* says;
+  };
+  std::vector<Case> cases = {
+      {Headless({"--script", Script("at 0 quit\n")}), 0, ""},
+      {Headless({"--until", "0.25"}), 0, ""},
+      {Headless({"--script", Script("at 0 tap 1\n")}), 2, "script1.txt:1: tap takes X Y"},
+      {Headless({"--script", Script("\nat 0.1 press Nobody.Nothing\n")}), 2, "script line 2"},
+      {Headless({"--script", (dir.path() / "missing.txt").string()}), 2, "cannot read the script"},
+      {Headless({"--frobnicate"}), 1, "unknown option '--frobnicate'"},
+      {Headless({"--screen", "big"}), 1, "bad value 'big' for --screen"},
+      {Headless({"--level", "61"}), 1, "bad value '61' for --level"},
+      {Headless({"--scene", "Nowhere"}), 1, "Scene 'Nowhere' is not in the scene list"},
+  };
+  for (const Case& c : cases) {
+    auto run = test::RunGame(c.args);
+    EXPECT_EQ(run.exitCode, c.exit) << c.args.back() << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+}
+
+TEST_F(HarnessTest, UntilStopsAtThatGameTime) {
+  auto run = test::RunGame(
+      Headless({"--until", "1", "--dt", "0.1", "--script",
+                Script("at 0.5 dump " + Out("a.json") + "\nat 5 dump " + Out("b.json") + "\n")}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(test::ReadJson(Out("a.json"))["frame"], 5);
+  EXPECT_FALSE(std::filesystem::exists(Out("b.json")));
+}
+
+TEST_F(HarnessTest, TheGamesContentChecksClean) {
+  auto run = test::RunGame({"--check-content"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+}  // namespace
+}  // namespace lf

@@ -1,0 +1,255 @@
+#include "platform/content/ContentLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/app/BuildInfo.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Sprite.h"
+#include "support/Recorder.h"
+#include "support/TestEngine.h"
+
+namespace lf {
+
+enum class Mood { Calm, Busy };
+
+}  // namespace lf
+
+LF_ENUM_NAMES(lf::Mood, "Calm", "Busy");
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+  std::string name;
+  int price = 0;
+  void Fields(FieldVisitor& v) {
+    v("name", name);
+    v("price", price);
+  }
+};
+
+class Probe final : public Component {
+  LF_COMPONENT(Probe)
+
+ public:
+  int number = 0;
+  float real = 0;
+  bool flag = false;
+  std::string text;
+  Vector2 point;
+  Color tint;
+  Mood mood = Mood::Calm;
+  LayerMask mask;
+  Ref<GameObject> object;
+  Ref<test::Recorder> recorder;
+  const Template* prefab = nullptr;
+  const Sprite* sprite = nullptr;
+  std::vector<Entry> entries;
+
+  void Fields(FieldVisitor& v) override {
+    v("number", number);
+    v("real", real);
+    v("flag", flag);
+    v("text", text);
+    v("point", point);
+    v("tint", tint);
+    v("mood", mood);
+    v("mask", mask);
+    v("object", object);
+    v("recorder", recorder);
+    v("prefab", prefab);
+    v("sprite", sprite);
+    v("entries", entries);
+    v.State("doubled", number * 2);
+  }
+};
+
+// A content folder written by the test itself.
+class ContentFolder {
+ public:
+  ContentFolder() {
+    Write("project.json", R"({"scenes": ["Main"], "layers": {"0": "Default", "8": "Ball"}})");
+  }
+  void Write(const std::string& file, const std::string& text) {
+    fs::create_directories((dir_.path() / file).parent_path());
+    std::ofstream(dir_.path() / file) << text;
+  }
+  const fs::path& path() const { return dir_.path(); }
+
+ private:
+  test::TempDir dir_;
+};
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Registry::Instance().Component<Probe>();
+    Registry::Instance().Component<test::Recorder>();
+    folder.Write("templates/Thing.json", R"({
+      "name": "Thing", "layer": "Ball", "scale": [2, 3],
+      "components": [{"type": "Probe", "number": 1, "object": "@Part"}],
+      "children": [{"name": "Part", "pos": [0, 1], "components": [{"type": "Recorder"}]}]
+    })");
+  }
+
+  // Loads scene "Main" with `objects` as its object list; returns the error text, if any.
+  std::string LoadScene(const std::string& objects) {
+    folder.Write("scenes/Main.json", "{\"objects\": " + objects + "}");
+    std::string error;
+    ProjectSettings::Current() = ProjectSettings::Load(folder.path() / "project.json", error);
+    db = std::make_unique<AssetDatabase>(AssetDatabase::Folders{folder.path(), build::kAssetDir});
+    RegisterEngineAssetKinds(*db);
+    scene = db->Get<SceneAsset>("Main", &error);
+    return error;
+  }
+
+  ContentFolder folder;
+  std::unique_ptr<AssetDatabase> db;
+  const SceneAsset* scene = nullptr;
+};
+
+TEST_F(ContentTest, ReadsEveryKindOfFieldAndResolvesReferences) {
+  std::string error = LoadScene(R"([
+    {"name": "Target", "components": [{"type": "Recorder", "label": "t"}]},
+    {"name": "Holder", "active": false, "pos": [1, 2, 3], "rot": 45, "scale": 0.5,
+     "components": [{"type": "Probe", "number": 4, "real": 2.5, "flag": true, "text": "hi",
+                     "point": [1, 2], "tint": "#FF000080", "mood": "Busy", "mask": ["Ball", 0],
+                     "object": "@Target", "recorder": "@Target:Recorder", "prefab": "Thing",
+                     "sprite": "star", "entries": [{"name": "A", "price": 5}]}]}
+  ])");
+  ASSERT_EQ(error, "");
+  const auto& roots = scene->prototype.Roots();
+  ASSERT_EQ(roots.size(), 2u);
+  const GameObject& holder = *roots[1];
+  EXPECT_FALSE(holder.ActiveSelf());
+  EXPECT_EQ(holder.transform().LocalPosition(), (Vector3{1, 2, 3}));
+  EXPECT_EQ(holder.transform().LocalRotation(), 45);
+  EXPECT_EQ(holder.transform().LocalScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+  const Probe& p = *holder.GetComponent<Probe>();
+  EXPECT_EQ(p.number, 4);
+  EXPECT_EQ(p.real, 2.5f);
+  EXPECT_TRUE(p.flag);
+  EXPECT_EQ(p.text, "hi");
+  EXPECT_EQ(p.point, (Vector2{1, 2}));
+  EXPECT_NEAR(p.tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(p.mood, Mood::Busy);
+  EXPECT_EQ(p.mask.bits, (1u << 8) | 1u);
+  EXPECT_EQ(p.object.get(), roots[0]);
+  EXPECT_EQ(p.recorder.get(), roots[0]->GetComponent<test::Recorder>());
+  ASSERT_NE(p.prefab, nullptr);
+  EXPECT_EQ(p.prefab->Root().Name(), "Thing");
+  ASSERT_NE(p.sprite, nullptr);
+  EXPECT_EQ(p.sprite->Size(), (Vector2{0.9f, 0.9f}));
+  ASSERT_EQ(p.entries.size(), 1u);
+  EXPECT_EQ(p.entries[0].price, 5);
+}
+
+TEST_F(ContentTest, TemplatesAreCopiedWithTheirOwnReferencesAndCanBeChanged) {
+  std::string error = LoadScene(R"([
+    {"template": "Thing", "name": "First", "pos": [5, 0],
+     "components": [{"type": "Probe", "number": 9}, {"type": "Recorder", "label": "added"}]},
+    {"template": "Thing"}
+  ])");
+  ASSERT_EQ(error, "");
+  const GameObject& first = *scene->prototype.Roots()[0];
+  const GameObject& second = *scene->prototype.Roots()[1];
+  EXPECT_EQ(first.Name(), "First");
+  EXPECT_EQ(second.Name(), "Thing");
+  EXPECT_EQ(first.Layer(), 8);
+  EXPECT_EQ(first.transform().LocalScale(), (Vector3{2, 3, 1}));
+  EXPECT_EQ(first.transform().LocalPosition(), (Vector3{5, 0, 0}));
+  EXPECT_EQ(first.GetComponent<Probe>()->number, 9);
+  EXPECT_EQ(second.GetComponent<Probe>()->number, 1);
+  EXPECT_NE(first.GetComponent<test::Recorder>(), nullptr);
+  // Each copy's reference points at its own part.
+  EXPECT_EQ(first.GetComponent<Probe>()->object.get(), &first.transform().GetChild(0).gameObject());
+  EXPECT_EQ(second.GetComponent<Probe>()->object.get(),
+            &second.transform().GetChild(0).gameObject());
+}
+
+TEST_F(ContentTest, ErrorsNameTheFileAndTheJsonPointer) {
+  struct Case {
+    const char* objects;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([{"name": "A", "components": [{"type": "Nope"}]}])",
+       "scenes/Main.json#/objects/0/components/0: unknown component 'Nope'"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "nmber": 1}]}])",
+       "scenes/Main.json#/objects/0/components/0/nmber: unknown field 'nmber'"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "number": "one"}]}])",
+       "scenes/Main.json#/objects/0/components/0/number: expected an integer"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "tint": "red"}]}])",
+       "scenes/Main.json#/objects/0/components/0/tint: expected a colour"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "object": "@Nowhere"}]}])",
+       "scenes/Main.json#/objects/0/components/0/object: the reference '@Nowhere' names no object"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "recorder": "@A"}]}])",
+       "scenes/Main.json#/objects/0/components/0/recorder: the reference '@A': 'A' has no "
+       "component"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "prefab": "Missing"}]}])",
+       "scenes/Main.json#/objects/0/components/0/prefab:"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "sprite": "no_such_sprite"}]}])",
+       "scenes/Main.json#/objects/0/components/0/sprite: unknown sprite 'no_such_sprite'"},
+      {R"([{"name": "A", "layer": "Nope"}])", "scenes/Main.json#/objects/0/layer: unknown layer"},
+      {R"([{"name": "A", "colour": 1}])", "scenes/Main.json#/objects/0/colour: unknown member"},
+      {R"([{"pos": [0, 0]}])", "scenes/Main.json#/objects/0: an object needs a \"name\""},
+      {R"([{"name": "A", "components": [{"type": "Probe", "entries": [{"name": 3}]}]}])",
+       "scenes/Main.json#/objects/0/components/0/entries/0/name: expected a string"},
+  };
+  for (const Case& c : cases) {
+    std::string error = LoadScene(c.objects);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.objects << "\n gave: " << error;
+    EXPECT_EQ(scene, nullptr);
+  }
+}
+
+TEST_F(ContentTest, MalformedJsonSaysWhichLine) {
+  std::string error = LoadScene("[\n{\"name\": \"A\",,}\n]");
+  EXPECT_NE(error.find("Main.json:2: malformed JSON"), std::string::npos) << error;
+}
+
+TEST_F(ContentTest, ParsedContentIsCached) {
+  ASSERT_EQ(LoadScene(R"([{"template": "Thing"}])"), "");
+  std::size_t loads = db->LoadCount();
+  std::string error;
+  EXPECT_EQ(db->Get<SceneAsset>("Main", &error), scene);
+  EXPECT_EQ(db->LoadCount(), loads);
+}
+
+TEST_F(ContentTest, CheckingContentListsEveryError) {
+  folder.Write("scenes/Main.json",
+               R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  folder.Write("templates/Broken.json",
+               R"({"name": "B", "components": [{"type": "Probe", "x": 1}]})");
+  folder.Write("data/Bad.json", R"({"type": "NoSuchData"})");
+  AssetDatabase fresh({folder.path(), build::kAssetDir});
+  RegisterEngineAssetKinds(fresh);
+  std::vector<std::string> errors = CheckContent(fresh);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("data/Bad.json#/type: unknown data asset type"), std::string::npos);
+  EXPECT_NE(errors[1].find("scenes/Main.json#/objects/0/components/0: unknown component"),
+            std::string::npos);
+  EXPECT_NE(errors[2].find("templates/Broken.json#/components/0/x: unknown field"),
+            std::string::npos);
+}
+
+TEST(GameContent, EveryFileOfTheGameLoads) {
+  std::string error;
+  ProjectSettings::Current() =
+      ProjectSettings::Load(fs::path(build::kContentDir) / "project.json", error);
+  EXPECT_EQ(error, "");
+  AssetDatabase db({build::kContentDir, build::kAssetDir});
+  RegisterEngineTypes();
+  RegisterEngineAssetKinds(db);
+  std::vector<std::string> errors = CheckContent(db);
+  for (const auto& e : errors) ADD_FAILURE() << e;
+}
+
+}  // namespace
+}  // namespace lf

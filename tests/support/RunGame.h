@@ -1,0 +1,21 @@
+// Runs the built game as a separate process, as a person or an outside check would.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace lf::test {
+
+struct GameRun {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs build/linefall with `args` (the data folder and --headless are the caller's to pass).
+GameRun RunGame(const std::vector<std::string>& args);
+nlohmann::json ReadJson(const std::filesystem::path& file);
+
+}  // namespace lf::test
