@@ -11,6 +11,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Video.h"
+#include "platform/sdk/DesktopServices.h"
 #include "platform/ui/Ui.h"
 
 namespace lf {
@@ -71,12 +72,20 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   scenes_ = std::make_unique<SceneManager>(*world_, *assets_, clock_);
   SceneManager::SetCurrent(scenes_.get());
   scenes_->SetSceneList(ProjectSettings::Current().scenes);
+
+  MainThread::SetQueue(&mainThread_);
+  services_ = std::make_unique<PlatformServices>();
+  PlatformServices::SetCurrent(services_.get());
+  InstallDesktopServices(*services_, {options_.dataDir, options_.headless});
 }
 
 Engine::~Engine() {
   // Objects go first: their parts belong to the systems below.
   world_->SetListener(nullptr);
   world_.reset();
+  MainThread::SetQueue(nullptr);
+  PlatformServices::SetCurrent(nullptr);
+  services_.reset();
   scenes_.reset();
   ui_.reset();
   physics_.reset();
@@ -126,8 +135,9 @@ double Engine::NextFrameTime() {
 //  3. the first-frame step of every component that is active and has not started, in creation
 //     order (components made during this frame start in the next);
 //  4. the every-frame step of every active component, in creation order;
-//  5. delayed and repeating calls that are due, then timed sequences that are due, in start
-//     order;
+//  5. work handed to the main thread and platform service events (finished requests, advert
+//     and cloud events), then delayed and repeating calls that are due, then timed sequences
+//     that are due, in start order;
 //  6. tweens advance, running their start and completion callbacks;
 //  7. the frame is drawn (headless: only when a picture is wanted);
 //  8. end of frame: sequences waiting for it resume, destroyed objects are removed, and a
@@ -151,6 +161,8 @@ void Engine::Tick() {
   world_->RunFirstFrames();
   world_->RunEveryFrame();
 
+  mainThread_.Pump();
+  services_->Pump();
   scheduler_.RunDue();
 
   tweens_.Update(delta, clock_.Frame());

@@ -13,6 +13,7 @@
 #include "platform/app/Settings.h"
 #include "platform/content/Asset.h"
 #include "platform/content/Project.h"
+#include "platform/engine/MainThread.h"
 #include "platform/input/Input.h"
 #include "platform/object/World.h"
 #include "platform/scene/SceneManager.h"
@@ -24,6 +25,7 @@
 namespace lf {
 
 class Audio;
+struct PlatformServices;
 class Physics;
 class Ui;
 class Video;
@@ -89,6 +91,8 @@ class Engine : private WorldListener {
   Physics& physics() { return *physics_; }
   Ui& ui() { return *ui_; }
   Audio& audio() { return *audio_; }
+  PlatformServices& services() { return *services_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
 
  private:
   void ComponentDeactivated(Component& c) override;
@@ -110,6 +114,8 @@ class Engine : private WorldListener {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<SceneManager> scenes_;
+  MainThreadQueue mainThread_;
+  std::unique_ptr<PlatformServices> services_;
   FrameObserver* observer_ = nullptr;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };

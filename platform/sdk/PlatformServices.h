@@ -1,0 +1,36 @@
+// The platform's services that the game's long-lived services stand on: adverts, cloud
+// services, runtime permissions, the Android bridge, the connectivity query and HTTP. Each is an
+// interface; the engine installs the desktop providers, tests replace them with doubles.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/android/AndroidBridge.h"
+#include "platform/net/Connectivity.h"
+#include "platform/net/Http.h"
+#include "platform/sdk/AdSdk.h"
+#include "platform/sdk/CloudServices.h"
+#include "platform/sdk/Permissions.h"
+
+namespace lf {
+
+struct PlatformServices {
+  std::unique_ptr<HttpClient> http;
+  std::unique_ptr<AdSdk> ads;
+  std::unique_ptr<CloudServices> cloud;
+  std::unique_ptr<Permissions> permissions;
+  std::unique_ptr<AndroidBridge> android;      // none off Android
+  std::unique_ptr<Connectivity> connectivity;  // none where the platform cannot tell
+
+  // Puts text on the system clipboard (desktop sharing).
+  void SetClipboardText(const std::string& text);
+
+  // Called once per frame on the main thread: delivers finished requests and SDK events.
+  void Pump();
+
+  static PlatformServices& Current();
+  static void SetCurrent(PlatformServices* services);
+};
+
+}  // namespace lf
