@@ -45,8 +45,12 @@ class Painter {
   virtual void FillRect(ScreenRect rect, Color color) = 0;
   // Triangles with a colour per corner (trails).
   virtual void DrawTriangles(const std::vector<PaintVertex>& vertices) = 0;
-  // Text laid out in `box`, vertically centred. The rendered text is kept for `owner` until its
-  // text or style changes, so unchanged text costs no rendering per frame.
+  // Text laid out in `box`, aligned by style.align and vertically centred (lines break at '\n',
+  // and at the box's width with style.wrap). `box` and style.sizePx are at scale 1; the whole is
+  // then stretched by `scale` and turned by `rotation` degrees about the box's centre. The text
+  // is rendered at the size shown (sizePx x scale) and kept for `owner` until its text, size or
+  // layout changes, so unchanged text costs no rendering per frame; style.color is applied when
+  // drawing, so a fading text is not rendered again.
   virtual void DrawText(const void* owner, const std::string& text, const TextStyle& style,
                         ScreenRect box, float rotation, Vector2 scale) = 0;
   // Forgets what DrawText keeps for `owner` (a text element going away).

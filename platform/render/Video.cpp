@@ -1,19 +1,148 @@
 #include "platform/render/Video.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include <cassert>
+#include <cstring>
+#include <vector>
 
-#include "platform/engine/Engine.h"
-
+#include "platform/content/Registry.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SdlPainter.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Ui.h"
 
 namespace lf {
 namespace {
+
 Video* current = nullptr;
+
+// Whether what the renderer draws can be read back: a driver may create a renderer that draws
+// nowhere (no usable GL context behind it).
+bool DrawsForReal(SDL_Renderer* renderer, int width, int height) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w != width || h != height) return false;
+  SDL_SetRenderDrawColor(renderer, 12, 34, 56, 255);
+  SDL_RenderClear(renderer);
+  Uint8 pixel[3] = {};
+  const SDL_Rect one{0, 0, 1, 1};
+  if (SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB24, pixel, 3) != 0) return false;
+  return pixel[0] == 12 && pixel[1] == 34 && pixel[2] == 56;
 }
 
-Video::Video(Options options) : options_(std::move(options)) { current = this; }
+bool SoftwareAskedFor() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return driver && std::strcmp(driver, "software") == 0;
+}
+
+}  // namespace
+
+struct Video::Backend {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // headless software: what the renderer draws on
+  SDL_Renderer* renderer = nullptr;
+  // A window's frame is drawn here and then shown, so that it can still be read once shown.
+  SDL_Texture* frame = nullptr;
+  std::unique_ptr<SdlPainter> painter;
+  bool videoStarted = false;
+  bool drawn = false;  // a frame has been drawn since the renderer (or its frame) was made
+  bool mouseHeld = false;
+  std::optional<SDL_FingerID> finger;  // the touch that drives the pointer
+
+  ~Backend() { Close(); }
+
+  void Close() {
+    painter.reset();
+    if (frame) SDL_DestroyTexture(frame);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    frame = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    surface = nullptr;
+    videoStarted = false;
+  }
+
+  bool OpenOffscreen(int width, int height) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (videoStarted) window = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && DrawsForReal(renderer, width, height)) return true;
+    Close();
+    return false;
+  }
+
+  bool OpenSoftware(int width, int height) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer) return true;
+    Close();
+    return false;
+  }
+
+  bool OpenWindow(const Options& options) {
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (videoStarted) {
+      window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    }
+    if (window) {
+      renderer = SDL_CreateRenderer(
+          window, -1,
+          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+      if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (renderer) return true;
+    Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+
+  // The window's frame texture, at the drawable size; without one, frames go straight to the
+  // window and a screenshot reads whatever the window holds.
+  void MakeFrame(int width, int height) {
+    if (frame) SDL_DestroyTexture(frame);
+    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                              height);
+    if (frame) SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    drawn = false;
+  }
+
+  Vector2 WindowToPixels(float x, float y) const {
+    int pointsW = 1, pointsH = 1, pixelsW = 1, pixelsH = 1;
+    SDL_GetWindowSize(window, &pointsW, &pointsH);
+    SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
+    return {x * pixelsW / std::max(pointsW, 1), y * pixelsH / std::max(pointsH, 1)};
+  }
+};
+
+Video::Video(Options options)
+    : options_(std::move(options)), width_(options_.width), height_(options_.height) {
+  current = this;
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (options_.headless) return;
+  backend_ = std::make_unique<Backend>();
+  if (!backend_->OpenWindow(options_)) return;
+  // SDL keeps the display awake for every window unless told otherwise.
+  SDL_EnableScreenSaver();
+  backend_->painter = std::make_unique<SdlPainter>(backend_->renderer);
+  Resized();
+}
 
 Video::~Video() {
+  backend_.reset();
   if (current == this) current = nullptr;
 }
 
@@ -22,20 +151,222 @@ Video& Video::Current() {
   return *current;
 }
 
-bool Video::PollEvents(Input&) { return true; }
-
-void Video::Draw(World&, bool) {}
-
-bool Video::SavePng(const std::filesystem::path& file) {
-  Log::Error("Cannot write " + file.string() + ": this build draws nothing yet");
-  return false;
+Video::Backend* Video::Ready() {
+  if (!backend_) {
+    backend_ = std::make_unique<Backend>();
+    bool open = (!SoftwareAskedFor() && backend_->OpenOffscreen(width_, height_)) ||
+                backend_->OpenSoftware(width_, height_);
+    if (!open) {
+      Log::Error(std::string("Cannot draw: no offscreen or software renderer (") + SDL_GetError() +
+                 ")");
+    } else {
+      backend_->painter = std::make_unique<SdlPainter>(backend_->renderer);
+    }
+  }
+  return backend_->renderer ? backend_.get() : nullptr;
 }
 
-void RegisterRenderTypes() {}
+void Video::Resized() {
+  Backend& b = *backend_;
+  if (SDL_GetRendererOutputSize(b.renderer, &width_, &height_) != 0) return;
+  b.MakeFrame(width_, height_);
+}
 
-std::optional<Vector2> MainCameraWorldToScreen(Vector3, std::string& why) {
-  why = "there is no main camera";
-  return std::nullopt;
+bool Video::PollEvents(Input& input) {
+  if (options_.headless) return true;
+  Backend* b = backend_ && backend_->renderer ? backend_.get() : nullptr;
+  bool open = b != nullptr;
+  SDL_Event e;
+  while (b && SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone with the device.
+        b->painter->DropTextures();
+        b->MakeFrame(width_, height_);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          input.QueueBack(e.type == SDL_KEYDOWN);
+        }
+        break;
+      // Touches also arrive as mouse events; those are left to the touch events below.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          b->mouseHeld = true;
+          input.QueuePointer(
+              Input::PointerAction::Down,
+              b->WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && b->mouseHeld) {
+          input.QueuePointer(
+              Input::PointerAction::Move,
+              b->WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+            b->mouseHeld) {
+          b->mouseHeld = false;
+          input.QueuePointer(
+              Input::PointerAction::Up,
+              b->WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      // Finger positions are fractions of the window.
+      case SDL_FINGERDOWN:
+        if (!b->finger) {
+          b->finger = e.tfinger.fingerId;
+          input.QueuePointer(Input::PointerAction::Down,
+                             {e.tfinger.x * width_, e.tfinger.y * height_});
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (b->finger == e.tfinger.fingerId) {
+          input.QueuePointer(Input::PointerAction::Move,
+                             {e.tfinger.x * width_, e.tfinger.y * height_});
+        }
+        break;
+      case SDL_FINGERUP:
+        if (b->finger == e.tfinger.fingerId) {
+          b->finger.reset();
+          input.QueuePointer(Input::PointerAction::Up,
+                             {e.tfinger.x * width_, e.tfinger.y * height_});
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void Video::Draw(World&, bool pictureWanted) {
+  TrackRenderers(Time::Now());
+  if (options_.headless && !pictureWanted) return;
+  Backend* b = Ready();
+  if (!b) return;
+  if (b->frame) SDL_SetRenderTarget(b->renderer, b->frame);
+  SdlPainter& painter = *b->painter;
+  painter.BeginFrame(width_, height_);
+
+  Camera* camera = Camera::Main();
+  const Color background = camera ? camera->backgroundColor : Color::Black();
+  // The screen shows no transparency, whatever the camera's colour says.
+  SDL_SetRenderDrawColor(b->renderer, static_cast<Uint8>(std::lround(Clamp01(background.r) * 255)),
+                         static_cast<Uint8>(std::lround(Clamp01(background.g) * 255)),
+                         static_cast<Uint8>(std::lround(Clamp01(background.b) * 255)), 255);
+  SDL_RenderClear(b->renderer);
+  if (camera) {
+    const CameraView view = camera->View({static_cast<float>(width_), static_cast<float>(height_)});
+    for (Renderer* r : RenderersInDrawOrder()) r->Draw(painter, view);
+  }
+  painter.SetClip(std::nullopt);
+  Ui::Current().Draw(painter);
+  painter.SetClip(std::nullopt);
+
+  if (b->window) {
+    if (b->frame) {
+      SDL_SetRenderTarget(b->renderer, nullptr);
+      SDL_RenderCopy(b->renderer, b->frame, nullptr, nullptr);
+    }
+    SDL_RenderPresent(b->renderer);
+  } else {
+    SDL_RenderFlush(b->renderer);
+  }
+  b->drawn = true;
+}
+
+bool Video::SavePng(const std::filesystem::path& file) {
+  Backend* b = backend_ && backend_->renderer ? backend_.get() : nullptr;
+  if (!b || !b->drawn) {
+    Log::Error("Cannot write " + file.string() +
+               (b ? ": no frame has been drawn" : ": there is no renderer"));
+    return false;
+  }
+  // RGB: what a player sees has no transparency.
+  std::vector<Uint8> pixels(static_cast<std::size_t>(width_) * height_ * 3);
+  if (b->frame) SDL_SetRenderTarget(b->renderer, b->frame);
+  const int read =
+      SDL_RenderReadPixels(b->renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width_ * 3);
+  if (b->frame) SDL_SetRenderTarget(b->renderer, nullptr);
+  if (read != 0) {
+    Log::Error("Cannot write " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 24,
+                                                            width_ * 3, SDL_PIXELFORMAT_RGB24);
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const bool saved = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
+  if (surface) SDL_FreeSurface(surface);
+  if (!saved) Log::Error("Cannot write " + file.string() + ": " + IMG_GetError());
+  return saved;
+}
+
+void Video::Finish() {
+  Backend* b = backend_ && backend_->renderer ? backend_.get() : nullptr;
+  if (!b) return;
+  // Reading a pixel back waits for everything drawn before it.
+  Uint8 pixel[3];
+  const SDL_Rect one{0, 0, 1, 1};
+  if (b->frame) SDL_SetRenderTarget(b->renderer, b->frame);
+  SDL_RenderReadPixels(b->renderer, &one, SDL_PIXELFORMAT_RGB24, pixel, 3);
+  if (b->frame) SDL_SetRenderTarget(b->renderer, nullptr);
+}
+
+void Video::NeverSleep(bool value) {
+  neverSleep_ = value;
+  if (options_.headless || !backend_ || !backend_->window) return;
+  if (value) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+std::string Video::RendererName() {
+  Backend* b = Ready();
+  SDL_RendererInfo info;
+  if (!b || SDL_GetRendererInfo(b->renderer, &info) != 0) return "none";
+  return info.name;
+}
+
+std::size_t Video::TextureLoads() const {
+  return backend_ && backend_->painter ? backend_->painter->Stats().loads : 0;
+}
+
+std::size_t Video::TextureHits() const {
+  return backend_ && backend_->painter ? backend_->painter->Stats().hits : 0;
+}
+
+void Video::ForgetText(const void* owner) {
+  if (current && current->backend_ && current->backend_->painter) {
+    current->backend_->painter->ForgetText(owner);
+  }
+}
+
+void RegisterRenderTypes() {
+  Registry::Instance().Component<Camera>();
+  Registry::Instance().Component<SpriteRenderer>();
+  Registry::Instance().Component<TrailRenderer>();
+}
+
+std::optional<Vector2> MainCameraWorldToScreen(Vector3 world, std::string& why) {
+  Camera* camera = Camera::Main();
+  if (!camera) {
+    why = "there is no main camera";
+    return std::nullopt;
+  }
+  return camera->WorldToScreenPoint(world).XY();
 }
 
 }  // namespace lf

@@ -1,0 +1,286 @@
+#include "platform/render/SdlPainter.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <array>
+#include <cmath>
+
+#include "platform/app/BuildInfo.h"
+#include "platform/log/Log.h"
+#include "platform/render/Sprite.h"
+
+namespace lf {
+namespace {
+
+// Drawn at more than this many times its reference size, a sprite uses its 2x picture: on the
+// reference screen (100 px per world unit) the 1x picture is exact, and it stays sharp enough
+// up to about 130 px per unit.
+constexpr float kDenseScale = 1.3f;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+void Tint(SDL_Texture* texture, Color color, bool opaque) {
+  SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  // Blending an opaque picture changes nothing but costs a read of every pixel behind it.
+  SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+bool FullyOpaque(SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!rgba) return false;
+  bool opaque = true;
+  for (int y = 0; y < rgba->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return opaque;
+}
+
+// `local` turned by `degrees` counter-clockwise as the viewer sees it, on a screen whose y
+// points down.
+Vector2 Turn(Vector2 local, float degrees) {
+  const float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
+  return {local.x * c + local.y * s, -local.x * s + local.y * c};
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) Log::Error(std::string("Cannot draw text: ") + TTF_GetError());
+}
+
+SdlPainter::~SdlPainter() {
+  DropTextures();
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+void SdlPainter::DropTextures() {
+  for (auto& [sprite, t] : sprites_) {
+    if (t.normal.texture) SDL_DestroyTexture(t.normal.texture);
+    if (t.dense.texture) SDL_DestroyTexture(t.dense.texture);
+  }
+  sprites_.clear();
+  for (auto& [owner, text] : texts_) {
+    if (text.texture) SDL_DestroyTexture(text.texture);
+  }
+  texts_.clear();
+}
+
+void SdlPainter::BeginFrame(int screenWidth, int screenHeight) {
+  width = screenWidth;
+  height = screenHeight;
+  SetClip(std::nullopt);
+}
+
+SdlPainter::Loaded SdlPainter::Load(const std::string& file) {
+  Loaded loaded;
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (surface) {
+    loaded.opaque = FullyOpaque(surface);
+    loaded.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+  }
+  if (!loaded.texture) {
+    loaded.failed = true;
+    return loaded;
+  }
+  SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
+  ++stats_.loads;
+  return loaded;
+}
+
+const SdlPainter::Loaded* SdlPainter::TextureFor(const Sprite& sprite, float scale) {
+  SpriteTextures& t = sprites_[&sprite];
+  if (scale > kDenseScale && !sprite.denseFile.empty()) {
+    if (t.dense.texture) {
+      ++stats_.hits;
+      return &t.dense;
+    }
+    // A missing 2x picture is allowed: the 1x one serves instead.
+    if (!t.dense.failed) {
+      t.dense = Load(sprite.denseFile.string());
+      if (t.dense.texture) return &t.dense;
+    }
+  }
+  if (t.normal.texture) {
+    ++stats_.hits;
+    return &t.normal;
+  }
+  if (t.normal.failed) return nullptr;
+  t.normal = Load(sprite.file.string());
+  if (t.normal.failed) {
+    Log::Error("Cannot load the sprite " + sprite.file.string() + ": " + IMG_GetError());
+    return nullptr;
+  }
+  return &t.normal;
+}
+
+bool SdlPainter::MayShow(Vector2 centre, Vector2 size) const {
+  const float reach = 0.5f * std::hypot(size.x, size.y);
+  return centre.x + reach >= 0 && centre.x - reach <= width && centre.y + reach >= 0 &&
+         centre.y - reach <= height;
+}
+
+void SdlPainter::DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation,
+                            Color color, bool flipX, bool flipY) {
+  if (size.x <= 0 || size.y <= 0 || color.a <= 0 || !MayShow(centre, size)) return;
+  const float scale =
+      std::max(size.x / std::max(sprite.widthPx, 1), size.y / std::max(sprite.heightPx, 1));
+  const Loaded* loaded = TextureFor(sprite, scale);
+  if (!loaded) return;
+  Tint(loaded->texture, color, loaded->opaque);
+  const SDL_FRect dst{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // SDL turns clockwise on a y-down screen.
+  SDL_RenderCopyExF(renderer_, loaded->texture, nullptr, &dst, -rotation, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlPainter::DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1,
+                                Vector2 centre, Vector2 size, float rotation, Color color) {
+  if (size.x <= 0 || size.y <= 0 || color.a <= 0 || !MayShow(centre, size)) return;
+  // The scale the whole picture would be drawn at, had the part been all of it.
+  const float du = std::max(std::abs(u1 - u0), 1e-6f), dv = std::max(std::abs(v1 - v0), 1e-6f);
+  const float scale = std::max(size.x / (du * std::max(sprite.widthPx, 1)),
+                               size.y / (dv * std::max(sprite.heightPx, 1)));
+  const Loaded* loaded = TextureFor(sprite, scale);
+  if (!loaded) return;
+  Tint(loaded->texture, color, loaded->opaque);
+  const SDL_Color c = ToSdl(color);
+  const float hw = size.x / 2, hh = size.y / 2;
+  const std::array<Vector2, 4> corners = {Vector2{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+  const std::array<SDL_FPoint, 4> uv = {SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  std::array<SDL_Vertex, 4> v{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Vector2 p = centre + Turn(corners[i], rotation);
+    v[i] = {{p.x, p.y}, c, uv[i]};
+  }
+  static constexpr std::array<int, 6> kQuad = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, loaded->texture, v.data(), 4, kQuad.data(), 6);
+}
+
+void SdlPainter::FillRect(ScreenRect rect, Color color) {
+  if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlPainter::DrawTriangles(const std::vector<PaintVertex>& vertices) {
+  if (vertices.size() < 3) return;
+  std::vector<SDL_Vertex> v;
+  v.reserve(vertices.size());
+  for (const PaintVertex& p : vertices) {
+    v.push_back({{p.position.x, p.position.y}, ToSdl(p.color), {0, 0}});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size() / 3 * 3), nullptr, 0);
+}
+
+TTF_Font* SdlPainter::Font(int size) {
+  if (auto it = fonts_.find(size); it != fonts_.end()) return it->second;
+  if (!ttfReady_ || fontMissing_) return nullptr;
+  TTF_Font* font = TTF_OpenFont(build::kFont, size);
+  if (!font) font = TTF_OpenFont(build::kFallbackFont, size);
+  if (!font) {
+    fontMissing_ = true;
+    Log::Error(std::string("Cannot draw text: no font (") + build::kFont + ", " +
+               build::kFallbackFont + "): " + TTF_GetError());
+    return nullptr;
+  }
+  fonts_[size] = font;
+  return font;
+}
+
+void SdlPainter::Render(RenderedText& entry) {
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  entry.texture = nullptr;
+  if (entry.text.empty()) return;
+  TTF_Font* font = Font(entry.fontSize);
+  if (!font) return;
+  TTF_SetFontWrappedAlign(font, entry.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                : entry.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+  // White, so that the colour (and a fade) is applied when drawing.
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(),
+                                                        {255, 255, 255, 255}, entry.wrapWidth);
+  if (!surface) return;
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+}
+
+void SdlPainter::DrawText(const void* owner, const std::string& text, const TextStyle& style,
+                          ScreenRect box, float rotation, Vector2 scale) {
+  const float sx = std::abs(scale.x), sy = std::abs(scale.y);
+  if (sx <= 0 || sy <= 0 || style.color.a <= 0) return;
+  const int fontSize = std::max(1, static_cast<int>(std::lround(style.sizePx * sy)));
+  // Wrapping at the box's width as rendered, so that lines break where they do at scale 1.
+  const int wrapWidth = style.wrap ? std::max(1, static_cast<int>(std::lround(box.w * sy))) : 0;
+  RenderedText& entry = texts_[owner];
+  if (entry.text != text || entry.fontSize != fontSize || entry.wrapWidth != wrapWidth ||
+      entry.align != style.align) {
+    entry.text = text;
+    entry.fontSize = fontSize;
+    entry.wrapWidth = wrapWidth;
+    entry.align = style.align;
+    Render(entry);
+  }
+  if (!entry.texture) return;
+
+  const Vector2 centre{box.x + box.w / 2, box.y + box.h / 2};
+  const float w = entry.width * sx / sy, h = static_cast<float>(entry.height);
+  const float boxW = box.w * sx;
+  float x = centre.x - w / 2;
+  if (style.align == TextAlign::Left) x = centre.x - boxW / 2;
+  if (style.align == TextAlign::Right) x = centre.x + boxW / 2 - w;
+  if (scale.x < 0) x = 2 * centre.x - x - w;  // mirrored about the centre, like the glyphs
+  float y = centre.y - h / 2;
+  if (rotation == 0 && sx == sy) {
+    // Upright text at the size it was rendered at is sharpest on whole pixels.
+    x = std::round(x);
+    y = std::round(y);
+  }
+  Tint(entry.texture, style.color, false);
+  const SDL_FRect dst{x, y, w, h};
+  const SDL_FPoint pivot{centre.x - x, centre.y - y};
+  const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, -rotation, &pivot,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlPainter::ForgetText(const void* owner) {
+  auto it = texts_.find(owner);
+  if (it == texts_.end()) return;
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  texts_.erase(it);
+}
+
+void SdlPainter::SetClip(std::optional<ScreenRect> rect) {
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
+  const int x1 = static_cast<int>(std::ceil(rect->x + rect->w));
+  const int y1 = static_cast<int>(std::ceil(rect->y + rect->h));
+  const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace lf

@@ -1,0 +1,82 @@
+// The painter over an SDL renderer, used by both backends: sprite textures loaded once and
+// cached, text rendered with SDL2_ttf and kept per owner. Internal to render/.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/Painter.h"
+
+namespace lf {
+
+struct TextureStats {
+  std::size_t loads = 0;  // pictures read from a file into a texture
+  std::size_t hits = 0;   // draws served by a texture already loaded
+};
+
+class SdlPainter final : public Painter {
+ public:
+  explicit SdlPainter(SDL_Renderer* renderer);
+  ~SdlPainter() override;
+  SdlPainter(const SdlPainter&) = delete;
+  SdlPainter& operator=(const SdlPainter&) = delete;
+
+  void DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color,
+                  bool flipX, bool flipY) override;
+  void DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1, Vector2 centre,
+                      Vector2 size, float rotation, Color color) override;
+  void FillRect(ScreenRect rect, Color color) override;
+  void DrawTriangles(const std::vector<PaintVertex>& vertices) override;
+  void DrawText(const void* owner, const std::string& text, const TextStyle& style, ScreenRect box,
+                float rotation, Vector2 scale) override;
+  void ForgetText(const void* owner) override;
+  void SetClip(std::optional<ScreenRect> rect) override;
+
+  // Starts a frame on a screen of this size.
+  void BeginFrame(int screenWidth, int screenHeight);
+  // Drops every texture (the renderer lost them, or is going away).
+  void DropTextures();
+
+  const TextureStats& Stats() const { return stats_; }
+
+ private:
+  struct Loaded {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every pixel fully opaque: drawn without blending when untinted
+    bool failed = false;  // not loadable; not tried again
+  };
+  struct SpriteTextures {
+    Loaded normal, dense;
+  };
+  struct RenderedText {
+    std::string text;
+    int fontSize = 0;
+    int wrapWidth = 0;
+    TextAlign align = TextAlign::Center;
+    SDL_Texture* texture = nullptr;  // null for text that shows nothing
+    int width = 0, height = 0;
+  };
+
+  // The texture for a sprite drawn at `scale` times its reference size, or nullptr.
+  const Loaded* TextureFor(const Sprite& sprite, float scale);
+  Loaded Load(const std::string& file);
+  TTF_Font* Font(int size);
+  void Render(RenderedText& entry);
+  // Whether a box of this size centred here can touch the screen, however it is turned.
+  bool MayShow(Vector2 centre, Vector2 size) const;
+
+  SDL_Renderer* renderer_;
+  bool ttfReady_ = false;
+  bool fontMissing_ = false;
+  std::unordered_map<const Sprite*, SpriteTextures> sprites_;
+  std::unordered_map<const void*, RenderedText> texts_;
+  std::map<int, TTF_Font*> fonts_;
+  TextureStats stats_;
+};
+
+}  // namespace lf
