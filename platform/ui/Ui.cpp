@@ -1,13 +1,73 @@
 #include "platform/ui/Ui.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <unordered_map>
 
+#include "platform/content/Registry.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Video.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/SkeletonGraphic.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace lf {
 namespace {
+
 Ui* current = nullptr;
+
+// The screen-aligned box around a rectangle's corners.
+ScreenRect ScreenBox(const RectTransform& rt) {
+  auto corners = rt.WorldCorners();
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vector3& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
+
+ScreenRect Intersect(ScreenRect a, ScreenRect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Inside(const ScreenRect& r, Vector2 p) {
+  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
+
+bool SameClip(const std::optional<ScreenRect>& a, const std::optional<ScreenRect>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+
+Canvas* ActiveCanvasOf(const Transform& t) {
+  const Transform* root = &t;
+  while (root->Parent()) root = root->Parent();
+  Canvas* canvas = root->gameObject().GetComponent<Canvas>();
+  return canvas && canvas->ActiveAndEnabled() && dynamic_cast<const RectTransform*>(root) ? canvas
+                                                                                          : nullptr;
+}
+
+ScrollRect* NearestScroll(const Transform& from) {
+  for (const Transform* t = &from; t; t = t->Parent()) {
+    for (ScrollRect* s : t->gameObject().GetComponents<ScrollRect>()) {
+      if (s->ActiveAndEnabled()) return s;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 Ui::Ui(World& world, Input& input, Video& video) : world_(world), input_(input), video_(video) {
   current = this;
@@ -22,15 +82,304 @@ Ui& Ui::Current() {
   return *current;
 }
 
-void Ui::RoutePointer() {}
+Ui* Ui::Running() { return current; }
 
-void Ui::Draw(Painter&) {}
-
-std::optional<Vector2> Ui::PressPoint(const std::string& handler, int, bool, std::string& why) {
-  why = "no button for " + handler + " on screen";
-  return std::nullopt;
+float Ui::DragThresholdPixels(const Transform& t) {
+  const Transform* root = &t;
+  while (root->Parent()) root = root->Parent();
+  return kDragThreshold * std::abs(root->LocalScale().x);
 }
 
-void RegisterUiTypes() {}
+void Ui::ForgetText(const void* owner) {
+  if (painter_) painter_->ForgetText(owner);
+}
+
+// ---- Layout and the list of graphics ----------------------------------------------------------
+
+void Ui::Layout() {
+  auto place = [](const std::vector<GameObject*>& roots) {
+    for (GameObject* root : roots) {
+      auto* rt = dynamic_cast<RectTransform*>(&root->transform());
+      if (rt && rt->IsCanvasRoot()) rt->ApplyLayout();
+    }
+  };
+  place(world_.SceneRoots());
+  place(world_.KeptRoots());
+}
+
+std::vector<Canvas*> Ui::CanvasesInOrder() const {
+  std::vector<Canvas*> canvases;
+  auto add = [&](const std::vector<GameObject*>& roots) {
+    for (GameObject* root : roots) {
+      if (root->Destroying()) continue;
+      if (Canvas* c = ActiveCanvasOf(root->transform())) canvases.push_back(c);
+    }
+  };
+  add(world_.SceneRoots());
+  add(world_.KeptRoots());
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return canvases;
+}
+
+void Ui::Collect() {
+  Layout();
+  entries_.clear();
+  scrolls_.clear();
+  std::unordered_map<const Graphic*, Color> tints;
+  std::vector<const Transform*> clippers;  // the view rectangles of the scroll views met so far
+
+  auto visit = [&](auto& self, GameObject& o, std::optional<ScreenRect> clip, float k) -> void {
+    if (!o.ActiveInHierarchy() || o.Destroying()) return;
+    for (const auto& c : o.Components()) {
+      if (!c->ActiveAndEnabled()) continue;
+      if (auto* s = dynamic_cast<ScrollRect*>(c.get())) {
+        scrolls_.push_back(s);
+        if (RectTransform* view = s->ViewRect()) clippers.push_back(view);
+      } else if (auto* b = dynamic_cast<Button*>(c.get())) {
+        if (Graphic* g = b->TintedGraphic()) tints[g] = b->Tint();
+      } else if (auto* slider = dynamic_cast<Slider*>(c.get())) {
+        slider->UpdateVisuals();
+      }
+    }
+    auto* rt = dynamic_cast<RectTransform*>(&o.transform());
+    if (rt && std::find(clippers.begin(), clippers.end(), rt) != clippers.end()) {
+      ScreenRect box = ScreenBox(*rt);
+      clip = clip ? Intersect(*clip, box) : box;
+    }
+    if (rt) {
+      for (Graphic* g : o.GetComponents<Graphic>()) {
+        if (g->ActiveAndEnabled()) entries_.push_back({g, clip, Color::White(), k});
+      }
+    }
+    for (Transform* child : o.transform().Children()) self(self, child->gameObject(), clip, k);
+  };
+  for (Canvas* canvas : CanvasesInOrder()) {
+    visit(visit, canvas->gameObject(), std::nullopt, canvas->ScaleFactor());
+  }
+  for (Entry& e : entries_) {
+    if (auto it = tints.find(e.graphic); it != tints.end()) e.tint = it->second;
+  }
+}
+
+void Ui::Release() {
+  entries_.clear();
+  scrolls_.clear();
+}
+
+Graphic* Ui::TopmostAt(Vector2 screen) const {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (!g->raycastTarget) continue;
+    if (it->clip && !Inside(*it->clip, screen)) continue;
+    RectTransform& rt = *g->rectTransform();
+    Vector3 scale = rt.LossyScale();
+    if (scale.x == 0 || scale.y == 0) continue;  // a point cannot be turned back into it
+    if (rt.Rect().Contains(rt.InverseTransformPoint({screen.x, screen.y, 0}).XY())) return g;
+  }
+  return nullptr;
+}
+
+PointerHandler* Ui::HandlerOf(Graphic* hit) const {
+  if (!hit) return nullptr;
+  for (const Transform* t = &hit->transform(); t; t = t->Parent()) {
+    for (PointerHandler* h : t->gameObject().GetComponents<PointerHandler>()) {
+      if (h->ActiveAndEnabled()) return h;
+    }
+  }
+  return nullptr;
+}
+
+Graphic* Ui::HitTest(Vector2 screen) {
+  Collect();
+  Graphic* hit = TopmostAt(screen);
+  Release();
+  return hit;
+}
+
+PointerHandler* Ui::HandlerAt(Vector2 screen) {
+  Collect();
+  PointerHandler* h = HandlerOf(TopmostAt(screen));
+  Release();
+  return h;
+}
+
+// ---- Routing -----------------------------------------------------------------------------------
+
+void Ui::RoutePointer() {
+  Collect();
+  if (press_.active && press_.target.Target()) {
+    PointerHandler* h = press_.target.get();
+    if (!h || !h->ActiveAndEnabled()) Cancel();
+  }
+  const Vector2 p = input_.Position();
+  const bool down = input_.WentDown(), up = input_.WentUp();
+  if (down && up) {
+    // Both in one frame: a tap, or the end of one press and the start of the next.
+    if (input_.Held()) {
+      Up(p);
+      Down(p);
+    } else {
+      Down(p);
+      Up(p);
+    }
+  } else if (down) {
+    Down(p);
+  } else if (up) {
+    Up(p);
+  } else if (input_.Held()) {
+    Move(p);
+  }
+
+  const float dt = static_cast<float>(Engine::Current().clock().Delta());
+  for (ScrollRect* s : scrolls_) {
+    if (s->ActiveAndEnabled()) s->Step(dt);
+  }
+  Release();
+}
+
+void Ui::Down(Vector2 p) {
+  if (press_.active) Cancel();
+  press_ = {};
+  press_.active = true;
+  press_.start = p;
+  Graphic* hit = TopmostAt(p);
+  PointerHandler* h = HandlerOf(hit);
+  if (!h) return;
+  press_.target = h;
+  if (!h->KeepsDrag()) {
+    if (ScrollRect* s = NearestScroll(h->transform())) {
+      press_.scroll = s;
+      s->StopMovement();
+    }
+  }
+  h->PointerDown(p);
+}
+
+void Ui::Move(Vector2 p) {
+  PointerHandler* h = press_.active ? press_.target.get() : nullptr;
+  if (!h) return;
+  ScrollRect* s = press_.scroll.get();
+  if (s && (p - press_.start).Magnitude() >= DragThresholdPixels(h->transform())) {
+    h->PointerCancel();
+    press_.scroll = nullptr;
+    press_.target = nullptr;
+    if (!s->ActiveAndEnabled()) return;
+    press_.target = s;
+    PointerHandler& scroll = *s;
+    scroll.PointerDown(press_.start);
+    scroll.PointerMove(p, HandlerOf(TopmostAt(p)) == &scroll);
+    return;
+  }
+  h->PointerMove(p, HandlerOf(TopmostAt(p)) == h);
+}
+
+void Ui::Up(Vector2 p) {
+  if (!press_.active) return;
+  PointerHandler* h = press_.target.get();
+  press_ = {};
+  if (h) h->PointerUp(p, HandlerOf(TopmostAt(p)) == h);
+}
+
+void Ui::Cancel() {
+  if (PointerHandler* h = press_.target.get()) h->PointerCancel();
+  press_.target = nullptr;
+  press_.scroll = nullptr;
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+void Ui::Draw(Painter& painter) {
+  painter_ = &painter;
+  Collect();
+  std::optional<ScreenRect> clip;
+  for (const Entry& e : entries_) {
+    if (!SameClip(e.clip, clip)) {
+      clip = e.clip;
+      painter.SetClip(clip);
+    }
+    e.graphic->Paint(painter, {e.tint, e.canvasScale});
+  }
+  if (clip) painter.SetClip(std::nullopt);
+  Release();
+}
+
+// ---- The harness -------------------------------------------------------------------------------
+
+std::optional<Vector2> Ui::PressPoint(const std::string& handler, int index, bool byName,
+                                      std::string& why) {
+  Collect();
+  const Vector2 screen{static_cast<float>(video_.Width()), static_cast<float>(video_.Height())};
+  // Why a button cannot be pressed where it is, or empty.
+  auto problem = [&](const Button& b, Vector2& centre) -> std::string {
+    const GameObject& o = b.gameObject();
+    if (!o.ActiveInHierarchy()) return "inactive";
+    if (!b.Enabled()) return "disabled";
+    auto* rt = dynamic_cast<const RectTransform*>(&o.transform());
+    if (!rt) return "not an interface object";
+    if (!ActiveCanvasOf(*rt)) return "not on an active canvas";
+    ScreenRect box = ScreenBox(*rt);
+    if (box.w <= 0 || box.h <= 0) return "of no size on screen";
+    centre = rt->TransformPoint(rt->Rect().Center()).XY();
+    if (!Inside({0, 0, screen.x, screen.y}, centre)) return "off screen";
+    if (!b.interactable) return "not interactable";
+    return {};
+  };
+
+  const std::string what = (byName ? "named '" : "bound to '") + handler + "'";
+  int matched = 0, usable = 0;
+  std::string lastProblem;
+  Button* chosen = nullptr;
+  Vector2 at;
+  world_.VisitAll([&](GameObject& o) {
+    for (Button* b : o.GetComponents<Button>()) {
+      if (chosen || (byName ? o.Name() : b->onClick.handler) != handler) continue;
+      ++matched;
+      Vector2 centre;
+      std::string p = problem(*b, centre);
+      if (!p.empty()) {
+        lastProblem = World::PathOf(o) + " is " + p;
+        continue;
+      }
+      if (usable++ == index) {
+        chosen = b;
+        at = centre;
+      }
+    }
+  });
+
+  std::optional<Vector2> result;
+  if (!chosen) {
+    if (matched == 0) {
+      why = "no button " + what;
+    } else if (usable == 0) {
+      why = "no visible, pressable button " + what + " (" + lastProblem + ")";
+    } else {
+      why = "only " + std::to_string(usable) + " visible, pressable button(s) " + what +
+            ", not an index " + std::to_string(index);
+    }
+  } else if (Graphic* top = TopmostAt(at); HandlerOf(top) != chosen) {
+    why = "the button " + World::PathOf(chosen->gameObject()) + " is covered at its centre " +
+          (top ? "by " + World::PathOf(top->gameObject())
+               : std::string("(nothing there takes touches)"));
+  } else {
+    result = at;
+  }
+  Release();
+  return result;
+}
+
+void RegisterUiTypes() {
+  Registry& r = Registry::Instance();
+  r.Component<RectTransform>();
+  r.Component<Canvas>();
+  r.Component<Image>();
+  r.Component<Text>();
+  r.Component<Button>();
+  r.Component<Slider>();
+  r.Component<ScrollRect>();
+  r.Component<SkeletonGraphic>();
+}
 
 }  // namespace lf

@@ -1,28 +1,48 @@
 // The interface layer: canvases over the world, laid out from a 1080x1920 reference, and the
 // routing of the primary pointer to the topmost pressable element (buttons, sliders, scroll
 // views). Routing runs right after input is sampled, so clicks land before the frame's steps.
+//
+// A press goes to the topmost graphic that is a raycast target under the pointer (canvases from
+// the highest sortingOrder down, and within a canvas the last drawn first), and from there to
+// the nearest button, slider or scroll view on it or its ancestors. A raycast target with none
+// (a panel's backdrop) swallows the press. Input is never consumed: game code still sees every
+// pointer event through Input.
+//
+// The interface's parts: Canvas.h, RectTransform.h, Image.h, Text.h, Button.h, Slider.h,
+// ScrollRect.h and SkeletonGraphic.h.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/object/Ref.h"
+#include "platform/render/Painter.h"
 
 namespace lf {
 
+class Canvas;
+class Graphic;
 class Input;
-class Painter;
+class PointerHandler;
+class ScrollRect;
+class Transform;
 class Video;
 class World;
 
 class Ui {
  public:
+  // Canvas units a press moves before it counts as a drag (Ui::DragThresholdPixels).
+  static constexpr float kDragThreshold = 10;
+
   Ui(World& world, Input& input, Video& video);
   ~Ui();
   Ui(const Ui&) = delete;
   Ui& operator=(const Ui&) = delete;
 
-  // Lays the canvases out for the screen and dispatches this frame's pointer events.
+  // Lays the canvases out for the screen and dispatches this frame's pointer events, then
+  // moves the scroll views by their drag or glide.
   void RoutePointer();
 
   // Draws every canvas over the world, in canvas order (called by Video::Draw).
@@ -35,12 +55,57 @@ class Ui {
   std::optional<Vector2> PressPoint(const std::string& handler, int index, bool byName,
                                     std::string& why);
 
+  // Places every interface object from its anchors now (done before routing and drawing).
+  void Layout();
+  // The topmost raycast target under a screen point, or none.
+  Graphic* HitTest(Vector2 screen);
+  // What a press at the point would go to: none over nothing or over a backdrop.
+  PointerHandler* HandlerAt(Vector2 screen);
+
+  // The drag threshold in screen pixels on the canvas of `t`.
+  static float DragThresholdPixels(const Transform& t);
+
+  // Lets the painter drop what it keeps for a text element going away.
+  void ForgetText(const void* owner);
+
   static Ui& Current();
+  // The running interface, or none (after the engine has gone).
+  static Ui* Running();
 
  private:
+  struct Entry {
+    Graphic* graphic;
+    std::optional<ScreenRect> clip;
+    Color tint;
+    float canvasScale;
+  };
+  struct Press {
+    bool active = false;
+    Ref<PointerHandler> target;  // none: the press landed on nothing or on a backdrop
+    Ref<ScrollRect> scroll;      // where a button's press goes once it moves
+    Vector2 start;
+  };
+
+  // Lays out and lists this frame's graphics in drawing order; the list holds for the moment
+  // only (Release drops it), never across frames.
+  void Collect();
+  void Release();
+  std::vector<Canvas*> CanvasesInOrder() const;
+  Graphic* TopmostAt(Vector2 screen) const;
+  PointerHandler* HandlerOf(Graphic* hit) const;
+
+  void Down(Vector2 p);
+  void Move(Vector2 p);
+  void Up(Vector2 p);
+  void Cancel();
+
   World& world_;
   Input& input_;
   Video& video_;
+  Painter* painter_ = nullptr;  // the last one that drew, for ForgetText
+  std::vector<Entry> entries_;
+  std::vector<ScrollRect*> scrolls_;
+  Press press_;
 };
 
 }  // namespace lf

@@ -1,0 +1,31 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Video.h"
+
+namespace lf {
+
+Vector2 Canvas::ScreenSize() {
+  if (!Engine::Running()) return kReferenceResolution;
+  const Video& video = Engine::Current().video();
+  return {static_cast<float>(video.Width()), static_cast<float>(video.Height())};
+}
+
+float Canvas::ScaleFactor() const {
+  Vector2 screen = ScreenSize();
+  float byWidth = screen.x / kReferenceResolution.x;
+  float byHeight = screen.y / kReferenceResolution.y;
+  if (scaleMode == CanvasScaleMode::Expand) return std::min(byWidth, byHeight);
+  float m = Clamp01(match);
+  return std::exp2(Lerp(std::log2(byWidth), std::log2(byHeight), m));
+}
+
+Vector2 Canvas::Size() const {
+  Vector2 screen = ScreenSize();
+  float k = ScaleFactor();
+  return {screen.x / k, screen.y / k};
+}
+
+}  // namespace lf
