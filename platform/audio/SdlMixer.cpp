@@ -1,0 +1,147 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Mixer.h"
+#include "platform/log/Log.h"
+
+namespace lf {
+namespace {
+
+// The clips are 44.1 kHz 16-bit; SDL converts if the device wants something else.
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kBufferFrames = 1024;
+// A voice is its mixer channel in the low bits and a serial above, so that a channel reused by a
+// later playback does not answer for an earlier one.
+constexpr int kChannelBits = 16;
+
+std::atomic<bool> deviceOpen{false};
+
+class SdlMixer final : public Mixer {
+ public:
+  SdlMixer() : owners_(Mix_AllocateChannels(-1), 0) {}
+
+  ~SdlMixer() override {
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_) {
+      if (chunk) Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+  }
+
+  Voice Play(const AudioClip& clip, bool loop, float volume) override {
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return 0;
+    int channel = FreeChannel();
+    // The volume goes on before the sound starts, and a sound started while paused waits.
+    Mix_Volume(channel, paused_ ? 0 : Level(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+      Log::Error(std::string("Cannot play ") + clip.file.string() + ": " + Mix_GetError());
+      return 0;
+    }
+    if (paused_) {
+      Mix_Pause(channel);
+      Mix_Volume(channel, Level(volume));
+    }
+    Voice voice = (++serial_ << kChannelBits) | static_cast<Voice>(channel);
+    owners_[channel] = voice;
+    return voice;
+  }
+
+  bool Playing(Voice voice) const override {
+    int channel = Owned(voice);
+    return channel >= 0 && Mix_Playing(channel);
+  }
+
+  void Volume(Voice voice, float volume) override {
+    if (int channel = Owned(voice); channel >= 0) Mix_Volume(channel, Level(volume));
+  }
+
+  void Stop(Voice voice) override {
+    if (int channel = Owned(voice); channel >= 0) {
+      Mix_HaltChannel(channel);
+      owners_[channel] = 0;
+    }
+  }
+
+  void Pause(bool paused) override {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+      Mix_Pause(-1);
+    } else {
+      Mix_Resume(-1);
+    }
+  }
+
+ private:
+  static int Level(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  }
+
+  int Owned(Voice voice) const {
+    if (voice == 0) return -1;
+    auto channel = static_cast<std::size_t>(voice & ((Voice{1} << kChannelBits) - 1));
+    return channel < owners_.size() && owners_[channel] == voice ? static_cast<int>(channel) : -1;
+  }
+
+  // Only this thread starts channels, so a channel found free stays free until it is used.
+  int FreeChannel() {
+    for (std::size_t c = 0; c < owners_.size(); ++c) {
+      if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    }
+    int channel = static_cast<int>(owners_.size());
+    assert(channel * 2 < (1 << kChannelBits));
+    owners_.resize(
+        static_cast<std::size_t>(Mix_AllocateChannels(std::max(MIX_CHANNELS, channel * 2))), 0);
+    return channel;
+  }
+
+  // Loaded on first use and kept; a file that cannot be loaded is said once.
+  Mix_Chunk* Chunk(const AudioClip& clip) {
+    auto [it, added] = chunks_.try_emplace(clip.file, nullptr);
+    if (added) {
+      it->second = Mix_LoadWAV(clip.file.string().c_str());
+      if (!it->second) {
+        Log::Error("Cannot load sound " + clip.file.string() + ": " + Mix_GetError());
+      }
+    }
+    return it->second;
+  }
+
+  std::map<std::filesystem::path, Mix_Chunk*> chunks_;
+  std::vector<Voice> owners_;  // per channel: the voice it plays, or 0
+  Voice serial_ = 0;
+  bool paused_ = false;
+};
+
+}  // namespace
+
+DeviceMixer OpenDeviceMixer() {
+  [[maybe_unused]] bool wasOpen = deviceOpen.exchange(true);
+  assert(!wasOpen && "one sound device at a time");
+  DeviceMixer result;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    result.error = SDL_GetError();
+  } else if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
+    result.error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    result.mixer = std::make_unique<SdlMixer>();
+    return result;
+  }
+  deviceOpen = false;
+  return result;
+}
+
+}  // namespace lf
