@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Video.h"
+#include "platform/ui/RectTransform.h"
 
 namespace lf {
 
@@ -20,6 +21,12 @@ float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::Expand) return std::min(byWidth, byHeight);
   float m = Clamp01(match);
   return std::exp2(Lerp(std::log2(byWidth), std::log2(byHeight), m));
+}
+
+void Canvas::OnActivate() {
+  if (auto* rt = dynamic_cast<RectTransform*>(&transform()); rt && rt->IsCanvasRoot()) {
+    rt->ApplyLayout();
+  }
 }
 
 Vector2 Canvas::Size() const {

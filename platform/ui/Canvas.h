@@ -38,6 +38,10 @@ class Canvas final : public Component {
     v("scaleMode", scaleMode);
     v("match", match);
   }
+
+ private:
+  // A canvas made in code is placed at once.
+  void OnActivate() override;
 };
 
 }  // namespace lf

@@ -35,7 +35,7 @@ void Image::Paint(Painter& painter, const GraphicPaint& paint) {
 
   // The shown part of the picture: u left to right, v top to bottom.
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  const bool filled = type == ImageType::Filled;
+  const bool filled = imageType == ImageType::Filled;
   if (filled) {
     float f = Clamp01(fillAmount);
     if (f <= 0) return;

@@ -16,7 +16,7 @@ class Image final : public Graphic {
 
  public:
   const Sprite* sprite = nullptr;
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;  // Unity's Image.type: "type" names the component
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;  // 0: fills from the left (bottom), 1: from the right (top)
   float fillAmount = 1;
@@ -29,7 +29,7 @@ class Image final : public Graphic {
     v("sprite", sprite);
     v("color", color);
     v("raycastTarget", raycastTarget);
-    v("type", type);
+    v("imageType", imageType);
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillAmount", fillAmount);

@@ -44,12 +44,13 @@ float Slider::NormalizedValue() const {
 void Slider::NormalizedValue(float fraction) { Value(Lerp(minValue, maxValue, fraction)); }
 
 void Slider::UpdateVisuals() {
+  value_ = ClampValue(value_);
   const bool vertical = Vertical(direction);
   const bool reversed = Reversed(direction);
   const float t = NormalizedValue();
   if (fillRect) {
     Image* image = fillRect->gameObject().GetComponent<Image>();
-    if (image && image->type == ImageType::Filled) {
+    if (image && image->imageType == ImageType::Filled) {
       image->fillAmount = t;
     } else {
       Vector2 lo{0, 0}, hi{1, 1};

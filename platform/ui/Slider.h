@@ -36,7 +36,8 @@ class Slider final : public Selectable {
   float NormalizedValue() const;
   void NormalizedValue(float fraction);
 
-  // Places the fill and the handle for the value (also done by every layout pass).
+  // Brings the value back within its range (after minValue or maxValue changed, or content set
+  // it outside) and places the fill and the handle for it; every layout pass does this.
   void UpdateVisuals();
 
   void Fields(FieldVisitor& v) override {

@@ -8,6 +8,7 @@
 #include "platform/content/Registry.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Video.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -91,8 +92,29 @@ float Ui::DragThresholdPixels(const Transform& t) {
 }
 
 void Ui::ForgetText(const void* owner) {
-  if (painter_) painter_->ForgetText(owner);
+  if (drawnTexts_.erase(owner)) forgottenTexts_.push_back(owner);
 }
+
+// Collects on entry unless a listing is already open (a query from inside a click), and drops
+// the list when the outermost one ends.
+class Ui::Listing {
+ public:
+  explicit Listing(Ui& ui) : ui_(ui), outermost_(!ui.listed_) {
+    if (outermost_) ui_.Collect();
+  }
+  ~Listing() {
+    if (!outermost_) return;
+    ui_.entries_.clear();
+    ui_.scrolls_.clear();
+    ui_.listed_ = false;
+  }
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+
+ private:
+  Ui& ui_;
+  bool outermost_;
+};
 
 // ---- Layout and the list of graphics ----------------------------------------------------------
 
@@ -125,6 +147,7 @@ std::vector<Canvas*> Ui::CanvasesInOrder() const {
 
 void Ui::Collect() {
   Layout();
+  listed_ = true;
   entries_.clear();
   scrolls_.clear();
   std::unordered_map<const Graphic*, Color> tints;
@@ -163,11 +186,6 @@ void Ui::Collect() {
   }
 }
 
-void Ui::Release() {
-  entries_.clear();
-  scrolls_.clear();
-}
-
 Graphic* Ui::TopmostAt(Vector2 screen) const {
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     Graphic* g = it->graphic;
@@ -192,23 +210,19 @@ PointerHandler* Ui::HandlerOf(Graphic* hit) const {
 }
 
 Graphic* Ui::HitTest(Vector2 screen) {
-  Collect();
-  Graphic* hit = TopmostAt(screen);
-  Release();
-  return hit;
+  Listing listing(*this);
+  return TopmostAt(screen);
 }
 
 PointerHandler* Ui::HandlerAt(Vector2 screen) {
-  Collect();
-  PointerHandler* h = HandlerOf(TopmostAt(screen));
-  Release();
-  return h;
+  Listing listing(*this);
+  return HandlerOf(TopmostAt(screen));
 }
 
 // ---- Routing -----------------------------------------------------------------------------------
 
 void Ui::RoutePointer() {
-  Collect();
+  Listing listing(*this);
   if (press_.active && press_.target.Target()) {
     PointerHandler* h = press_.target.get();
     if (!h || !h->ActiveAndEnabled()) Cancel();
@@ -232,11 +246,10 @@ void Ui::RoutePointer() {
     Move(p);
   }
 
-  const float dt = static_cast<float>(Engine::Current().clock().Delta());
+  const float dt = Time::DeltaTime();
   for (ScrollRect* s : scrolls_) {
     if (s->ActiveAndEnabled()) s->Step(dt);
   }
-  Release();
 }
 
 void Ui::Down(Vector2 p) {
@@ -291,30 +304,31 @@ void Ui::Cancel() {
 // ---- Drawing -----------------------------------------------------------------------------------
 
 void Ui::Draw(Painter& painter) {
-  painter_ = &painter;
-  Collect();
+  for (const void* owner : forgottenTexts_) painter.ForgetText(owner);
+  forgottenTexts_.clear();
+  Listing listing(*this);
   std::optional<ScreenRect> clip;
   for (const Entry& e : entries_) {
     if (!SameClip(e.clip, clip)) {
       clip = e.clip;
       painter.SetClip(clip);
     }
+    if (const auto* text = dynamic_cast<const Text*>(e.graphic)) drawnTexts_.insert(text);
     e.graphic->Paint(painter, {e.tint, e.canvasScale});
   }
   if (clip) painter.SetClip(std::nullopt);
-  Release();
 }
 
 // ---- The harness -------------------------------------------------------------------------------
 
 std::optional<Vector2> Ui::PressPoint(const std::string& handler, int index, bool byName,
                                       std::string& why) {
-  Collect();
+  Listing listing(*this);
   const Vector2 screen{static_cast<float>(video_.Width()), static_cast<float>(video_.Height())};
   // Why a button cannot be pressed where it is, or empty.
   auto problem = [&](const Button& b, Vector2& centre) -> std::string {
     const GameObject& o = b.gameObject();
-    if (!o.ActiveInHierarchy()) return "inactive";
+    if (!o.ActiveInHierarchy() || o.Destroying()) return "inactive";
     if (!b.Enabled()) return "disabled";
     auto* rt = dynamic_cast<const RectTransform*>(&o.transform());
     if (!rt) return "not an interface object";
@@ -349,7 +363,6 @@ std::optional<Vector2> Ui::PressPoint(const std::string& handler, int index, boo
     }
   });
 
-  std::optional<Vector2> result;
   if (!chosen) {
     if (matched == 0) {
       why = "no button " + what;
@@ -359,15 +372,15 @@ std::optional<Vector2> Ui::PressPoint(const std::string& handler, int index, boo
       why = "only " + std::to_string(usable) + " visible, pressable button(s) " + what +
             ", not an index " + std::to_string(index);
     }
-  } else if (Graphic* top = TopmostAt(at); HandlerOf(top) != chosen) {
+    return std::nullopt;
+  }
+  if (Graphic* top = TopmostAt(at); HandlerOf(top) != chosen) {
     why = "the button " + World::PathOf(chosen->gameObject()) + " is covered at its centre " +
           (top ? "by " + World::PathOf(top->gameObject())
                : std::string("(nothing there takes touches)"));
-  } else {
-    result = at;
+    return std::nullopt;
   }
-  Release();
-  return result;
+  return at;
 }
 
 void RegisterUiTypes() {

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -65,7 +66,7 @@ class Ui {
   // The drag threshold in screen pixels on the canvas of `t`.
   static float DragThresholdPixels(const Transform& t);
 
-  // Lets the painter drop what it keeps for a text element going away.
+  // A text element going away: the painter drops what it keeps for it when it next draws.
   void ForgetText(const void* owner);
 
   static Ui& Current();
@@ -86,10 +87,10 @@ class Ui {
     Vector2 start;
   };
 
-  // Lays out and lists this frame's graphics in drawing order; the list holds for the moment
-  // only (Release drops it), never across frames.
+  // Lays out and lists this frame's graphics in drawing order, for the moment only: the list is
+  // dropped when the outermost Listing ends, never kept across frames.
+  class Listing;
   void Collect();
-  void Release();
   std::vector<Canvas*> CanvasesInOrder() const;
   Graphic* TopmostAt(Vector2 screen) const;
   PointerHandler* HandlerOf(Graphic* hit) const;
@@ -102,7 +103,9 @@ class Ui {
   World& world_;
   Input& input_;
   Video& video_;
-  Painter* painter_ = nullptr;  // the last one that drew, for ForgetText
+  std::unordered_set<const void*> drawnTexts_;  // kept by the painter
+  std::vector<const void*> forgottenTexts_;     // for the painter to drop
+  bool listed_ = false;
   std::vector<Entry> entries_;
   std::vector<ScrollRect*> scrolls_;
   Press press_;

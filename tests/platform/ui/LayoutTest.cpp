@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace lf {
+namespace {
+
+using test::MakeCanvas;
+using test::MakeRect;
+using test::RectSpec;
+
+struct Box {
+  float x, y, w, h;  // screen pixels, top left corner
+};
+
+Box ScreenBoxOf(const RectTransform& rt) {
+  auto c = rt.WorldCorners();  // lower left, upper left, upper right, lower right
+  return {c[1].x, c[1].y, c[2].x - c[1].x, c[0].y - c[1].y};
+}
+
+void ExpectBox(const Box& got, const Box& want, const std::string& what) {
+  constexpr float kTolerance = 0.01f;
+  EXPECT_NEAR(got.x, want.x, kTolerance) << what;
+  EXPECT_NEAR(got.y, want.y, kTolerance) << what;
+  EXPECT_NEAR(got.w, want.w, kTolerance) << what;
+  EXPECT_NEAR(got.h, want.h, kTolerance) << what;
+}
+
+struct Screen {
+  int w, h;
+};
+constexpr Screen kScreens[] = {{1080, 1920}, {1080, 2400}, {1920, 1080}};
+
+TEST(LayoutTest, RectsLandWhereTheirAnchorsSayOnEachScreen) {
+  struct Case {
+    const char* what;
+    RectSpec spec;
+    bool inCentredParent;  // under a 400x400 rect at the canvas centre
+    Box want[3];           // on each of kScreens
+  };
+  // Landscape: the reference fits by its height, 0.5625 pixels a unit.
+  const Case cases[] = {
+      {"centred",
+       {.size = {200, 100}},
+       false,
+       {{440, 910, 200, 100}, {440, 1150, 200, 100}, {903.75f, 511.875f, 112.5f, 56.25f}}},
+      {"top left corner",
+       {.anchorMin = {0, 1},
+        .anchorMax = {0, 1},
+        .pivot = {0, 1},
+        .position = {20, -30},
+        .size = {100, 50}},
+       false,
+       {{20, 30, 100, 50}, {20, 30, 100, 50}, {11.25f, 16.875f, 56.25f, 28.125f}}},
+      {"stretched over the screen",
+       {.anchorMin = {0, 0}, .anchorMax = {1, 1}},
+       false,
+       {{0, 0, 1080, 1920}, {0, 0, 1080, 2400}, {0, 0, 1920, 1080}}},
+      {"bottom bar with margins",
+       {.anchorMin = {0, 0},
+        .anchorMax = {1, 0},
+        .pivot = {0.5f, 0},
+        .position = {0, 40},
+        .size = {-100, 200}},
+       false,
+       {{50, 1680, 980, 200}, {50, 2160, 980, 200}, {28.125f, 945, 1863.75f, 112.5f}}},
+      {"in the parent's top right corner",
+       {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .size = {100, 100}},
+       true,
+       {{640, 760, 100, 100}, {640, 1000, 100, 100}, {1016.25f, 427.5f, 56.25f, 56.25f}}},
+  };
+  for (int s = 0; s < 3; ++s) {
+    test::TestEngine engine({.fixture = {}, .width = kScreens[s].w, .height = kScreens[s].h});
+    World& world = engine.world();
+    RectTransform& canvas = MakeCanvas(world);
+    RectTransform& parent = MakeRect(world, "Parent", canvas, {.size = {400, 400}});
+    for (const Case& c : cases) {
+      RectTransform& rt = MakeRect(world, c.what, c.inCentredParent ? parent : canvas, c.spec);
+      engine.engine().ui().Layout();
+      ExpectBox(ScreenBoxOf(rt), c.want[s],
+                std::string(c.what) + " on " + std::to_string(kScreens[s].w) + "x" +
+                    std::to_string(kScreens[s].h));
+    }
+  }
+}
+
+TEST(LayoutTest, TheScaleFactorFollowsTheScaleMode) {
+  struct Case {
+    Screen screen;
+    CanvasScaleMode mode;
+    float match;
+    float k;
+  };
+  const Case cases[] = {
+      {{1080, 1920}, CanvasScaleMode::Expand, 0, 1},
+      {{540, 960}, CanvasScaleMode::Expand, 0, 0.5f},
+      {{1080, 2400}, CanvasScaleMode::Expand, 0, 1},
+      {{1440, 2560}, CanvasScaleMode::Expand, 0, 1.3333f},
+      {{1920, 1080}, CanvasScaleMode::Expand, 0, 0.5625f},
+      {{1920, 1080}, CanvasScaleMode::MatchWidthOrHeight, 0, 1.7778f},
+      {{1920, 1080}, CanvasScaleMode::MatchWidthOrHeight, 1, 0.5625f},
+      {{1080, 2400}, CanvasScaleMode::MatchWidthOrHeight, 0.5f, 1.1180f},
+  };
+  for (const Case& c : cases) {
+    test::TestEngine engine({.fixture = {}, .width = c.screen.w, .height = c.screen.h});
+    RectTransform& root = MakeCanvas(engine.world());
+    Canvas& canvas = *root.gameObject().GetComponent<Canvas>();
+    canvas.scaleMode = c.mode;
+    canvas.match = c.match;
+    engine.engine().ui().Layout();
+    const std::string what = std::to_string(c.screen.w) + "x" + std::to_string(c.screen.h);
+    EXPECT_NEAR(canvas.ScaleFactor(), c.k, 1e-3f) << what;
+    EXPECT_NEAR(root.Rect().width * c.k, c.screen.w, 1) << what;
+    EXPECT_NEAR(root.Rect().height * c.k, c.screen.h, 1) << what;
+    EXPECT_EQ(root.Position(), Vector3(c.screen.w / 2.0f, c.screen.h / 2.0f, 0)) << what;
+  }
+}
+
+class LayoutWritesTest : public ::testing::Test {
+ protected:
+  LayoutWritesTest()
+      : canvas(MakeCanvas(engine.world())),
+        panel(MakeRect(
+            engine.world(), "Panel", canvas,
+            {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 400}})),
+        coin(MakeRect(engine.world(), "Coin", panel, {.position = {100, 0}, .size = {80, 80}})) {}
+
+  test::TestEngine engine;
+  RectTransform& canvas;
+  RectTransform& panel;
+  RectTransform& coin;
+};
+
+TEST_F(LayoutWritesTest, APositionWrittenByGameCodeOutlivesTheNextLayout) {
+  coin.Position({300, 700, 0});  // screen pixels, as from WorldToScreenPoint
+  engine.Frames(1);
+  EXPECT_EQ(coin.Position(), Vector3(300, 700, 0));
+  // The panel spans the top 400 units; its pivot, at its top centre, is the screen's (540, 0).
+  EXPECT_EQ(coin.AnchoredPosition(), Vector2(-240, -500));
+}
+
+TEST_F(LayoutWritesTest, ReparentingKeepsTheScreenPosition) {
+  const Vector3 before = coin.Position();
+  coin.SetParent(&canvas);
+  engine.Frames(1);
+  EXPECT_EQ(coin.Position(), before);
+}
+
+TEST_F(LayoutWritesTest, AMoveTweenBetweenInterfaceObjectsEndsOnTheTarget) {
+  RectTransform& slot =
+      MakeRect(engine.world(), "Slot", canvas,
+               {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-100, 100}});
+  Tween::Move(coin, slot.Position(), 0.5f);
+  engine.Run(0.6);
+  EXPECT_EQ(coin.Position(), slot.Position());
+  EXPECT_EQ(slot.Position(), Vector3(980, 1820, 0));
+}
+
+TEST_F(LayoutWritesTest, ChangingAParentsSizeMovesItsChildrenAtOnce) {
+  RectTransform& corner = MakeRect(engine.world(), "Corner", panel,
+                                   {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}});
+  EXPECT_EQ(corner.Position(), Vector3(0, 400, 0));
+  panel.SizeDelta({0, 600});
+  EXPECT_EQ(corner.Position(), Vector3(0, 600, 0)) << "without waiting for a layout pass";
+}
+
+}  // namespace
+}  // namespace lf
