@@ -1,16 +1,54 @@
 #include "app/Game.h"
 
+#include "audio/SoundManager.h"
 #include "core/Constance.h"
+#include "menus/SceneHandler.h"
+#include "menus/ShopDataManager.h"
+#include "menus/SplashSceneUIManager.h"
+#include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/log/Log.h"
 #include "platform/render/Video.h"
+#include "platform/sdk/DesktopCloudServices.h"
+#include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Ui.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsDetail.h"
+#include "services/AppUpdateManager.h"
+#include "services/CloudServicesInit.h"
+#include "services/InternetChecking.h"
+#include "services/MoreBtns.h"
+#include "services/NativeShare.h"
+#include "services/UserPermission.h"
 
 namespace linefall {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+  lf::Registry& r = lf::Registry::Instance();
+  r.Component<SceneHandler>();
+  r.Component<SplashSceneUIManager>();
+  r.Component<SoundManager>();
+  r.Component<MoreBtns>();
+  r.Method<MoreBtns>("OnMoreBtns", &MoreBtns::OnMoreBtns);
+  r.Component<ShopDataManager>();
+  r.Data<SkinData>();
+  r.Data<BackgroundData>();
+  r.Component<AdManager>();
+  r.Component<AppUpdateManager>();
+  r.Method<AppUpdateManager>("OpenLink", &AppUpdateManager::OpenLink);
+  r.Component<InternetChecking>();
+  r.Method<InternetChecking>("Quit", &InternetChecking::Quit);
+  r.Component<CloudServicesInit>();
+  r.Component<AnalyticsDetail>();
+  r.Component<UserPermission>();
+  r.Component<NativeShare>();
+  r.Method<NativeShare>("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
+}
 
-void ResetRunState() { Constance::ResetRunState(); }
+void ResetRunState() {
+  Constance::ResetRunState();
+  SoundManager::requested.clear();
+}
 
 bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
   auto& scenes = engine.scenes();
@@ -32,19 +70,24 @@ bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
 }
 
 std::vector<lf::DumpSection> DumpSections() {
-  return {{"statics",
-           [] {
-             return nlohmann::json{
-                 {"Constance.Currentlevel", Constance::Currentlevel},
-                 {"Constance.isShowEntryAnimation", Constance::isShowEntryAnimation}};
-           }},
-          // The progress as the game reads it, defaults included (the store lists stored keys).
-          {"progress", [] {
-             return nlohmann::json{{"Points", Constance::Points()},
-                                   {"LevelCompleted", Constance::LevelCompleted()},
-                                   {"IsSoundOn", Constance::IsSoundOn()},
-                                   {"IsMusicOn", Constance::IsMusicOn()}};
-           }}};
+  return {
+      {"statics",
+       [] {
+         return nlohmann::json{
+             {"Constance.Currentlevel", Constance::Currentlevel},
+             {"Constance.isShowEntryAnimation", Constance::isShowEntryAnimation},
+             {"SceneHandler.lastScene", SceneHandler::Instance && SceneHandler::Instance->lastScene
+                                            ? nlohmann::json(*SceneHandler::Instance->lastScene)
+                                            : nlohmann::json()}};
+       }},
+      {"sounds", [] { return nlohmann::json(SoundManager::requested); }},
+      // The progress as the game reads it, defaults included (the store lists stored keys).
+      {"progress", [] {
+         return nlohmann::json{{"Points", Constance::Points()},
+                               {"LevelCompleted", Constance::LevelCompleted()},
+                               {"IsSoundOn", Constance::IsSoundOn()},
+                               {"IsMusicOn", Constance::IsMusicOn()}};
+       }}};
 }
 
 lf::AutomationHooks MakeAutomationHooks(lf::Engine& engine) {
@@ -55,6 +98,24 @@ lf::AutomationHooks MakeAutomationHooks(lf::Engine& engine) {
   hooks.pressPoint = [&engine](const std::string& handler, int index, bool byName,
                                std::string& why) {
     return engine.ui().PressPoint(handler, index, byName, why);
+  };
+  hooks.network = [&engine](bool online, std::string& why) {
+    auto* system = dynamic_cast<lf::SystemConnectivity*>(engine.services().connectivity.get());
+    if (!system) {
+      why = "the connectivity provider is not the system's, so it cannot be switched";
+      return false;
+    }
+    system->Override(online);
+    return true;
+  };
+  hooks.message = [&engine](const std::string& from, const std::string& id, std::string& why) {
+    auto* cloud = dynamic_cast<lf::DesktopCloudServices*>(engine.services().cloud.get());
+    if (!cloud) {
+      why = "the cloud services are not the desktop provider, so no message can arrive";
+      return false;
+    }
+    cloud->DeliverMessage(from, id);
+    return true;
   };
   hooks.dumpSections = DumpSections();
   return hooks;

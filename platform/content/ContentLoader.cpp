@@ -60,7 +60,9 @@ void ReadComponentEntry(const Json& entry, GameObject& object, bool changeExisti
     }
     target = &object.AddComponent(std::move(made));
   }
+  // "type" and "enabled" belong to the entry, not to the component's fields.
   Json fields = entry;
+  fields.erase("type");
   if (auto it = fields.find("enabled"); it != fields.end()) {
     ReadContext::Scope s(c, "enabled");
     if (it->is_boolean()) {

@@ -7,6 +7,7 @@
 //     "pos": [0, 3], "rot": 45, "scale": 0.5,            (local; scale: a number or [x, y(, z)])
 //     "rect": { ...RectTransform fields... },            (an interface object instead of "pos")
 //     "components": [ { "type": "SpriteRenderer", "sprite": "ball_default" }, ... ],
+//                   ("type" and "enabled" are the entry's own: no component field bears them)
 //     "children": [ ...object entries... ] }
 // or a copy of a template with changes: { "template": "Star", "name": "Star1", "pos": [1, 2],
 //     "components": [ entries change the template's component of that type, or add one ] }.

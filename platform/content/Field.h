@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,6 +78,8 @@ class FieldVisitor {
   void State(const char* name, const T& value) {
     if (WantsState()) StateValue(name, &value, OpsFor<std::remove_cv_t<T>>());
   }
+  // Whether state is wanted (a dump): state that costs something to compute asks first.
+  bool Dumping() const { return WantsState(); }
 
  protected:
   virtual void Field(const char* name, void* field, const FieldOps& ops) = 0;
@@ -335,6 +338,32 @@ struct FieldTraits<std::vector<T>> {
     d.clear();
     d.resize(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(s[i], d[i], c);
+  }
+};
+
+// A value or nothing (null in content and in the dump).
+template <class T>
+struct FieldTraits<std::optional<T>> {
+  static void Read(const Json& j, std::optional<T>& f, ReadContext& c) {
+    if (j.is_null()) {
+      f.reset();
+      return;
+    }
+    T value{};
+    std::size_t errors = c.Errors().size();
+    FieldTraits<T>::Read(j, value, c);
+    if (c.Errors().size() == errors) f = std::move(value);
+  }
+  static Json Write(const std::optional<T>& f, WriteContext& c) {
+    return f ? FieldTraits<T>::Write(*f, c) : Json();
+  }
+  static void Copy(const std::optional<T>& s, std::optional<T>& d, CopyContext& c) {
+    if (!s) {
+      d.reset();
+      return;
+    }
+    d.emplace();
+    FieldTraits<T>::Copy(*s, *d, c);
   }
 };
 

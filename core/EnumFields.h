@@ -1,0 +1,10 @@
+// The shared enumerations' names for content and the state dump.
+#pragma once
+
+#include "core/Enums.h"
+#include "platform/content/Field.h"
+
+LF_ENUM_NAMES(linefall::SceneName, "SplashScene", "Home", "LevelSelection", "Shop", "GamePlay");
+LF_ENUM_NAMES(linefall::SFXType, "BallHit", "ButtonClick", "GameWin", "StarCollect",
+              "TargetCollect");
+LF_ENUM_NAMES(linefall::MusicType, "Music_1", "Music_2");

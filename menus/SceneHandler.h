@@ -1,0 +1,58 @@
+// The one service through which every scene change goes: by enumeration or by name, at the end
+// of the frame or in the background with progress for whoever listens, remembering the scene
+// that was left.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Enums.h"
+#include "platform/object/Behaviour.h"
+
+namespace linefall {
+
+// Listeners for one value, added and removed by their owner.
+template <class T>
+class Multicast {
+ public:
+  void Add(const void* owner, std::function<void(T)> listener) {
+    listeners_.emplace_back(owner, std::move(listener));
+  }
+  void Remove(const void* owner) {
+    std::erase_if(listeners_, [owner](const auto& l) { return l.first == owner; });
+  }
+  void operator()(T value) const {
+    auto listeners = listeners_;  // a listener may remove itself
+    for (const auto& l : listeners) l.second(value);
+  }
+  bool Empty() const { return listeners_.empty(); }
+
+ private:
+  std::vector<std::pair<const void*, std::function<void(T)>>> listeners_;
+};
+
+class SceneHandler final : public lf::Behaviour {
+  LF_COMPONENT(SceneHandler)
+
+ public:
+  static inline lf::Ref<SceneHandler> Instance;
+  static inline Multicast<float> ProgressStatus;
+
+  // The engine name of the scene that was active when the latest load was asked for.
+  std::optional<std::string> lastScene;
+
+  void LoadScene(SceneName sceneName, bool isShowProgress = false);
+  void LoadScene(const std::string& sceneName);
+  lf::Routine LoadSceneAsync(SceneName sceneName);
+  void LoadLastScene();
+
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void OnCreate() override;
+};
+
+}  // namespace linefall

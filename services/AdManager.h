@@ -1,0 +1,71 @@
+// The game's one gateway to the advert SDK: initialises it, preloads an interstitial and a
+// rewarded advert, shows the bottom banner, the interstitial after a win and rewarded adverts
+// for a caller that waits for the reward.
+#pragma once
+
+#include <string>
+
+#include "platform/object/Behaviour.h"
+#include "platform/sdk/AdSdk.h"
+#include "services/IAdProvider.h"
+
+namespace linefall {
+
+class AdManager final : public lf::Behaviour {
+  LF_COMPONENT(AdManager)
+
+ public:
+  static inline lf::Ref<AdManager> _instance;
+  static AdManager* Instance() { return _instance.get(); }
+
+  // The SDK's application keys: settings ("androidApiKey", ...), read on creation.
+  std::string androidApiKey;
+  std::string iOSApiKey;
+  std::string otherPlatformApiKey;
+  std::string apiKey;
+  // The provider waiting for the reward of the latest rewarded advert.
+  lf::Ref<IAdProvider> ad;
+
+  void LoadBanner();
+  void DestroyBanner();
+  void LoadInterstitial();
+  void ShowInterstitial();
+  void LoadRewarded();
+  void ShowRewarded(IAdProvider& adProvider);
+  void InitializeAds();
+  void SdkInitialized();
+
+  void BannerOnAdLoadedEvent(const lf::AdEventArgs&) {}
+  void BannerOnAdLoadFailedEvent(const lf::AdEventArgs&) {}
+  void BannerOnAdClickedEvent(const lf::AdEventArgs&) {}
+  void BannerOnAdScreenPresentedEvent(const lf::AdEventArgs&) {}
+  void BannerOnAdScreenDismissedEvent(const lf::AdEventArgs&) {}
+  void BannerOnAdLeftApplicationEvent(const lf::AdEventArgs&) {}
+  void InterstitialOnAdReadyEvent(const lf::AdEventArgs&) {}
+  void InterstitialOnAdLoadFailed(const lf::AdEventArgs&) {}
+  void InterstitialOnAdOpenedEvent(const lf::AdEventArgs&) {}
+  void InterstitialOnAdClickedEvent(const lf::AdEventArgs&) {}
+  void InterstitialOnAdShowSucceededEvent(const lf::AdEventArgs&) {}
+  void InterstitialOnAdShowFailedEvent(const lf::AdEventArgs&) {}
+  void InterstitialOnAdClosedEvent(const lf::AdEventArgs&) {}
+  void RewardedVideoOnAdOpenedEvent(const lf::AdEventArgs&) {}
+  void RewardedVideoOnAdClosedEvent(const lf::AdEventArgs&) {}
+  void RewardedVideoOnAdAvailable(const lf::AdEventArgs&) {}
+  void RewardedVideoOnAdUnavailable(const lf::AdEventArgs&) {}
+  void RewardedVideoOnAdShowFailedEvent(const lf::AdEventArgs&) {}
+  void RewardedVideoOnAdRewardedEvent(const lf::AdEventArgs&);
+  void RewardedVideoOnAdClickedEvent(const lf::AdEventArgs&) {}
+
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void OnCreate() override;
+  void OnActivate() override;
+  void FirstFrame() override;
+  void OnAppPause(bool paused) override;
+
+  bool serving_ = false;
+  bool registered_ = false;
+};
+
+}  // namespace linefall

@@ -1,0 +1,116 @@
+#include "services/AppUpdateManager.h"
+
+#include <ctime>
+
+#include "platform/app/Application.h"
+#include "platform/content/Field.h"
+#include "platform/content/JsonRecord.h"
+#include "platform/log/Log.h"
+#include "platform/object/KeptInstance.h"
+#include "platform/sdk/PlatformServices.h"
+#include "platform/store/Store.h"
+
+namespace linefall {
+namespace {
+
+lf::CloudServices* Cloud() { return lf::PlatformServices::Current().cloud.get(); }
+
+std::string DateTimeText(std::chrono::system_clock::time_point t) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&seconds, &tm);
+  char text[64];
+  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &tm);
+  return text;
+}
+
+}  // namespace
+
+void UpdateData::Fields(lf::FieldVisitor& v) {
+  v("gameVersion", gameVersion);
+  v("link", link);
+  v("shouldUpdate", shouldUpdate);
+}
+
+void MoreGamesData::Fields(lf::FieldVisitor& v) {
+  v("games_link", games_link);
+  v("isActive", isActive);
+}
+
+void AppUpdateManager::Fields(lf::FieldVisitor& v) {
+  v("updateConfigData", updateConfigData);
+  v("moreGamesConfigData", moreGamesConfigData);
+  v("updatePanel", updatePanel);
+}
+
+void AppUpdateManager::OnCreate() {
+  if (!lf::ClaimInstance(Instance, *this)) return;
+  CheckRemoteConfigValues();
+}
+
+lf::Task<bool> AppUpdateManager::CheckRemoteConfigValues() {
+  lf::Task<bool> handled;
+  lf::Log::Info("Fetching Data....");
+  lf::CloudServices* cloud = Cloud();
+  if (!cloud) {
+    handled.Fail("no cloud services");
+    return handled;
+  }
+  cloud->FetchAsync(std::chrono::seconds(0))
+      .ContinueWithOnMainThread(
+          [self = lf::Ref<AppUpdateManager>(this), handled](const lf::Task<bool>& fetch) {
+            if (self) self->FetchComplete(fetch);
+            handled.Complete(true);
+          });
+  return handled;
+}
+
+void AppUpdateManager::FetchComplete(const lf::Task<bool>&) {
+  lf::CloudServices* cloud = Cloud();
+  lf::ConfigInfo info = cloud->Info();
+  if (info.lastFetchStatus != lf::LastFetchStatus::Success) {
+    lf::Log::Error("FetchComplete was unsuccessful\nLastFetchStatus: " +
+                   lf::ToString(info.lastFetchStatus));
+    return;
+  }
+  cloud->ActivateAsync().ContinueWithOnMainThread(
+      [self = lf::Ref<AppUpdateManager>(this)](const lf::Task<bool>&) {
+        if (self) self->Apply();
+      });
+}
+
+void AppUpdateManager::Apply() {
+  lf::CloudServices* cloud = Cloud();
+  lf::Log::Info("Remote data loaded and ready for use. Last fetch time " +
+                DateTimeText(cloud->Info().fetchTime) + "..");
+  std::string update = cloud->GetValue("update_data");
+  std::string moreGames = cloud->GetValue("more_games");
+  updateConfigData = lf::RecordFromJson<UpdateData>(update, "update_data");
+  moreGamesConfigData = lf::RecordFromJson<MoreGamesData>(moreGames, "more_games");
+  // Reaches the file with the store's next save.
+  lf::Store::Main().SetInt("MoreGameData", moreGamesConfigData.isActive ? 1 : 0);
+  if (updateConfigData.shouldUpdate) CheckForUpdate();
+}
+
+void AppUpdateManager::CheckForUpdate() {
+  std::string version = lf::Application::Version();
+  std::string last = version.empty() ? std::string() : version.substr(version.size() - 1);
+  lf::Log::Info("Game Version is " + last);
+  bool equal = updateConfigData.gameVersion == last;
+  lf::Log::Info("Ordinal comparison: <" + updateConfigData.gameVersion + "> and <" + last +
+                "> are " + (equal ? "equal." : "not equal."));
+  if (equal) {
+    lf::Log::Info("Using Updated Version");
+    if (updatePanel) updatePanel->SetActive(false);
+  } else {
+    lf::Log::Info("Need force Update");
+    if (updatePanel) updatePanel->SetActive(true);
+  }
+}
+
+void AppUpdateManager::OpenLink() {
+  lf::Application::Current().OpenURL(updateConfigData.link);
+  lf::Application::Current().Quit();
+}
+
+}  // namespace linefall

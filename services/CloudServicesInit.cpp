@@ -1,0 +1,44 @@
+#include "services/CloudServicesInit.h"
+
+#include "platform/log/Log.h"
+#include "platform/object/KeptInstance.h"
+#include "platform/sdk/PlatformServices.h"
+
+namespace linefall {
+
+void CloudServicesInit::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+
+std::string CloudServicesInit::app() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->app;
+}
+
+void CloudServicesInit::FirstFrame() {
+  lf::CloudServices* cloud = lf::PlatformServices::Current().cloud.get();
+  if (!serving_ || !cloud) return;
+  cloud->OnTokenReceived(&CloudServicesInit::OnTokenReceived);
+  cloud->OnMessageReceived(&CloudServicesInit::OnMessageReceived);
+  cloud->CheckAndFixDependenciesAsync().ContinueWith(
+      [shared = shared_, cloud](const lf::Task<lf::DependencyStatus>& task) {
+        lf::DependencyStatus status = task.Result();
+        if (!task.IsFaulted() && status == lf::DependencyStatus::Available) {
+          std::lock_guard lock(shared->mutex);
+          shared->app = cloud->DefaultApp();
+          lf::Log::Info("Cloud services initialised");
+        } else {
+          lf::Log::Error("Could not resolve all cloud services dependencies: " +
+                         lf::ToString(status));
+        }
+      });
+}
+
+void CloudServicesInit::OnTokenReceived(const std::string&) {
+  lf::Log::Info("Received a registration token");
+}
+
+void CloudServicesInit::OnMessageReceived(const lf::PushMessage& m) {
+  lf::Log::Info("Received a new message from: " + m.from);
+  lf::Log::Info("Message ID: " + m.messageId);
+}
+
+}  // namespace linefall

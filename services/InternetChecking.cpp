@@ -1,0 +1,76 @@
+#include "services/InternetChecking.h"
+
+#include "menus/PopupPanel.h"
+#include "platform/app/Application.h"
+#include "platform/content/Field.h"
+#include "platform/log/Log.h"
+#include "platform/object/KeptInstance.h"
+#include "platform/sdk/PlatformServices.h"
+
+namespace linefall {
+namespace {
+
+constexpr const char* kUnsupported = "Internet checking is only supported on Android.";
+constexpr PanelTimes kTimes{InternetChecking::SCALE_ONE_ONE_ANIMATION_TIME,
+                            InternetChecking::SCALE_ONE_ANIMATION_TIME,
+                            InternetChecking::SCALE_ZERO_ANIMATION_TIME};
+
+}  // namespace
+
+void InternetChecking::Fields(lf::FieldVisitor& v) {
+  v("popUp", popUp);
+  v.State("PopUp", PopUp());
+}
+
+void InternetChecking::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+
+bool InternetChecking::PopUp() const { return popUp && popUp->ActiveSelf(); }
+
+void InternetChecking::PopUp(bool value) {
+  if (popUp) SetPanel(*popUp, value, kTimes);
+}
+
+void InternetChecking::FirstFrame() {
+  if (!serving_) return;
+  auto& services = lf::PlatformServices::Current();
+  if (lf::AndroidBridge* android = services.android.get()) {
+    lf::JavaObject activity = android->CurrentActivity();
+    lf::JavaValue manager =
+        android->Call(activity, "getSystemService", {std::string("connectivity")});
+    if (auto* m = std::get_if<lf::JavaObject>(&manager)) connectivityManager = *m;
+  } else if (!services.connectivity) {
+    lf::Log::Info(kUnsupported);
+  }
+  InvokeRepeating([this] { IsInternetAvailable(); }, 0, kCheckInterval);
+}
+
+void InternetChecking::IsInternetAvailable() {
+  auto& services = lf::PlatformServices::Current();
+  bool connected = false;
+  if (lf::AndroidBridge* android = services.android.get()) {
+    lf::JavaValue info = android->Call(connectivityManager, "getActiveNetworkInfo", {});
+    auto* object = std::get_if<lf::JavaObject>(&info);
+    networkInfo = object ? *object : lf::JavaObject{};
+    if (networkInfo) {
+      lf::JavaValue answer = android->Call(networkInfo, "isConnected", {});
+      auto* yes = std::get_if<bool>(&answer);
+      connected = yes && *yes;
+    }
+  } else if (services.connectivity) {
+    connected = services.connectivity->IsConnected();
+  } else {
+    lf::Log::Info(kUnsupported);
+    return;
+  }
+  if (connected) {
+    lf::Log::Info("Internet Available");
+    PopUp(false);
+  } else {
+    lf::Log::Info("No internet connection");
+    PopUp(true);
+  }
+}
+
+void InternetChecking::Quit() { lf::Application::Current().Quit(); }
+
+}  // namespace linefall

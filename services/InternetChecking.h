@@ -1,0 +1,40 @@
+// Watches the network connection every 4 seconds and blocks play behind a pop-up while there is
+// none. Kept across scene loads with its pop-up, so the watch covers every screen.
+#pragma once
+
+#include "platform/android/AndroidBridge.h"
+#include "platform/object/Behaviour.h"
+
+namespace linefall {
+
+class InternetChecking final : public lf::Behaviour {
+  LF_COMPONENT(InternetChecking)
+
+ public:
+  static inline lf::Ref<InternetChecking> Instance;
+  static constexpr float SCALE_ONE_ONE_ANIMATION_TIME = 0.4f;
+  static constexpr float SCALE_ONE_ANIMATION_TIME = 0.2f;
+  static constexpr float SCALE_ZERO_ANIMATION_TIME = 0.3f;
+  static constexpr float kCheckInterval = 4.0f;
+
+  lf::JavaObject connectivityManager;
+  lf::JavaObject networkInfo;
+  lf::Ref<lf::GameObject> popUp;
+
+  bool PopUp() const;
+  void PopUp(bool value);
+
+  void IsInternetAvailable();
+  // Bound to the pop-up's button.
+  void Quit();
+
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void OnCreate() override;
+  void FirstFrame() override;
+
+  bool serving_ = false;
+};
+
+}  // namespace linefall

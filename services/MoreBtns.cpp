@@ -1,0 +1,24 @@
+#include "services/MoreBtns.h"
+
+#include "audio/SoundManager.h"
+#include "platform/app/Application.h"
+#include "platform/object/GameObject.h"
+#include "platform/store/Store.h"
+#include "services/AppUpdateManager.h"
+
+namespace linefall {
+
+void MoreBtns::FirstFrame() {
+  gameObject().SetActive(lf::Store::Main().GetInt("MoreGameData", 0) == 1);
+}
+
+void MoreBtns::OnMoreBtns() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+  // The link comes from the remote configuration: the open-link operation takes only web
+  // addresses.
+  if (AppUpdateManager::Instance) {
+    lf::Application::Current().OpenURL(AppUpdateManager::Instance->moreGamesConfigData.games_link);
+  }
+}
+
+}  // namespace linefall

@@ -1,0 +1,56 @@
+#include "services/NativeShare.h"
+
+#include <filesystem>
+
+#include "platform/app/Application.h"
+#include "platform/content/Field.h"
+#include "platform/log/Log.h"
+#include "platform/sdk/PlatformServices.h"
+#include "services/StoreLink.h"
+
+namespace linefall {
+
+namespace fs = std::filesystem;
+
+void NativeShare::Fields(lf::FieldVisitor& v) { v("ScreenshotName", ScreenshotName); }
+
+void NativeShare::ShareScreenshotWithText() {
+  lf::Application& app = lf::Application::Current();
+  ScreenshotName = lf::Application::ProductName();
+  std::string text = StoreLink();
+  std::string path = app.PersistentDataPath().string() + "/" + ScreenshotName;
+  std::error_code ec;
+  if (fs::exists(path, ec)) fs::remove(path, ec);
+  app.CaptureScreenshot(ScreenshotName);
+  StartRoutine(delayedShare(path, text));
+}
+
+lf::Routine NativeShare::delayedShare(std::string screenShotPath, std::string text) {
+  std::error_code ec;
+  while (!fs::exists(screenShotPath, ec)) co_await lf::Seconds(kWait);
+  Share(text, screenShotPath, "", "");
+}
+
+void NativeShare::Share(const std::string& shareText, const std::string& imagePath,
+                        const std::string&, const std::string& subject) {
+  auto& services = lf::PlatformServices::Current();
+  lf::AndroidBridge* android = services.android.get();
+  if (!android) {
+    services.SetClipboardText(shareText);
+    lf::Log::Info("Shared: the link is on the clipboard, the screenshot is " + imagePath);
+    return;
+  }
+  const std::string intentClass = "android.content.Intent";
+  lf::JavaObject intent = android->NewObject(intentClass, {});
+  android->Call(intent, "setAction", {android->GetStatic(intentClass, "ACTION_SEND")});
+  lf::JavaValue uri =
+      android->CallStatic("android.net.Uri", "parse", {std::string("file://") + imagePath});
+  android->Call(intent, "putExtra", {android->GetStatic(intentClass, "EXTRA_STREAM"), uri});
+  android->Call(intent, "setType", {std::string("image/png")});
+  android->Call(intent, "putExtra", {android->GetStatic(intentClass, "EXTRA_TEXT"), shareText});
+  lf::JavaObject activity = android->CurrentActivity();
+  lf::JavaValue chooser = android->CallStatic(intentClass, "createChooser", {intent, subject});
+  android->Call(activity, "startActivity", {chooser});
+}
+
+}  // namespace linefall

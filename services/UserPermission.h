@@ -1,0 +1,28 @@
+// Asks for the permission to post notifications, so that push messages can be shown; the
+// answer is only logged.
+#pragma once
+
+#include <string>
+
+#include "platform/object/Behaviour.h"
+
+namespace linefall {
+
+class UserPermission final : public lf::Behaviour {
+  LF_COMPONENT(UserPermission)
+
+ public:
+  static constexpr const char* kPermission = "android.permission.POST_NOTIFICATIONS";
+
+  void AskRequst();
+  // The answers; they only write one log line each, so they may run on any thread.
+  static void PermissionCallbacks_PermissionGranted(const std::string& permissionName);
+  static void PermissionCallbacks_PermissionDenied(const std::string& permissionName);
+  static void PermissionCallbacks_PermissionDeniedAndDontAskAgain(
+      const std::string& permissionName);
+
+ private:
+  void FirstFrame() override { AskRequst(); }
+};
+
+}  // namespace linefall
