@@ -11,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -122,7 +123,15 @@ void Ui::Layout() {
   auto place = [](const std::vector<GameObject*>& roots) {
     for (GameObject* root : roots) {
       auto* rt = dynamic_cast<RectTransform*>(&root->transform());
-      if (rt && rt->IsCanvasRoot()) rt->ApplyLayout();
+      if (!rt || !rt->IsCanvasRoot()) continue;
+      // Grids first, outer before inner: a grid's cells depend on its own size.
+      root->VisitTree(false, [](const GameObject& o) {
+        for (GridLayoutGroup* grid : o.GetComponents<GridLayoutGroup>()) {
+          if (grid->ActiveAndEnabled()) grid->Arrange();
+        }
+        return true;
+      });
+      rt->ApplyLayout();
     }
   };
   place(world_.SceneRoots());
@@ -392,6 +401,7 @@ void RegisterUiTypes() {
   r.Component<Button>();
   r.Component<Slider>();
   r.Component<ScrollRect>();
+  r.Component<GridLayoutGroup>();
   r.Component<SkeletonGraphic>();
 }
 

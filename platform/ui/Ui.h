@@ -9,7 +9,7 @@
 // pointer event through Input.
 //
 // The interface's parts: Canvas.h, RectTransform.h, Image.h, Text.h, Button.h, Slider.h,
-// ScrollRect.h and SkeletonGraphic.h.
+// ScrollRect.h, GridLayoutGroup.h and SkeletonGraphic.h.
 #pragma once
 
 #include <optional>

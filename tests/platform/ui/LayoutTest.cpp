@@ -4,6 +4,7 @@
 
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace lf {
@@ -166,6 +167,60 @@ TEST_F(LayoutWritesTest, ChangingAParentsSizeMovesItsChildrenAtOnce) {
   EXPECT_EQ(corner.Position(), Vector3(0, 400, 0));
   panel.SizeDelta({0, 600});
   EXPECT_EQ(corner.Position(), Vector3(0, 600, 0)) << "without waiting for a layout pass";
+}
+
+TEST(GridLayoutTest, CellsFillRowsFromTheUpperLeftAndTheGridFitsItsHeight) {
+  struct Case {
+    GridConstraint constraint;
+    int count;
+    GridAlignment alignment;
+    float height;                     // of the grid, fitted
+    std::vector<Vector2> upperLefts;  // of cells 0, 3, 4 and 9, from the grid's upper left
+  };
+  // Ten cells of 200x160, 70 and 40 apart, padding 35 left and 20 top and bottom, in a grid
+  // 1080 wide: four fit in a row.
+  const Case cases[] = {
+      {GridConstraint::Flexible,
+       0,
+       GridAlignment::UpperLeft,
+       20 + 3 * 160 + 2 * 40 + 20,
+       {{35, -20}, {845, -20}, {35, -220}, {305, -420}}},
+      {GridConstraint::FixedColumnCount,
+       3,
+       GridAlignment::UpperCenter,
+       20 + 4 * 160 + 3 * 40 + 20,
+       {{187.5f, -20}, {187.5f, -220}, {457.5f, -220}, {187.5f, -620}}},
+  };
+  for (const Case& c : cases) {
+    test::TestEngine engine;
+    World& world = engine.world();
+    RectTransform& canvas = MakeCanvas(world);
+    RectTransform& content = MakeRect(
+        world, "Content", canvas, {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}});
+    auto& grid = content.gameObject().AddComponent<GridLayoutGroup>();
+    grid.padding = {35, 0, 20, 20};
+    grid.cellSize = {200, 160};
+    grid.spacing = {70, 40};
+    grid.constraint = c.constraint;
+    grid.constraintCount = c.count;
+    grid.childAlignment = c.alignment;
+    grid.fitHeight = true;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 11; ++i) cells.push_back(&MakeRect(world, "Cell", content, {}));
+    cells[2]->gameObject().SetActive(false);  // an inactive child takes no cell
+    cells.erase(cells.begin() + 2);
+    engine.engine().ui().Layout();
+
+    EXPECT_EQ(content.Rect().height, c.height);
+    const int shown[] = {0, 3, 4, 9};
+    for (int k = 0; k < 4; ++k) {
+      RectTransform& cell = *cells[shown[k]];
+      // The grid's upper left corner is the screen's (0, 0); canvas y runs the other way.
+      Vector3 corner = cell.WorldCorners()[1];
+      EXPECT_EQ(Vector2(corner.x, -corner.y), c.upperLefts[k]) << "cell " << shown[k];
+      EXPECT_EQ(cell.Rect().Size(), Vector2(200, 160));
+    }
+  }
 }
 
 }  // namespace

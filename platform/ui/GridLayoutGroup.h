@@ -1,0 +1,55 @@
+// A grid: places the object's active children in cells, row by row from the upper left, as
+// Unity's GridLayoutGroup does (start corner upper left, horizontal axis first). With fitHeight,
+// the object's own height follows its rows, as a content size fitter would make it: the content
+// of a scroll view so holds exactly its buttons. The layout pass arranges grids before placing.
+#pragma once
+
+#include "platform/content/Field.h"
+#include "platform/object/Component.h"
+
+namespace lf {
+
+struct RectOffset {
+  float left = 0, right = 0, top = 0, bottom = 0;
+
+  void Fields(FieldVisitor& v) {
+    v("left", left);
+    v("right", right);
+    v("top", top);
+    v("bottom", bottom);
+  }
+};
+
+enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+enum class GridAlignment { UpperLeft, UpperCenter, UpperRight };
+
+class GridLayoutGroup final : public Component {
+  LF_COMPONENT(GridLayoutGroup)
+
+ public:
+  RectOffset padding;
+  Vector2 cellSize{100, 100};
+  Vector2 spacing;
+  GridConstraint constraint = GridConstraint::Flexible;
+  int constraintCount = 2;
+  GridAlignment childAlignment = GridAlignment::UpperLeft;
+  bool fitHeight = false;
+
+  // Places the children now (the layout pass calls it before placing the tree).
+  void Arrange();
+
+  void Fields(FieldVisitor& v) override {
+    v("padding", padding);
+    v("cellSize", cellSize);
+    v("spacing", spacing);
+    v("constraint", constraint);
+    v("constraintCount", constraintCount);
+    v("childAlignment", childAlignment);
+    v("fitHeight", fitHeight);
+  }
+};
+
+}  // namespace lf
+
+LF_ENUM_NAMES(lf::GridConstraint, "Flexible", "FixedColumnCount", "FixedRowCount");
+LF_ENUM_NAMES(lf::GridAlignment, "UpperLeft", "UpperCenter", "UpperRight");
