@@ -10,6 +10,7 @@
 namespace lf {
 
 enum class AdKind { RewardedVideo, Interstitial, Banner };
+std::string ToString(AdKind kind);
 
 enum class AdEvent {
   SdkInitializationCompleted,
@@ -34,6 +35,7 @@ enum class AdEvent {
   RewardedRewarded,
   RewardedClicked,
 };
+std::string ToString(AdEvent event);
 
 // What an event carries: the advert's information, an error, or the rewarded placement.
 struct AdEventArgs {
@@ -69,6 +71,10 @@ class AdSdk {
   virtual void LoadBanner(BannerSize size, BannerPosition position) = 0;
   virtual void DestroyBanner() = 0;
   virtual void OnApplicationPause(bool paused) = 0;
+
+  // Called once per frame on the main thread by the platform services: an SDK that raises
+  // events of its own delivers them here.
+  virtual void Pump() {}
 };
 
 }  // namespace lf

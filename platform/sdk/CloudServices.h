@@ -27,7 +27,9 @@ enum class LastFetchStatus { Success, Failure, Pending };
 std::string ToString(LastFetchStatus status);
 
 struct ConfigInfo {
+  // Pending before the first fetch has ended and while one is under way.
   LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
+  // When the last successful fetch ended (the epoch before the first).
   std::chrono::system_clock::time_point fetchTime{};
 };
 
@@ -57,6 +59,10 @@ class CloudServices {
   // Messaging; handlers may run on whichever thread the SDK raises its events on.
   virtual void OnTokenReceived(std::function<void(const std::string& token)> handler) = 0;
   virtual void OnMessageReceived(std::function<void(const PushMessage&)> handler) = 0;
+
+  // Called once per frame on the main thread by the platform services: an SDK that raises
+  // events of its own delivers them here.
+  virtual void Pump() {}
 };
 
 }  // namespace lf

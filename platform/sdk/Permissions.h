@@ -19,6 +19,10 @@ class Permissions {
   // Returns at once; the answer arrives later through exactly one of the callbacks.
   virtual void RequestUserPermission(const std::string& permission,
                                      PermissionCallbacks callbacks) = 0;
+
+  // Called once per frame on the main thread by the platform services: answers may be
+  // delivered here.
+  virtual void Pump() {}
 };
 
 }  // namespace lf

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cassert>
+#include <cstring>
+
+#include "platform/log/Log.h"
 
 namespace lf {
 namespace {
@@ -10,11 +13,22 @@ PlatformServices* current = nullptr;
 }
 
 void PlatformServices::SetClipboardText(const std::string& text) {
-  SDL_SetClipboardText(text.c_str());
+  // A headless run has no video subsystem, or one drawing off screen: no system clipboard.
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    Log::Info("No clipboard in this run; the text to share: " + text);
+    return;
+  }
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Error(std::string("The clipboard cannot take the text to share: ") + SDL_GetError());
+  }
 }
 
 void PlatformServices::Pump() {
   if (http) http->Pump();
+  if (ads) ads->Pump();
+  if (cloud) cloud->Pump();
+  if (permissions) permissions->Pump();
 }
 
 PlatformServices& PlatformServices::Current() {

@@ -23,10 +23,12 @@ struct PlatformServices {
   std::unique_ptr<AndroidBridge> android;      // none off Android
   std::unique_ptr<Connectivity> connectivity;  // none where the platform cannot tell
 
-  // Puts text on the system clipboard (desktop sharing).
+  // Puts text on the system clipboard (desktop sharing); without a video subsystem (headless)
+  // the text goes to the log instead.
   void SetClipboardText(const std::string& text);
 
-  // Called once per frame on the main thread: delivers finished requests and SDK events.
+  // Called once per frame on the main thread: delivers finished requests, then the events of
+  // the adverts, the cloud services and the permissions, in that order.
   void Pump();
 
   static PlatformServices& Current();

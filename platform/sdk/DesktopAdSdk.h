@@ -1,0 +1,133 @@
+// The desktop advert provider: house adverts on game time, with the behaviour of a mediation SDK
+// as the game sees it. Settings shape it (read when a load or show begins): ads.loadSeconds
+// (until a load answers), ads.fill (false: every load answers "no fill"),
+// ads.interstitialSeconds (until an interstitial's close control works) and ads.rewardedSeconds
+// (until a rewarded advert pays and closes). What the player sees is an AdPresenter's business.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/sdk/AdSdk.h"
+
+namespace lf {
+
+// Puts the adverts before the player. Called on the main thread only. A drawn presenter shows
+// interface objects over the game with the sprites "ad_banner" (640x100: the 320x50 banner at
+// two pixels per unit), "ad_interstitial" and "ad_rewarded" (1080x1920, the whole screen).
+class AdPresenter {
+ public:
+  virtual ~AdPresenter() = default;
+
+  // `size` is in the SDK's density-independent units. Called again for a banner that is up
+  // when it is reloaded.
+  virtual void ShowBanner(BannerSize size, BannerPosition position) = 0;
+  virtual void HideBanner() = 0;
+
+  // A full-screen advert covers the game. `seconds`: for an interstitial, until its close
+  // control works; for a rewarded advert, until it pays (its close control works at once, and
+  // closing before then forfeits the reward). `close` is that control: it answers whether the
+  // advert closed (HideFullScreen has run by then). It may be called from inside Countdown;
+  // after HideFullScreen it does nothing.
+  virtual void ShowFullScreen(AdKind kind, double seconds, std::function<bool()> close) = 0;
+  // Once per frame while a full-screen advert is up: the seconds left, 0 once they have run.
+  virtual void Countdown(double secondsLeft) = 0;
+  virtual void HideFullScreen() = 0;
+};
+
+// Draws nothing. Nobody can press close, so a full-screen advert closes itself once its time has
+// run.
+class HeadlessAdPresenter final : public AdPresenter {
+ public:
+  void ShowBanner(BannerSize, BannerPosition) override {}
+  void HideBanner() override {}
+  void ShowFullScreen(AdKind, double, std::function<bool()> close) override;
+  void Countdown(double secondsLeft) override;
+  void HideFullScreen() override { close_ = nullptr; }
+
+ private:
+  std::function<bool()> close_;
+};
+
+// Every event is queued and delivered from Pump(), never from inside the call that caused it.
+// A load answers (ready or failed) ads.loadSeconds after it was asked; one asked while another
+// is under way joins it, one asked while an advert of its kind is ready is answered "ready" at
+// the next Pump. Loads before Init fail. Readiness changes only in Pump, together with its
+// event. OnApplicationPause(true) stops every countdown until OnApplicationPause(false).
+class DesktopAdSdk final : public AdSdk {
+ public:
+  // `gameTime`: seconds of game time; the engine's clock when none is given.
+  explicit DesktopAdSdk(std::function<double()> gameTime = {});
+  ~DesktopAdSdk() override;
+
+  void On(AdEvent event, Handler handler) override;
+  void ValidateIntegration() override {}
+  void Init(const std::string& appKey, const std::vector<AdKind>& kinds) override;
+  void LoadInterstitial() override;
+  bool IsInterstitialReady() override;
+  void ShowInterstitial() override;
+  void LoadRewarded() override;
+  bool IsRewardedAvailable() override;
+  void ShowRewarded() override;
+  void LoadBanner(BannerSize size, BannerPosition position) override;
+  void DestroyBanner() override;
+  void OnApplicationPause(bool paused) override;
+  void Pump() override;
+
+  // Hands what is up (banner, full-screen advert) over to `presenter`.
+  void SetPresenter(std::unique_ptr<AdPresenter> presenter);
+  // The full-screen advert's close control, as a presenter calls it.
+  bool CloseFullScreen();
+  bool BannerShown() const { return bannerShown_; }
+  bool FullScreenShown() const { return showing_.has_value(); }
+
+ private:
+  enum class Slot { Empty, Loading, Ready };
+  struct Loader {
+    Slot slot = Slot::Empty;
+    double due = 0;
+    bool fill = true;
+    bool answerPending = false;  // a load asked while ready: the ready event is owed
+  };
+  struct Showing {
+    AdKind kind;
+    double start, seconds;
+    std::uint64_t id;
+  };
+
+  // Brings the provider's time up to the clock (unless paused).
+  double Sync();
+  void StartLoad(Loader& loader);
+  void Advance();
+  void Answer(Loader& loader, AdKind kind);
+  void Show(AdKind kind, Loader& loader);
+  void PresentFullScreen();
+  double SecondsLeft() const;
+  void Queue(AdEvent event, AdEventArgs args);
+  void Deliver();
+
+  std::function<double()> gameTime_;
+  std::unique_ptr<AdPresenter> presenter_;
+  std::map<AdEvent, std::vector<Handler>> handlers_;
+  std::vector<std::pair<AdEvent, AdEventArgs>> queue_;
+
+  double elapsed_ = 0;  // provider time: game time minus the paused stretches
+  double pausedSeconds_ = 0;
+  std::optional<double> lastClock_;
+  bool paused_ = false;
+  bool initCalled_ = false, initAnswerPending_ = false;
+
+  Loader interstitial_, rewarded_, banner_;
+  BannerSize bannerSize_;
+  BannerPosition bannerPosition_ = BannerPosition::Bottom;
+  bool bannerShown_ = false;
+  std::optional<Showing> showing_;
+  std::uint64_t nextShowId_ = 1;
+};
+
+}  // namespace lf

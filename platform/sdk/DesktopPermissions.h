@@ -1,0 +1,24 @@
+// The desktop's runtime permissions.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sdk/Permissions.h"
+
+namespace lf {
+
+// Posting notifications needs no runtime permission on the desktop: every check answers
+// granted, and a request is answered granted from the next Pump.
+class DesktopPermissions final : public Permissions {
+ public:
+  bool HasUserAuthorizedPermission(const std::string&) override { return true; }
+  void RequestUserPermission(const std::string& permission, PermissionCallbacks callbacks) override;
+  void Pump() override;
+
+ private:
+  std::vector<std::pair<std::string, PermissionCallbacks>> waiting_;
+};
+
+}  // namespace lf

@@ -1,0 +1,96 @@
+#include "platform/net/Connectivity.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace lf {
+namespace {
+
+// As this machine's kernel writes them.
+constexpr const char* kIpv4Heading =
+    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+constexpr const char* kIpv4Default = "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+constexpr const char* kIpv4Subnet = "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+constexpr const char* kIpv4DefaultDown =
+    "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n";
+constexpr const char* kIpv6Default =
+    "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+    "fd000000000000000000000000000001 00000400 00000002 00000000 00000003     eth0\n";
+constexpr const char* kIpv6Subnet =
+    "fd000000000000000000000000000000 40 00000000000000000000000000000000 00 "
+    "00000000000000000000000000000000 00000100 00000001 00000000 00000001     eth0\n";
+// The kernel's "unreachable" default on the loopback interface.
+constexpr const char* kIpv6Unreachable =
+    "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+    "00000000000000000000000000000000 ffffffff 00000001 00000000 00200200       lo\n";
+constexpr const char* kIpv6RejectOnEth0 =
+    "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+    "00000000000000000000000000000000 ffffffff 00000001 00000000 00200201     eth0\n";
+
+TEST(ConnectivityTest, ADefaultRouteCountsOnlyThroughAnInterfaceThatCanCarryIt) {
+  const NetworkInterface dualStack{"eth0", true, true};
+  const NetworkInterface ipv4Only{"eth0", true, false};
+  const NetworkInterface linkLocalOnly{"eth0", false, false};
+  const NetworkInterface other{"wlan0", true, true};
+  const std::string v4 = std::string(kIpv4Heading) + kIpv4Subnet + kIpv4Default;
+  const std::string v6 = std::string(kIpv6Subnet) + kIpv6Default;
+  struct Case {
+    const char* name;
+    std::vector<NetworkInterface> up;
+    std::string ipv4, ipv6;
+    bool connected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"both families", {dualStack}, v4, v6, true},
+           {"IPv4 only", {ipv4Only}, v4, kIpv6Unreachable, true},
+           {"IPv6 only", {dualStack}, kIpv4Heading, v6, true},
+           {"default through an interface that is down", {other}, v4, v6, false},
+           {"no interface up", {}, v4, v6, false},
+           {"IPv6 default without a global IPv6 address", {ipv4Only}, kIpv4Heading, v6, false},
+           {"IPv4 default without an IPv4 address", {linkLocalOnly}, v4, kIpv6Unreachable, false},
+           {"only subnet routes",
+            {dualStack},
+            std::string(kIpv4Heading) + kIpv4Subnet,
+            kIpv6Subnet,
+            false},
+           {"a default route not up",
+            {dualStack},
+            std::string(kIpv4Heading) + kIpv4DefaultDown,
+            kIpv6Unreachable,
+            false},
+           {"a rejecting default", {dualStack}, kIpv4Heading, kIpv6RejectOnEth0, false},
+           {"nothing readable", {dualStack}, "", "", false},
+       }) {
+    EXPECT_EQ(HasDefaultRoute(c.up, c.ipv4, c.ipv6), c.connected) << c.name;
+  }
+}
+
+TEST(ConnectivityTest, TheSystemAnswersUnlessOverridden) {
+  SystemConnectivity connectivity;
+  const bool system = connectivity.IsConnected();
+
+  connectivity.Override(!system);
+  EXPECT_EQ(connectivity.IsConnected(), !system);
+  connectivity.Override(system);
+  EXPECT_EQ(connectivity.IsConnected(), system);
+  connectivity.Override(std::nullopt);
+  EXPECT_EQ(connectivity.IsConnected(), system);
+}
+
+TEST(ConnectivityTest, AnAnswerIsCheap) {
+  SystemConnectivity connectivity;
+  constexpr int kAnswers = 200;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kAnswers; ++i) connectivity.IsConnected();
+  const auto each = (std::chrono::steady_clock::now() - start) / kAnswers;
+  RecordProperty(
+      "microsecondsPerAnswer",
+      static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(each).count()));
+  EXPECT_LT(each, std::chrono::milliseconds(2));
+}
+
+}  // namespace
+}  // namespace lf
