@@ -1,0 +1,84 @@
+#include "audio/SoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/Constance.h"
+#include "platform/log/Log.h"
+#include "support/GameSession.h"
+
+namespace linefall {
+namespace {
+
+using lf::test::GameSession;
+
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  SoundManager& sound() { return *SoundManager::Instance; }
+  GameSession game{"Home"};
+};
+
+TEST_F(SoundManagerTest, OneTrackPlaysFromLaunchAndIsNotRestarted) {
+  game.Frames(1);
+  lf::AudioSource& music = *sound().music;
+  ASSERT_TRUE(music.IsPlaying());
+  const lf::AudioClip* track = music.clip;
+  game.Run(1.0);
+  sound().PlayBG(track);
+  game.Frames(1);
+  EXPECT_TRUE(music.IsPlaying());
+}
+
+TEST(SoundManagerStartUp, ChoosesEitherTrackAtRandom) {
+  std::set<std::string> tracks;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    GameSession game("Home", {.seed = seed});
+    game.Frames(1);
+    tracks.insert(SoundManager::Instance->music->clip->Name());
+  }
+  EXPECT_EQ(tracks, (std::set<std::string>{"Music_1", "Music_2"}));
+}
+
+TEST_F(SoundManagerTest, ThePoolGrowsOnlyWhenEveryPlayerIsBusy) {
+  game.Frames(1);
+  ASSERT_EQ(sound().sfxAudioSource.size(), 1u);
+  sound().PlaySFXSound(SFXType::BallHit);
+  sound().PlaySFXSound(SFXType::ButtonClick);
+  EXPECT_EQ(sound().sfxAudioSource.size(), 2u) << "two effects in one frame";
+  game.Run(1.0);
+  sound().PlaySFXSound(SFXType::StarCollect);
+  EXPECT_EQ(sound().sfxAudioSource.size(), 2u) << "the first free player is reused";
+  EXPECT_EQ(SoundManager::requested,
+            (std::vector<std::string>{"BallHit", "ButtonClick", "StarCollect"}));
+}
+
+TEST_F(SoundManagerTest, SwitchesMuteWithoutStopping) {
+  game.Frames(1);
+  sound().PlaySFXSound(SFXType::GameWin);
+  sound().SFXOnOff();
+  EXPECT_FALSE(Constance::IsSoundOn());
+  EXPECT_TRUE(sound().sfxAudioSource[0]->Mute());
+  EXPECT_TRUE(sound().sfxAudioSource[0]->IsPlaying()) << "muted, still playing";
+  sound().PlaySFXSound(SFXType::BallHit);
+  ASSERT_EQ(sound().sfxAudioSource.size(), 2u);
+  EXPECT_TRUE(sound().sfxAudioSource[1]->Mute()) << "a player added while effects are off";
+
+  sound().MusicOnOff();
+  EXPECT_TRUE(sound().music->Mute());
+  EXPECT_TRUE(sound().music->IsPlaying());
+  sound().MusicOnOff();
+  EXPECT_FALSE(sound().music->Mute());
+  EXPECT_TRUE(Constance::IsMusicOn());
+}
+
+TEST_F(SoundManagerTest, AnEffectWithoutARowIsAnErrorLine) {
+  game.Frames(1);
+  sound().sfxList.clear();
+  sound().PlaySFXSound(SFXType::BallHit);
+  auto lines = lf::Log::Lines();
+  EXPECT_EQ(lines.back(), "No sound in the effect table for BallHit");
+}
+
+}  // namespace
+}  // namespace linefall

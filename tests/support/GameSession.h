@@ -1,0 +1,43 @@
+// The whole game in a headless engine, for tests: the game's types registered, its run-time
+// globals reset, and a run started as the command line would (the first scene, or a scene after
+// the long-lived services). Scripts in the harness's language drive it like a player.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/object/GameObject.h"
+#include "support/TestEngine.h"
+
+namespace lf::test {
+
+class GameSession {
+ public:
+  // `scene` empty: the first scene (the splash); else that scene after the services.
+  explicit GameSession(std::optional<std::string> scene = std::nullopt,
+                       TestEngineOptions options = {});
+
+  Engine& engine() { return test_.engine(); }
+  World& world() { return test_.world(); }
+  const std::filesystem::path& dataDir() const { return test_.dataDir(); }
+  void Run(double seconds) { test_.Run(seconds); }
+  void Frames(int count) { test_.Frames(count); }
+
+  // The object at `path` (fails the test when there is none).
+  GameObject& Object(const std::string& path);
+  template <class T>
+  T& Get(const std::string& path) {
+    T* c = Object(path).GetComponent<T>();
+    if (!c) Missing(path);
+    return *c;
+  }
+
+  // Runs a script (times from now) to its end; returns the failure, or an empty string.
+  std::string Play(const std::string& script);
+
+ private:
+  [[noreturn]] void Missing(const std::string& what);
+  TestEngine test_;
+};
+
+}  // namespace lf::test
