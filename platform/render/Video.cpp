@@ -348,12 +348,6 @@ std::size_t Video::TextureHits() const {
   return backend_ && backend_->painter ? backend_->painter->Stats().hits : 0;
 }
 
-void Video::ForgetText(const void* owner) {
-  if (current && current->backend_ && current->backend_->painter) {
-    current->backend_->painter->ForgetText(owner);
-  }
-}
-
 void RegisterRenderTypes() {
   Registry::Instance().Component<Camera>();
   Registry::Instance().Component<SpriteRenderer>();

@@ -65,9 +65,6 @@ class Video {
   std::size_t TextureLoads() const;
   std::size_t TextureHits() const;
 
-  // Forgets the text kept for `owner` (a text element going away); nothing when no video runs.
-  static void ForgetText(const void* owner);
-
   static Video& Current();
 
  private:

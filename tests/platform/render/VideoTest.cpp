@@ -1,0 +1,211 @@
+#include "platform/render/Video.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "RenderTesting.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "support/TestEngine.h"
+
+namespace lf {
+namespace {
+
+using test::Near;
+using test::Rgb;
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+constexpr SDL_Color kNone{0, 0, 0, 0};
+constexpr Rgb kTeal{27, 154, 170};
+
+// Picks the headless backend for one test: SDL's offscreen GL renderer when it works (the
+// default), or the software renderer.
+class Backend {
+ public:
+  explicit Backend(bool software) {
+    if (software) setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+  ~Backend() { unsetenv("SDL_RENDER_DRIVER"); }
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+};
+
+// A camera showing 100 px per world unit on a screen `height` pixels high.
+Camera& AddCamera(World& world, int height, Color background) {
+  GameObject& o = world.CreateObject("Main Camera");
+  o.Tag("MainCamera");
+  o.transform().Position({0, 0, -10});
+  Camera& camera = o.AddComponent<Camera>();
+  camera.orthographicSize = height / 200.0f;
+  camera.backgroundColor = background;
+  return camera;
+}
+
+SpriteRenderer& AddSprite(World& world, const Sprite& sprite, Vector3 at, Color color) {
+  GameObject& o = world.CreateObject("Sprite");
+  o.transform().Position(at);
+  SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+  r.sprite = &sprite;
+  r.color = color;
+  return r;
+}
+
+class VideoTest : public ::testing::TestWithParam<bool> {};
+
+// A 400x300 screen at 100 px per unit: world (0, 0) is pixel (200, 150). The sprite is 100x50
+// px, its left half white and its right half clear, so mirroring and turning show.
+TEST_P(VideoTest, AScreenshotShowsWhatThePlayerSees) {
+  Backend backend(GetParam());
+  test::TestEngine t(test::ScreenOf(400, 300));
+  Sprite half;
+  const auto png = t.dataDir() / "half.png";
+  ASSERT_TRUE(test::WritePng(png, 100, 50, [](int x, int) { return x < 50 ? kWhite : kNone; }));
+  test::PointSpriteAt(half, png);
+
+  World& w = t.world();
+  AddCamera(w, 300, {27 / 255.0f, 154 / 255.0f, 170 / 255.0f, 1});
+  AddSprite(w, half, {-1, 0.75f, 0}, {1, 0.5f, 0, 1});              // centre (100, 75)
+  AddSprite(w, half, {1, 0.75f, 0}, {1, 0.5f, 0, 1}).flipX = true;  // centre (300, 75)
+  AddSprite(w, half, {-1, -0.75f, 0}, {0, 1, 0, 1})                 // centre (100, 225)
+      .transform()
+      .Rotation(90);
+  AddSprite(w, half, {1, -0.75f, 0}, {1, 1, 1, 0.5f});  // centre (300, 225)
+  // Sorting beats creation order: red on top of blue though made first.
+  AddSprite(w, half, {0, 0, 0}, {1, 0, 0, 1}).sortingLayer = "Foreground";  // centre (200, 150)
+  AddSprite(w, half, {0, 0, 0}, {0, 0, 1, 1}).sortingLayer = "Background";
+
+  t.engine().app().CaptureScreenshot("shot.png");
+  t.Frames(1);
+  test::Png shot(t.dataDir() / "shot.png");
+  ASSERT_TRUE(shot.Loaded()) << "renderer: " << t.engine().video().RendererName();
+  ASSERT_EQ(shot.Width(), 400);
+  ASSERT_EQ(shot.Height(), 300);
+
+  struct Probe {
+    int x, y;
+    Rgb expected;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {5, 5, kTeal, "background"},
+      {395, 295, kTeal, "background"},
+      {75, 75, {255, 128, 0}, "tinted left half"},
+      {125, 75, kTeal, "clear right half"},
+      {275, 75, kTeal, "mirrored: clear half on the left"},
+      {325, 75, {255, 128, 0}, "mirrored: tinted half on the right"},
+      {100, 250, {0, 255, 0}, "turned a quarter anticlockwise: the left half at the bottom"},
+      {100, 200, kTeal, "turned: the clear half at the top"},
+      {65, 225, kTeal, "turned: nothing beside it"},
+      {275, 225, {141, 205, 213}, "half transparent white over the background"},
+      {175, 150, {255, 0, 0}, "the foreground sprite over the background one"},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_TRUE(Near(shot.At(p.x, p.y), p.expected))
+        << p.what << " at (" << p.x << ", " << p.y << "): " << test::ToString(shot.At(p.x, p.y))
+        << ", expected " << test::ToString(p.expected) << " (" << t.engine().video().RendererName()
+        << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VideoTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "Offscreen"; });
+
+TEST(VideoHeadlessTest, PrefersTheAcceleratedOffscreenRenderer) {
+  test::TestEngine t(test::ScreenOf(64, 64));
+  std::string name = t.engine().video().RendererName();
+  EXPECT_NE(name, "none");
+  if (name == "software") GTEST_SKIP() << "no offscreen GL here; the software renderer draws";
+}
+
+TEST(VideoHeadlessTest, NothingIsDrawnOrLoadedUnlessAPictureIsWanted) {
+  test::TestEngine t(test::ScreenOf(200, 200));
+  AddCamera(t.world(), 200, Color::Black());
+  AddSprite(t.world(), *t.engine().assets().Get<Sprite>("star"), {0, 0, 0}, Color::White());
+  t.Frames(3);
+  EXPECT_EQ(t.engine().video().TextureLoads(), 0u);
+  EXPECT_FALSE(t.engine().video().SavePng(t.dataDir() / "none.png"));
+  EXPECT_FALSE(std::filesystem::exists(t.dataDir() / "none.png"));
+  bool said = false;
+  for (const auto& line : Log::Lines()) said = said || line.find("Cannot write") == 0;
+  EXPECT_TRUE(said);
+}
+
+TEST(VideoHeadlessTest, ASpritesSecondLoadComesFromTheCache) {
+  test::TestEngine t(test::ScreenOf(200, 200));
+  Video& video = t.engine().video();
+  AddCamera(t.world(), 200, Color::Black());
+  const Sprite& star = *t.engine().assets().Get<Sprite>("star");
+  AddSprite(t.world(), star, {-0.5f, 0, 0}, Color::White());
+  AddSprite(t.world(), star, {0.5f, 0, 0}, Color::White());
+
+  video.Draw(t.world(), true);
+  EXPECT_EQ(video.TextureLoads(), 1u);
+  EXPECT_EQ(video.TextureHits(), 1u);
+  video.Draw(t.world(), true);
+  EXPECT_EQ(video.TextureLoads(), 1u);
+  EXPECT_EQ(video.TextureHits(), 3u);
+}
+
+// The 1x picture is red and the 2x one blue: which shows says which was loaded.
+TEST(VideoHeadlessTest, DenseScreensUseTheTwiceDensePicture) {
+  struct Case {
+    float orthographicSize;  // on a 200 px high screen
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {1.0f, {255, 0, 0}},  // 100 px per unit: the reference density
+      {0.8f, {255, 0, 0}},  // 125 px per unit: still 1x
+      {0.7f, {0, 0, 255}},  // ~143 px per unit
+      {0.5f, {0, 0, 255}},  // 200 px per unit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("orthographicSize " + std::to_string(c.orthographicSize));
+    test::TestEngine t(test::ScreenOf(200, 200));
+    Sprite sprite;
+    auto normal = t.dataDir() / "normal.png", dense = t.dataDir() / "dense.png";
+    ASSERT_TRUE(test::WritePng(normal, 40, 40, [](int, int) { return SDL_Color{255, 0, 0, 255}; }));
+    ASSERT_TRUE(test::WritePng(dense, 80, 80, [](int, int) { return SDL_Color{0, 0, 255, 255}; }));
+    test::PointSpriteAt(sprite, normal, dense);
+    AddCamera(t.world(), 200, Color::Black()).orthographicSize = c.orthographicSize;
+    AddSprite(t.world(), sprite, {0, 0, 0}, Color::White());
+    t.engine().app().CaptureScreenshot("dense.png");
+    t.Frames(1);
+    test::Png shot(t.dataDir() / "dense.png");
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_TRUE(Near(shot.At(100, 100), c.expected)) << test::ToString(shot.At(100, 100));
+  }
+}
+
+// A trail drawn from left to right: opaque red at the object, fading out behind it.
+TEST(VideoHeadlessTest, ATrailFadesBehindItsObject) {
+  test::TestEngine t(test::ScreenOf(400, 200));
+  AddCamera(t.world(), 200, Color::Black());
+  GameObject& ball = t.world().CreateObject("Ball");
+  TrailRenderer& trail = ball.AddComponent<TrailRenderer>();
+  trail.time = 1;
+  trail.startColor = {1, 0, 0, 1};
+  trail.endColor = {1, 0, 0, 0};
+  trail.startWidth = trail.endWidth = 0.2f;
+  // 1.5 units a second from x = -1.5 for two seconds: the last second spans x 0..1.5, which is
+  // pixels 200..350.
+  for (int frame = 0; frame <= 120; ++frame) {
+    ball.transform().Position({-1.5f + 1.5f * frame / 60.0f, 0, 0});
+    if (frame == 120) t.engine().app().CaptureScreenshot("trail.png");
+    t.Frames(1);
+  }
+  test::Png shot(t.dataDir() / "trail.png");
+  ASSERT_TRUE(shot.Loaded());
+  const Rgb head = shot.At(345, 100), middle = shot.At(275, 100), tail = shot.At(205, 100);
+  const Rgb gone = shot.At(150, 100), beside = shot.At(345, 60);
+  EXPECT_GT(head.r, 230) << test::ToString(head);
+  EXPECT_TRUE(Near(middle, {128, 0, 0}, 12)) << test::ToString(middle);
+  EXPECT_LT(tail.r, 30) << test::ToString(tail);
+  EXPECT_TRUE(Near(gone, {0, 0, 0}, 0)) << test::ToString(gone);
+  EXPECT_TRUE(Near(beside, {0, 0, 0}, 0)) << test::ToString(beside);
+}
+
+}  // namespace
+}  // namespace lf

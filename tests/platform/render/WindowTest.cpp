@@ -1,0 +1,153 @@
+// The window backend, run on SDL's offscreen video driver so that it needs no display: the
+// frame it shows can be saved, and window events reach Input as the pointer and the back key.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "RenderTesting.h"
+#include "platform/app/BuildInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Video.h"
+#include "support/TestEngine.h"
+
+namespace lf {
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Log::Echo(false);
+    EngineOptions o;
+    o.headless = false;
+    o.width = 300;
+    o.height = 200;
+    o.dataDir = dir.path();
+    o.contentDir = build::kContentDir;
+    o.assetDir = build::kAssetDir;
+    engine = std::make_unique<Engine>(o);
+  }
+  void TearDown() override {
+    engine.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    Log::Echo(true);
+  }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = which;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.which = which;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  static SDL_Event Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(WindowTest, TheShownFrameCanBeSaved) {
+  Video& video = engine->video();
+  ASSERT_NE(video.RendererName(), "none");
+  EXPECT_EQ(video.Width(), 300);
+  EXPECT_EQ(video.Height(), 200);
+
+  GameObject& cameraObject = engine->world().CreateObject("Main Camera");
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographicSize = 1;
+  camera.backgroundColor = {1, 0, 0, 1};
+  GameObject& block = engine->world().CreateObject("Block");
+  SpriteRenderer& r = block.AddComponent<SpriteRenderer>();
+  r.sprite = engine->assets().Get<Sprite>("ui_white");  // 8x8 px
+  r.color = {0, 0, 1, 1};
+  block.transform().LocalScale({5, 5, 1});  // 40x40 px at the centre
+
+  engine->app().CaptureScreenshot("window.png");
+  engine->Tick();
+  test::Png shot(dir.path() / "window.png");
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_TRUE(test::Near(shot.At(10, 10), {255, 0, 0})) << test::ToString(shot.At(10, 10));
+  EXPECT_TRUE(test::Near(shot.At(150, 100), {0, 0, 255})) << test::ToString(shot.At(150, 100));
+  EXPECT_TRUE(test::Near(shot.At(125, 100), {255, 0, 0})) << test::ToString(shot.At(125, 100));
+}
+
+TEST_F(WindowTest, TheMouseTheFirstFingerAndTheBackKeyReachInput) {
+  Input& input = engine->input();
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
+  engine->Tick();
+  EXPECT_TRUE(input.WentDown());
+  EXPECT_EQ(input.Position(), (Vector2{30, 40}));
+
+  // Touches also come as mouse events, which are left to the touch events.
+  Push(Mouse(SDL_MOUSEMOTION, 35, 45));
+  Push(Mouse(SDL_MOUSEMOTION, 290, 190, SDL_TOUCH_MOUSEID));
+  engine->Tick();
+  EXPECT_TRUE(input.Held());
+  EXPECT_EQ(input.Position(), (Vector2{35, 45}));
+
+  Push(Mouse(SDL_MOUSEBUTTONUP, 36, 46));
+  engine->Tick();
+  EXPECT_TRUE(input.WentUp());
+  EXPECT_FALSE(input.Held());
+
+  // Finger positions are fractions of the window; a second finger does not move the pointer.
+  Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+  engine->Tick();
+  EXPECT_TRUE(input.WentDown());
+  EXPECT_EQ(input.Position(), (Vector2{150, 50}));
+  Push(Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
+  Push(Finger(SDL_FINGERUP, 8, 0.1f, 0.1f));
+  Push(Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+  engine->Tick();
+  EXPECT_TRUE(input.Held());
+  EXPECT_EQ(input.Position(), (Vector2{75, 100}));
+  Push(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+  engine->Tick();
+  EXPECT_TRUE(input.WentUp());
+
+  Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+  engine->Tick();
+  EXPECT_TRUE(input.BackHeld());
+  Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+  engine->Tick();
+  EXPECT_FALSE(input.BackHeld());
+  Push(Key(SDL_KEYDOWN, SDLK_AC_BACK));
+  engine->Tick();
+  EXPECT_TRUE(input.BackHeld());
+
+  EXPECT_FALSE(engine->QuitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  engine->Tick();
+  EXPECT_TRUE(engine->QuitRequested());
+}
+
+}  // namespace
+}  // namespace lf
