@@ -24,7 +24,7 @@ float Canvas::ScaleFactor() const {
 }
 
 void Canvas::OnActivate() {
-  if (auto* rt = dynamic_cast<RectTransform*>(&transform()); rt && rt->IsCanvasRoot()) {
+  if (auto* rt = RectTransform::Of(&transform()); rt && rt->IsCanvasRoot()) {
     rt->ApplyLayout();
   }
 }

@@ -6,7 +6,7 @@
 
 namespace lf {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(&transform()); }
 
 Tween FadeTo(Graphic& graphic, float alpha, float duration) {
   return Tween::Alpha(

@@ -5,6 +5,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/ui/UiRect.h"
 
 namespace lf {
 
@@ -14,6 +15,7 @@ class Tween;
 
 // How the interface draws one graphic this frame.
 struct GraphicPaint {
+  UiRect rect;                  // the object's rectangle, as laid out
   Color tint = Color::White();  // a button's pressed or disabled look, multiplied in
   float canvasScale = 1;        // screen pixels per canvas unit
 };

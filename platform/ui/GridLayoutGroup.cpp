@@ -9,11 +9,11 @@
 namespace lf {
 
 void GridLayoutGroup::Arrange() {
-  auto* self = dynamic_cast<RectTransform*>(&transform());
+  auto* self = RectTransform::Of(&transform());
   if (!self) return;
   std::vector<RectTransform*> cells;
   for (Transform* child : self->Children()) {
-    auto* rt = dynamic_cast<RectTransform*>(child);
+    auto* rt = RectTransform::Of(child);
     if (rt && rt->gameObject().ActiveSelf()) cells.push_back(rt);
   }
   const int n = static_cast<int>(cells.size());
@@ -41,7 +41,7 @@ void GridLayoutGroup::Arrange() {
   if (fitHeight) {
     const float height =
         padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
-    auto* parent = dynamic_cast<RectTransform*>(self->Parent());
+    auto* parent = RectTransform::Of(self->Parent());
     const float span =
         parent ? parent->Rect().height * (self->AnchorMax().y - self->AnchorMin().y) : 0;
     if (self->SizeDelta().y != height - span) self->SizeDelta({self->SizeDelta().x, height - span});

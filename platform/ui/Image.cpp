@@ -18,7 +18,7 @@ void Image::SetNativeSize() {
 void Image::Paint(Painter& painter, const GraphicPaint& paint) {
   RectTransform& rt = *rectTransform();
   Color c = Tinted(color, paint.tint);
-  UiRect area = rt.Rect();
+  UiRect area = paint.rect;
   if (c.a <= 0 || area.width <= 0 || area.height <= 0) return;
 
   if (preserveAspect && sprite && sprite->widthPx > 0 && sprite->heightPx > 0) {

@@ -47,7 +47,7 @@ bool RectTransform::IsCanvasRoot() const {
 }
 
 UiRect RectTransform::ParentRect() const {
-  auto* parent = dynamic_cast<const RectTransform*>(Parent());
+  auto* parent = RectTransform::Of(Parent());
   return parent ? parent->Rect() : UiRect{};
 }
 
@@ -91,7 +91,7 @@ void RectTransform::PlaceTree(const UiRect& parent) {
   Place(parent);
   UiRect own = IsCanvasRoot() ? Rect() : RectIn(parent);
   for (Transform* child : Children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->PlaceTree(own);
+    if (auto* rt = RectTransform::Of(child)) rt->PlaceTree(own);
   }
 }
 

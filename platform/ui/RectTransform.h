@@ -11,21 +11,9 @@
 #include <array>
 
 #include "platform/object/Transform.h"
+#include "platform/ui/UiRect.h"
 
 namespace lf {
-
-// A rectangle in a transform's own space: (x, y) is its lower left corner.
-struct UiRect {
-  float x = 0, y = 0, width = 0, height = 0;
-
-  Vector2 Min() const { return {x, y}; }
-  Vector2 Max() const { return {x + width, y + height}; }
-  Vector2 Center() const { return {x + width / 2, y + height / 2}; }
-  Vector2 Size() const { return {width, height}; }
-  bool Contains(Vector2 p) const {
-    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-  }
-};
 
 class RectTransform final : public Transform {
   LF_COMPONENT(RectTransform)
@@ -54,6 +42,14 @@ class RectTransform final : public Transform {
   void ApplyLayout();
   // The root of a canvas: its size comes from the screen, its placement from the canvas.
   bool IsCanvasRoot() const;
+
+  // `t` as a rect transform, or none; cheaper than a dynamic_cast in the layout's loops.
+  static RectTransform* Of(Transform* t) {
+    return t && t->TypeName() == kTypeName ? static_cast<RectTransform*>(t) : nullptr;
+  }
+  static const RectTransform* Of(const Transform* t) {
+    return t && t->TypeName() == kTypeName ? static_cast<const RectTransform*>(t) : nullptr;
+  }
 
   void Fields(FieldVisitor& v) override;
 

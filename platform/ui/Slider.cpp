@@ -75,9 +75,9 @@ void Slider::SetFromPointer(Vector2 screen) {
   if (!interactable) return;
   // The handle and the fill move within their parents; the slider's own rectangle otherwise.
   RectTransform* area = nullptr;
-  if (handleRect) area = dynamic_cast<RectTransform*>(handleRect->Parent());
-  if (!area && fillRect) area = dynamic_cast<RectTransform*>(fillRect->Parent());
-  if (!area) area = dynamic_cast<RectTransform*>(&transform());
+  if (handleRect) area = RectTransform::Of(handleRect->Parent());
+  if (!area && fillRect) area = RectTransform::Of(fillRect->Parent());
+  if (!area) area = RectTransform::Of(&transform());
   if (!area) return;
   const bool vertical = Vertical(direction);
   UiRect r = area->Rect();

@@ -26,7 +26,7 @@ void Text::Paint(Painter& painter, const GraphicPaint& paint) {
   // The box and the font size follow the canvas only; the object's own scale is handed over
   // apart, so that a pulsing label does not render its text afresh every frame.
   const float k = paint.canvasScale;
-  const UiRect area = rt.Rect();
+  const UiRect area = paint.rect;
   const Vector2 centre = rt.TransformPoint(area.Center()).XY();
   const Vector2 size = area.Size() * k;
   const Vector3 lossy = rt.LossyScale();

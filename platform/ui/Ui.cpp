@@ -56,8 +56,20 @@ Canvas* ActiveCanvasOf(const Transform& t) {
   const Transform* root = &t;
   while (root->Parent()) root = root->Parent();
   Canvas* canvas = root->gameObject().GetComponent<Canvas>();
-  return canvas && canvas->ActiveAndEnabled() && dynamic_cast<const RectTransform*>(root) ? canvas
-                                                                                          : nullptr;
+  return canvas && canvas->ActiveAndEnabled() && RectTransform::Of(root) ? canvas : nullptr;
+}
+
+// The component as the final class T, or none: a type name compare, cheaper than dynamic_cast
+// in the walk over every interface object each frame.
+template <class T>
+T* AsExactly(Component* c) {
+  static_assert(std::is_final_v<T>);
+  return c->TypeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
+}
+
+Graphic* AsGraphic(Component* c) {
+  if (Image* image = AsExactly<Image>(c)) return image;
+  return AsExactly<Text>(c);
 }
 
 ScrollRect* NearestScroll(const Transform& from) {
@@ -122,12 +134,13 @@ class Ui::Listing {
 void Ui::Layout() {
   auto place = [](const std::vector<GameObject*>& roots) {
     for (GameObject* root : roots) {
-      auto* rt = dynamic_cast<RectTransform*>(&root->transform());
+      auto* rt = RectTransform::Of(&root->transform());
       if (!rt || !rt->IsCanvasRoot()) continue;
       // Grids first, outer before inner: a grid's cells depend on its own size.
       root->VisitTree(false, [](const GameObject& o) {
-        for (GridLayoutGroup* grid : o.GetComponents<GridLayoutGroup>()) {
-          if (grid->ActiveAndEnabled()) grid->Arrange();
+        for (const auto& c : o.Components()) {
+          GridLayoutGroup* grid = AsExactly<GridLayoutGroup>(c.get());
+          if (grid && grid->ActiveAndEnabled()) grid->Arrange();
         }
         return true;
       });
@@ -162,33 +175,39 @@ void Ui::Collect() {
   std::unordered_map<const Graphic*, Color> tints;
   std::vector<const Transform*> clippers;  // the view rectangles of the scroll views met so far
 
-  auto visit = [&](auto& self, GameObject& o, std::optional<ScreenRect> clip, float k) -> void {
+  // The parent's rectangle comes down the walk, so no rectangle is worked out twice.
+  auto visit = [&](auto& self, GameObject& o, const UiRect& parent, std::optional<ScreenRect> clip,
+                   float k) -> void {
     if (!o.ActiveInHierarchy() || o.Destroying()) return;
     for (const auto& c : o.Components()) {
       if (!c->ActiveAndEnabled()) continue;
-      if (auto* s = dynamic_cast<ScrollRect*>(c.get())) {
+      if (auto* s = AsExactly<ScrollRect>(c.get())) {
         scrolls_.push_back(s);
         if (RectTransform* view = s->ViewRect()) clippers.push_back(view);
-      } else if (auto* b = dynamic_cast<Button*>(c.get())) {
+      } else if (auto* b = AsExactly<Button>(c.get())) {
         if (Graphic* g = b->TintedGraphic()) tints[g] = b->Tint();
-      } else if (auto* slider = dynamic_cast<Slider*>(c.get())) {
+      } else if (auto* slider = AsExactly<Slider>(c.get())) {
         slider->UpdateVisuals();
       }
     }
-    auto* rt = dynamic_cast<RectTransform*>(&o.transform());
+    auto* rt = RectTransform::Of(&o.transform());
+    const UiRect rect = !rt ? UiRect{} : rt->IsCanvasRoot() ? rt->Rect() : rt->RectIn(parent);
     if (rt && std::find(clippers.begin(), clippers.end(), rt) != clippers.end()) {
       ScreenRect box = ScreenBox(*rt);
       clip = clip ? Intersect(*clip, box) : box;
     }
     if (rt) {
-      for (Graphic* g : o.GetComponents<Graphic>()) {
-        if (g->ActiveAndEnabled()) entries_.push_back({g, clip, Color::White(), k});
+      for (const auto& c : o.Components()) {
+        Graphic* g = AsGraphic(c.get());
+        if (g && g->ActiveAndEnabled()) entries_.push_back({g, rect, clip, Color::White(), k});
       }
     }
-    for (Transform* child : o.transform().Children()) self(self, child->gameObject(), clip, k);
+    for (Transform* child : o.transform().Children()) {
+      self(self, child->gameObject(), rect, clip, k);
+    }
   };
   for (Canvas* canvas : CanvasesInOrder()) {
-    visit(visit, canvas->gameObject(), std::nullopt, canvas->ScaleFactor());
+    visit(visit, canvas->gameObject(), UiRect{}, std::nullopt, canvas->ScaleFactor());
   }
   for (Entry& e : entries_) {
     if (auto it = tints.find(e.graphic); it != tints.end()) e.tint = it->second;
@@ -203,7 +222,7 @@ Graphic* Ui::TopmostAt(Vector2 screen) const {
     RectTransform& rt = *g->rectTransform();
     Vector3 scale = rt.LossyScale();
     if (scale.x == 0 || scale.y == 0) continue;  // a point cannot be turned back into it
-    if (rt.Rect().Contains(rt.InverseTransformPoint({screen.x, screen.y, 0}).XY())) return g;
+    if (it->rect.Contains(rt.InverseTransformPoint({screen.x, screen.y, 0}).XY())) return g;
   }
   return nullptr;
 }
@@ -322,8 +341,8 @@ void Ui::Draw(Painter& painter) {
       clip = e.clip;
       painter.SetClip(clip);
     }
-    if (const auto* text = dynamic_cast<const Text*>(e.graphic)) drawnTexts_.insert(text);
-    e.graphic->Paint(painter, {e.tint, e.canvasScale});
+    if (const Text* text = AsExactly<Text>(e.graphic)) drawnTexts_.insert(text);
+    e.graphic->Paint(painter, {e.rect, e.tint, e.canvasScale});
   }
   if (clip) painter.SetClip(std::nullopt);
 }
@@ -339,7 +358,7 @@ std::optional<Vector2> Ui::PressPoint(const std::string& handler, int index, boo
     const GameObject& o = b.gameObject();
     if (!o.ActiveInHierarchy() || o.Destroying()) return "inactive";
     if (!b.Enabled()) return "disabled";
-    auto* rt = dynamic_cast<const RectTransform*>(&o.transform());
+    auto* rt = RectTransform::Of(&o.transform());
     if (!rt) return "not an interface object";
     if (!ActiveCanvasOf(*rt)) return "not on an active canvas";
     ScreenRect box = ScreenBox(*rt);

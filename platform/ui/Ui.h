@@ -20,11 +20,11 @@
 #include "platform/math/Math.h"
 #include "platform/object/Ref.h"
 #include "platform/render/Painter.h"
+#include "platform/ui/Graphic.h"
 
 namespace lf {
 
 class Canvas;
-class Graphic;
 class Input;
 class PointerHandler;
 class ScrollRect;
@@ -76,6 +76,7 @@ class Ui {
  private:
   struct Entry {
     Graphic* graphic;
+    UiRect rect;
     std::optional<ScreenRect> clip;
     Color tint;
     float canvasScale;
