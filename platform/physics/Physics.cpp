@@ -1,17 +1,112 @@
 #include "platform/physics/Physics.h"
 
+#include <box2d/box2d.h>
+
 #include <cassert>
 
-#include "platform/engine/Engine.h"
+#include "platform/content/Project.h"
+#include "platform/content/Registry.h"
+#include "platform/object/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/PhysicsMaterial2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace lf {
 namespace {
+
 Physics* current = nullptr;
+
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
-Physics::Physics(World& world) : world_(world) { current = this; }
+std::pair<std::uint64_t, std::uint64_t> PairKey(const Collider2D& a, const Collider2D& b) {
+  std::uint64_t x = a.InstanceId(), y = b.InstanceId();
+  return x < y ? std::pair{x, y} : std::pair{y, x};
+}
+
+}  // namespace
+
+// Box2D calls these from inside its step: they decide and record, and never call game code.
+class Physics::Hooks final : public b2ContactFilter, public b2ContactListener {
+ public:
+  explicit Hooks(Physics& physics) : physics_(physics) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return physics_.ShouldCollide(a, b); }
+  void BeginContact(b2Contact* contact) override { physics_.BeginTouch(contact); }
+  void EndContact(b2Contact* contact) override { physics_.EndTouch(contact); }
+
+ private:
+  Physics& physics_;
+};
+
+struct Physics::Event {
+  enum class Kind { Begin, Trigger, Stay };
+
+  Kind kind;
+  Ref<Collider2D> a, b;  // fixture A's collider and fixture B's
+  Vector2 point;
+  Vector2 normal;            // from a towards b
+  Vector2 relativeVelocity;  // b's minus a's
+
+  static Event Of(Kind kind, b2Contact* contact);
+  bool Pairs(const Collider2D& x, const Collider2D& y) const {
+    return (a.get() == &x && b.get() == &y) || (a.get() == &y && b.get() == &x);
+  }
+};
+
+Physics::Event Physics::Event::Of(Kind kind, b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Event e{kind, ColliderOf(fa), ColliderOf(fb), {}, {}, {}};
+  if (kind == Kind::Trigger) return e;
+  b2WorldManifold manifold;
+  contact->GetWorldManifold(&manifold);
+  int count = contact->GetManifold()->pointCount;
+  b2Vec2 p(0, 0);
+  for (int i = 0; i < count; ++i) p += manifold.points[i];
+  if (count > 0) p *= 1.0f / static_cast<float>(count);
+  b2Vec2 relative = fb->GetBody()->GetLinearVelocityFromWorldPoint(p) -
+                    fa->GetBody()->GetLinearVelocityFromWorldPoint(p);
+  e.point = {p.x, p.y};
+  e.normal = {manifold.normal.x, manifold.normal.y};
+  e.relativeVelocity = {relative.x, relative.y};
+  return e;
+}
+
+Physics::Physics(World& world)
+    : world_(world),
+      b2_(std::make_unique<b2World>(
+          b2Vec2(ProjectSettings::Current().gravity[0], ProjectSettings::Current().gravity[1]))),
+      hooks_(std::make_unique<Hooks>(*this)),
+      trees_(std::make_unique<b2DynamicTree[]>(ProjectSettings::kLayers)) {
+  static_assert(ShapeSink::kMaxPolygonVertices == b2_maxPolygonVertices);
+  b2_->SetContactFilter(hooks_.get());
+  b2_->SetContactListener(hooks_.get());
+  current = this;
+}
 
 Physics::~Physics() {
+  // The engine removes every object first; anything still here only forgets its world.
+  for (Collider2D* c : pending_) {
+    c->physics_ = nullptr;
+    c->stage_ = Collider2D::Stage::Out;
+  }
+  for (Collider2D* c : built_) {
+    c->physics_ = nullptr;
+    c->stage_ = Collider2D::Stage::Out;
+    c->body_ = nullptr;
+    c->rigidbody_ = nullptr;
+    c->pieces_.clear();
+  }
+  for (Rigidbody2D* rb : bodies_) {
+    rb->physics_ = nullptr;
+    rb->body_ = nullptr;
+  }
+  b2_->SetContactListener(nullptr);
   if (current == this) current = nullptr;
 }
 
@@ -20,11 +115,114 @@ Physics& Physics::Current() {
   return *current;
 }
 
-void Physics::Simulate(double delta) {
-  accumulator_ += delta;
-  while (accumulator_ + 1e-9 >= kFixedStep) accumulator_ -= kFixedStep;
+Vector2 Physics::Gravity() const {
+  b2Vec2 g = b2_->GetGravity();
+  return {g.x, g.y};
 }
 
-void RegisterPhysicsTypes() {}
+void Physics::Gravity(Vector2 value) { b2_->SetGravity({value.x, value.y}); }
+
+void Physics::Simulate(double delta) {
+  accumulator_ += delta;
+  while (accumulator_ + 1e-9 >= kFixedStep) {
+    accumulator_ -= kFixedStep;
+    Step();
+  }
+}
+
+void Physics::Step() {
+  SyncTransforms();
+  b2_->Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
+  WriteBack();
+  CollectStays();
+  Deliver();
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+bool Physics::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
+  return ProjectSettings::Current().Collide(ColliderOf(a)->layer_, ColliderOf(b)->layer_);
+}
+
+void Physics::BeginTouch(b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  if (touching_[PairKey(*ColliderOf(fa), *ColliderOf(fb))]++ > 0) return;
+  bool trigger = fa->IsSensor() || fb->IsSensor();
+  events_.push_back(Event::Of(trigger ? Event::Kind::Trigger : Event::Kind::Begin, contact));
+}
+
+void Physics::EndTouch(b2Contact* contact) {
+  auto it = touching_.find(
+      PairKey(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB())));
+  if (it != touching_.end() && --it->second <= 0) touching_.erase(it);
+}
+
+void Physics::CollectStays() {
+  for (b2Contact* c = b2_->GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || !c->IsEnabled()) continue;
+    if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+    const Collider2D& a = *ColliderOf(c->GetFixtureA());
+    const Collider2D& b = *ColliderOf(c->GetFixtureB());
+    // Once per collider pair, and not in the step in which the pair began touching.
+    bool seen = false;
+    for (std::size_t i = 0; i < events_.size() && !seen; ++i) {
+      seen = events_[i].kind != Event::Kind::Trigger && events_[i].Pairs(a, b);
+    }
+    if (!seen) events_.push_back(Event::Of(Event::Kind::Stay, c));
+  }
+}
+
+void Physics::Deliver() {
+  // Handlers may change the world, and through it the buffer: deliver from a copy. What touched
+  // in the step is told to both sides even if a handler has since destroyed or disabled one of
+  // them; an object destroyed or deactivated by then hears nothing more (its components are
+  // inactive).
+  std::vector<Event> events;
+  events.swap(events_);
+  auto deliver = [this](const Event& e, const Ref<Collider2D>& self, const Ref<Collider2D>& other,
+                        Vector2 normal, Vector2 relativeVelocity) {
+    if (!self || !other) return;
+    Collider2D& mine = *self;
+    Collider2D& theirs = *other;
+    Contact contact{theirs, mine, e.point, normal, relativeVelocity};
+    world_.ForEachActiveComponent(mine.gameObject(), [&](Component& c) {
+      switch (e.kind) {
+        case Event::Kind::Begin:
+          c.OnContactBegin(contact);
+          break;
+        case Event::Kind::Stay:
+          c.OnContactStay(contact);
+          break;
+        case Event::Kind::Trigger:
+          c.OnTriggerEnter(theirs);
+          break;
+      }
+    });
+  };
+  for (const Event& e : events) {
+    deliver(e, e.a, e.b, e.normal * -1.0f, e.relativeVelocity);
+    deliver(e, e.b, e.a, e.normal, e.relativeVelocity * -1.0f);
+  }
+}
+
+// ---- Small accessors -------------------------------------------------------------------------
+
+GameObject& Contact::gameObject() const { return collider.gameObject(); }
+Transform& Contact::transform() const { return collider.transform(); }
+Rigidbody2D* Contact::rigidbody() const { return collider.attachedRigidbody(); }
+
+GameObject& RaycastHit2D::gameObject() const { return collider->gameObject(); }
+Transform& RaycastHit2D::transform() const { return collider->transform(); }
+
+void RegisterPhysicsTypes() {
+  Registry& r = Registry::Instance();
+  r.Component<Rigidbody2D>();
+  r.Component<BoxCollider2D>();
+  r.Component<CircleCollider2D>();
+  r.Component<PolygonCollider2D>();
+  r.Component<EdgeCollider2D>();
+  r.Data<PhysicsMaterial2D>();
+}
 
 }  // namespace lf

@@ -1,14 +1,68 @@
 // 2D physics over Box2D: bodies, colliders and trigger areas of live objects, simulated in fixed
 // steps; contact and trigger events are buffered during a step and delivered after it.
+//
+// Each step: colliders that joined since the last one are built, static colliders follow their
+// transforms, bodies follow transforms that game code wrote, Box2D steps, bodies write their
+// poses back, and the step's events are delivered to the components of both objects:
+//  - contact begin, once when two solid colliders start touching;
+//  - trigger enter, once when a collider starts overlapping a trigger (either may be the trigger);
+//  - contact stay, at every later step while two solid colliders touch (not in the step of their
+//    contact begin).
+// Events are delivered in the order Box2D reported them, stays last, each to the first object
+// and then to the second. Handlers may destroy, create, reparent, enable and disable: what
+// touched in the step is still told to both sides (a handler may check whether the other is being
+// destroyed), while an object destroyed or deactivated by then hears nothing more. Two colliders
+// touch only when the collision matrix lets their layers and at least one of them is on a dynamic
+// body (static and kinematic colliders touch nothing static or kinematic).
+//
+// Line casts see the world as the last step left it, with colliders that joined since and
+// without those that left. They hit trigger areas too unless queriesHitTriggers is cleared.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/content/Field.h"
+#include "platform/math/Math.h"
+#include "platform/object/Ref.h"
+
+class b2Contact;
+class b2DynamicTree;
+class b2Fixture;
+class b2World;
 
 namespace lf {
 
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+class Transform;
 class World;
+
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;  // valid for this frame
+  Vector2 point;                   // world
+  Vector2 normal;                  // the surface normal at the point
+  float fraction = 0;              // along start..end
+  float distance = 0;              // from start, world units
+
+  GameObject& gameObject() const;
+  Transform& transform() const;
+};
 
 class Physics {
  public:
   static constexpr double kFixedStep = 0.02;
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
+  static constexpr LayerMask kAllLayers{0xFFFFFFFFu};
+
+  // Casts hit trigger areas as well as solid colliders (the usual default).
+  bool queriesHitTriggers = true;
 
   explicit Physics(World& world);
   ~Physics();
@@ -19,11 +73,81 @@ class Physics {
   // contact-begin, contact-stay and trigger-enter events of that step.
   void Simulate(double delta);
 
+  // Brings the world to the transforms now, as the start of a step does: new colliders join,
+  // static colliders and bodies move to where game code put them.
+  void SyncTransforms();
+
+  // The first collider in `mask` along the segment from `start` to `end`. A start inside a
+  // collider reports that collider, at fraction 0 with the normal against the cast.
+  std::optional<RaycastHit2D> Linecast(Vector2 start, Vector2 end, LayerMask mask = kAllLayers);
+
+  Vector2 Gravity() const;
+  void Gravity(Vector2 value);
+
   static Physics& Current();
 
  private:
+  friend class Collider2D;
+  friend class Rigidbody2D;
+  class Hooks;
+  class Sink;
+  struct Event;
+
+  // Colliders: joined (pending) on activation, built before the next step or cast.
+  void Join(Collider2D& c);
+  void Leave(Collider2D& c);
+  void FlushPending();
+  void Build(Collider2D& c);
+  void Unbuild(Collider2D& c);
+  void MakePieces(Collider2D& c);
+  void DropPieces(Collider2D& c);
+  void SyncColliders();
+  void MoveProxies(Collider2D& c, Vector2 displacement);
+  void ChangeLayer(Collider2D& c, int layer);
+  void WakeAround(const Collider2D& c);
+
+  // Bodies: in the world while the Rigidbody2D is active.
+  void Join(Rigidbody2D& rb);
+  void Leave(Rigidbody2D& rb);
+  // The object's colliders that are built on another body than theirs go back to pending.
+  void Rehome(GameObject& object);
+  void SyncBodies();
+  void ApplyMass(Rigidbody2D& rb);
+  void WriteBack();
+
+  template <class T>
+  static void SwapRemove(std::vector<T*>& list, T& item);
+
+  // Events.
+  void Step();
+  void BeginTouch(b2Contact* contact);
+  void EndTouch(b2Contact* contact);
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
+  void CollectStays();
+  void Deliver();
+
   World& world_;
   double accumulator_ = 0;
+  std::unique_ptr<b2World> b2_;
+  std::unique_ptr<Hooks> hooks_;
+  // One query tree per layer, holding the boxes of that layer's shapes only.
+  std::unique_ptr<b2DynamicTree[]> trees_;
+  std::array<int, 32> treeSizes_{};
+  std::vector<Collider2D*> pending_;
+  std::vector<Collider2D*> built_;
+  std::vector<Rigidbody2D*> bodies_;
+  // Touching fixture pairs per collider pair (by instance ids), so that a collider of several
+  // shapes begins a contact once.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, int> touching_;
+  std::vector<Event> events_;
+};
+
+// Casts on the running game's physics.
+struct Physics2D {
+  static std::optional<RaycastHit2D> Linecast(Vector2 start, Vector2 end,
+                                              LayerMask mask = Physics::kAllLayers) {
+    return Physics::Current().Linecast(start, end, mask);
+  }
 };
 
 }  // namespace lf

@@ -1,0 +1,72 @@
+#include "platform/physics/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "platform/content/Field.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsMaterial2D.h"
+
+namespace lf {
+
+Collider2D::~Collider2D() {
+  if (physics_) physics_->Leave(*this);
+}
+
+void Collider2D::OnActivate() { Physics::Current().Join(*this); }
+
+void Collider2D::OnDeactivate() {
+  if (physics_) physics_->Leave(*this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  if (stage_ == Stage::Pending) physics_->FlushPending();
+  return rigidbody_;
+}
+
+float Collider2D::Friction() const {
+  return material ? material->friction : PhysicsMaterial2D::kDefaultFriction;
+}
+
+float Collider2D::Bounciness() const {
+  return material ? material->bounciness : PhysicsMaterial2D::kDefaultBounciness;
+}
+
+Bounds2D Collider2D::Bounds() const {
+  if (stage_ == Stage::Pending) physics_->FlushPending();
+  Bounds2D bounds;
+  for (const Piece& piece : pieces_) {
+    const b2Shape& shape = *piece.fixture->GetShape();
+    b2AABB box;
+    shape.ComputeAABB(&box, body_->GetTransform(), 0);
+    // Polygons and segments carry a thin skin (Box2D's polygon radius) that is not their size.
+    float skin = shape.GetType() == b2Shape::e_circle ? 0 : shape.m_radius;
+    Vector2 lo{box.lowerBound.x + skin, box.lowerBound.y + skin};
+    Vector2 hi{box.upperBound.x - skin, box.upperBound.y - skin};
+    if (bounds.Empty()) {
+      bounds = {lo, hi};
+    } else {
+      bounds.min = {std::min(bounds.min.x, lo.x), std::min(bounds.min.y, lo.y)};
+      bounds.max = {std::max(bounds.max.x, hi.x), std::max(bounds.max.y, hi.y)};
+    }
+  }
+  return bounds;
+}
+
+bool Collider2D::OverlapPoint(Vector2 point) const {
+  if (stage_ == Stage::Pending) physics_->FlushPending();
+  for (const Piece& piece : pieces_) {
+    if (piece.fixture->TestPoint({point.x, point.y})) return true;
+  }
+  return false;
+}
+
+void Collider2D::Fields(FieldVisitor& v) {
+  v("isTrigger", isTrigger);
+  v("offset", offset);
+  v("material", material);
+  v.State("enabled", Enabled());
+}
+
+}  // namespace lf
