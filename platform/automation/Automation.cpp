@@ -46,11 +46,16 @@ void Automation::BeforeFrame() {
       d.downSent = true;
       continue;
     }
-    double t = d.seconds <= 0 ? 1.0 : (now - d.start) / d.seconds;
-    if (t + kEpsilon >= 1.0) {
-      input.QueuePointer(Input::PointerAction::Move, d.to);
+    if (d.atEnd) {
       input.QueuePointer(Input::PointerAction::Up, d.to);
       d.seconds = -1;  // ended
+      continue;
+    }
+    double t = d.seconds <= 0 ? 1.0 : (now - d.start) / d.seconds;
+    if (t + kEpsilon >= 1.0) {
+      // The end point gets a frame of its own before the finger lifts, as a real drag would.
+      input.QueuePointer(Input::PointerAction::Move, d.to);
+      d.atEnd = true;
     } else {
       float f = static_cast<float>(t);
       input.QueuePointer(Input::PointerAction::Move, d.from + (d.to - d.from) * f);

@@ -47,6 +47,7 @@ class Automation final : public FrameObserver {
     double start, seconds;
     Vector2 from, to;
     bool downSent = false;
+    bool atEnd = false;
   };
 
   void Begin(const ScriptStep& step);
