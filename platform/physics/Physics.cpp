@@ -133,6 +133,7 @@ void Physics::Simulate(double delta) {
 void Physics::Step() {
   SyncTransforms();
   b2_->Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
+  ForgetCarried();  // rebuilt shapes that do not touch again have let go
   WriteBack();
   CollectStays();
   Deliver();
@@ -147,15 +148,30 @@ bool Physics::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
 void Physics::BeginTouch(b2Contact* contact) {
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
-  if (touching_[PairKey(*ColliderOf(fa), *ColliderOf(fb))]++ > 0) return;
-  bool trigger = fa->IsSensor() || fb->IsSensor();
+  const bool trigger = fa->IsSensor() || fb->IsSensor();
+  Touch& touch = touching_[PairKey(*ColliderOf(fa), *ColliderOf(fb))];
+  // A solid collider rebuilt as a trigger (or back) begins afresh.
+  const bool fresh = touch.fixtures++ == 0 && !(touch.carried && touch.trigger == trigger);
+  touch.carried = false;
+  touch.trigger = trigger;
+  if (!fresh) return;
   events_.push_back(Event::Of(trigger ? Event::Kind::Trigger : Event::Kind::Begin, contact));
 }
 
 void Physics::EndTouch(b2Contact* contact) {
-  auto it = touching_.find(
-      PairKey(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB())));
-  if (it != touching_.end() && --it->second <= 0) touching_.erase(it);
+  const Collider2D* a = ColliderOf(contact->GetFixtureA());
+  const Collider2D* b = ColliderOf(contact->GetFixtureB());
+  auto it = touching_.find(PairKey(*a, *b));
+  if (it == touching_.end() || --it->second.fixtures > 0) return;
+  if (reshaping_ && (reshaping_ == a || reshaping_ == b)) {
+    it->second.carried = true;
+  } else {
+    touching_.erase(it);
+  }
+}
+
+void Physics::ForgetCarried() {
+  std::erase_if(touching_, [](const auto& entry) { return entry.second.fixtures == 0; });
 }
 
 void Physics::CollectStays() {

@@ -4,7 +4,8 @@
 // Each step: colliders that joined since the last one are built, static colliders follow their
 // transforms, bodies follow transforms that game code wrote, Box2D steps, bodies write their
 // poses back, and the step's events are delivered to the components of both objects:
-//  - contact begin, once when two solid colliders start touching;
+//  - contact begin, once when two solid colliders start touching (a collider rebuilt for a new
+//    scale or size, as a stroke being drawn is, carries on the contacts it had);
 //  - trigger enter, once when a collider starts overlapping a trigger (either may be the trigger);
 //  - contact stay, at every later step while two solid colliders touch (not in the step of their
 //    contact begin).
@@ -100,7 +101,7 @@ class Physics {
   void Build(Collider2D& c);
   void Unbuild(Collider2D& c);
   void MakePieces(Collider2D& c);
-  void DropPieces(Collider2D& c);
+  void DropPieces(Collider2D& c, bool reshaping = false);
   void SyncColliders();
   void MoveProxies(Collider2D& c, Vector2 displacement);
   void ChangeLayer(Collider2D& c, int layer);
@@ -122,6 +123,7 @@ class Physics {
   void Step();
   void BeginTouch(b2Contact* contact);
   void EndTouch(b2Contact* contact);
+  void ForgetCarried();
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
   void CollectStays();
   void Deliver();
@@ -136,9 +138,16 @@ class Physics {
   std::vector<Collider2D*> pending_;
   std::vector<Collider2D*> built_;
   std::vector<Rigidbody2D*> bodies_;
-  // Touching fixture pairs per collider pair (by instance ids), so that a collider of several
-  // shapes begins a contact once.
-  std::map<std::pair<std::uint64_t, std::uint64_t>, int> touching_;
+  // Touching fixture pairs per collider pair (by instance ids): a collider of several shapes
+  // begins a contact once, and a collider whose shapes are rebuilt (a new scale, a new size)
+  // carries its contacts over instead of beginning them again.
+  struct Touch {
+    int fixtures = 0;
+    bool carried = false;  // its shapes were rebuilt; touching again in the next step continues it
+    bool trigger = false;
+  };
+  std::map<std::pair<std::uint64_t, std::uint64_t>, Touch> touching_;
+  const Collider2D* reshaping_ = nullptr;
   std::vector<Event> events_;
 };
 

@@ -181,13 +181,15 @@ void Physics::MakePieces(Collider2D& c) {
   c.BuildShapes(sink, c.builtScale_);
 }
 
-void Physics::DropPieces(Collider2D& c) {
+void Physics::DropPieces(Collider2D& c, bool reshaping) {
   // Destroying a touching fixture ends its contacts (EndTouch) and wakes what rested on it.
+  reshaping_ = reshaping ? &c : nullptr;
   for (const Collider2D::Piece& piece : c.pieces_) {
     trees_[c.layer_].DestroyProxy(piece.proxy);
     --treeSizes_[c.layer_];
     c.body_->DestroyFixture(piece.fixture);
   }
+  reshaping_ = nullptr;
   c.pieces_.clear();
 }
 
@@ -256,7 +258,7 @@ void Physics::SyncColliders() {
     }
     int layer = c.gameObject().Layer();
     if (reshape) {
-      DropPieces(c);
+      DropPieces(c, true);
       c.layer_ = layer;
       MakePieces(c);
       if (c.rigidbody_) c.rigidbody_->massDirty_ = true;

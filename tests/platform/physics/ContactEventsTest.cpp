@@ -68,6 +68,35 @@ TEST_F(ContactEventsTest, AColliderOfSeveralShapesBeginsOnceAndStaysOncePerStep)
   EXPECT_GT(log.Count("stay"), 20);
 }
 
+TEST_F(ContactEventsTest, ReshapingATouchingColliderContinuesItsContacts) {
+  GameObject& floor = StaticBox("Floor", {0, -0.5f}, {2, 1});
+  auto& box = *floor.GetComponent<BoxCollider2D>();
+  Rigidbody2D& ball = Ball("Ball", {0, 0.3f});
+  ContactLog& log = LogOf(ball);
+  Steps(20);
+  ASSERT_EQ(log.Count("begin"), 1);
+  // Stretched every frame, as a stroke being drawn is.
+  for (int i = 1; i <= 20; ++i) {
+    floor.transform().LocalScale({1 + 0.1f * static_cast<float>(i), 1, 1});
+    Steps(1);
+  }
+  box.size = {2, 1.5f};  // grows up into the ball: still the same contact
+  const int stays = log.Count("stay");
+  Steps(10);
+  EXPECT_EQ(log.Count("begin"), 1);
+  EXPECT_EQ(log.Count("stay"), stays + 10);
+  EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.03f);
+
+  // Becoming a trigger is a new kind of contact; shrinking away from the ball ends it.
+  box.isTrigger = true;
+  Steps(1);
+  EXPECT_EQ(log.Count("trigger"), 1);
+  box.isTrigger = false;
+  box.size = {2, 0.2f};
+  Steps(30);
+  EXPECT_EQ(log.Count("begin"), 2);  // fell onto it again
+}
+
 TEST_F(ContactEventsTest, TriggerEnterReachesBothObjectsOnceWhicheverIsTheTrigger) {
   for (bool ballIsTrigger : {false, true}) {
     SCOPED_TRACE(ballIsTrigger ? "the ball is the trigger" : "the zone is the trigger");
