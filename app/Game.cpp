@@ -2,6 +2,15 @@
 
 #include "audio/SoundManager.h"
 #include "core/Constance.h"
+#include "drawing/LineDemo.h"
+#include "gameplay/BallScript.h"
+#include "gameplay/BounceBallScript.h"
+#include "gameplay/GamePlayUIManager.h"
+#include "gameplay/SpawnBall.h"
+#include "level_objects/Decorations.h"
+#include "level_objects/Frame.h"
+#include "level_objects/Star.h"
+#include "level_objects/Target.h"
 #include "menus/SceneHandler.h"
 #include "menus/ShopDataManager.h"
 #include "menus/SplashSceneUIManager.h"
@@ -42,6 +51,41 @@ void RegisterGameTypes() {
   r.Component<AnalyticsDetail>();
   r.Component<UserPermission>();
   r.Component<NativeShare>();
+
+  r.Data<LevelData>();
+  r.Component<Line>();
+  r.Component<LineFactory>();
+  r.Component<LineDemo>();
+  r.Component<BallScript>();
+  r.Component<BounceBallScript>();
+  r.Component<SpawnBall>();
+  r.Component<GamePlayUIManager>();
+  r.Method<GamePlayUIManager>("TapToStartButtonClick", &GamePlayUIManager::TapToStartButtonClick);
+  r.Method<GamePlayUIManager>("OnPauseButtonClick", &GamePlayUIManager::OnPauseButtonClick);
+  r.Method<GamePlayUIManager>("OnResumeButtonClick", &GamePlayUIManager::OnResumeButtonClick);
+  r.Method<GamePlayUIManager>("OnHomeButtonClick", &GamePlayUIManager::OnHomeButtonClick);
+  r.Method<GamePlayUIManager>("OnRestartButtonClick", &GamePlayUIManager::OnRestartButtonClick);
+  r.Method<GamePlayUIManager>("OnMusicButtonClick", &GamePlayUIManager::OnMusicButtonClick);
+  r.Method<GamePlayUIManager>("OnSFXButtonClick", &GamePlayUIManager::OnSFXButtonClick);
+  r.Method<GamePlayUIManager>("OnClearDataButtonClick", &GamePlayUIManager::OnClearDataButtonClick);
+  r.Method<GamePlayUIManager>("OnYesButtonClick", &GamePlayUIManager::OnYesButtonClick);
+  r.Method<GamePlayUIManager>("OnNoButtonClick", &GamePlayUIManager::OnNoButtonClick);
+  r.Method<GamePlayUIManager>("OnNextButtonClick", &GamePlayUIManager::OnNextButtonClick);
+  r.Method<LineDemo>("Clear", &LineDemo::Clear);
+
+  r.Component<Star>();
+  r.Component<Target>();
+  r.Component<RevealTarget>();
+  r.Component<RandomMove>();
+  r.Component<RotateScript>();
+  r.Component<waveMoveGeneration>();
+  r.Component<Cloud>();
+  r.Component<TrignometricScale>();
+  r.Component<Level>();
+  r.Component<Setborder>();
+  r.Component<BorderManager>();
+  r.Component<BoardScaler>();
+  r.Component<AdjustFOV>();
   r.Method<NativeShare>("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
 }
 

@@ -18,12 +18,14 @@ void CloudServicesInit::FirstFrame() {
   if (!serving_ || !cloud) return;
   cloud->OnTokenReceived(&CloudServicesInit::OnTokenReceived);
   cloud->OnMessageReceived(&CloudServicesInit::OnMessageReceived);
+  // The continuation may run on a worker thread after the provider has gone; it touches only
+  // what it owns.
   cloud->CheckAndFixDependenciesAsync().ContinueWith(
-      [shared = shared_, cloud](const lf::Task<lf::DependencyStatus>& task) {
+      [shared = shared_, app = cloud->DefaultApp()](const lf::Task<lf::DependencyStatus>& task) {
         lf::DependencyStatus status = task.Result();
         if (!task.IsFaulted() && status == lf::DependencyStatus::Available) {
           std::lock_guard lock(shared->mutex);
-          shared->app = cloud->DefaultApp();
+          shared->app = app;
           lf::Log::Info("Cloud services initialised");
         } else {
           lf::Log::Error("Could not resolve all cloud services dependencies: " +

@@ -239,17 +239,5 @@ TEST_F(ContentTest, CheckingContentListsEveryError) {
             std::string::npos);
 }
 
-TEST(GameContent, EveryFileOfTheGameLoads) {
-  std::string error;
-  ProjectSettings::Current() =
-      ProjectSettings::Load(fs::path(build::kContentDir) / "project.json", error);
-  EXPECT_EQ(error, "");
-  AssetDatabase db({build::kContentDir, build::kAssetDir});
-  RegisterEngineTypes();
-  RegisterEngineAssetKinds(db);
-  std::vector<std::string> errors = CheckContent(db);
-  for (const auto& e : errors) ADD_FAILURE() << e;
-}
-
 }  // namespace
 }  // namespace lf

@@ -1,0 +1,49 @@
+#include "drawing/LineDemo.h"
+
+#include "gameplay/GamePlayUIManager.h"
+#include "platform/input/Input.h"
+#include "platform/object/World.h"
+#include "platform/render/Camera.h"
+
+namespace linefall {
+
+void LineDemo::Fields(lf::FieldVisitor& v) {
+  v("lineFactory", lineFactory);
+  v.State("drawnLine", drawnLine);
+  v.State("overlapeed", overlapeed);
+}
+
+lf::Vector2 LineDemo::PointerOnField() {
+  lf::Vector2 p = lf::Input::PointerPosition();
+  lf::Camera* camera = lf::Camera::Main();
+  if (!camera) return p;
+  lf::Vector3 world = camera->ScreenToWorldPoint({p.x, p.y, 0});
+  return {world.x, world.y};
+}
+
+void LineDemo::EveryFrame() {
+  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  bool open = game && game->IsGameStarted && !game->Pause() && !game->ClearDataPanel();
+  if (!open) {
+    if (drawnLine) drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
+    return;
+  }
+  if (lf::Input::PointerDown()) {
+    lf::Vector2 p = PointerOnField();
+    drawnLine = lineFactory ? lineFactory->GetLine(p, p, kWidth, kColor) : nullptr;
+  } else if (lf::Input::PointerUp()) {
+    if (overlapeed && drawnLine) drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
+    drawnLine = nullptr;
+  }
+  if (drawnLine) {
+    drawnLine->endPosition = PointerOnField();
+    drawnLine->UpdatePosition();
+  }
+}
+
+void LineDemo::Clear() {
+  if (!lineFactory) return;
+  for (Line* line : lineFactory->GetActive()) line->gameObject().SetActive(false);
+}
+
+}  // namespace linefall

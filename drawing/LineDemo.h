@@ -1,0 +1,40 @@
+// The drawing controller: turns the player's finger strokes into line segments while a level is
+// running. A stroke is straight, from where the finger went down to where it is; when the finger
+// is lifted the segment stays, unless the overlap flag is raised at that moment.
+#pragma once
+
+#include "drawing/Line.h"
+#include "drawing/LineFactory.h"
+
+namespace linefall {
+
+class LineDemo final : public lf::Behaviour {
+  LF_COMPONENT(LineDemo)
+
+ public:
+  static constexpr float kWidth = 0.1f;
+  static constexpr lf::Color kColor{0, 0, 0, 1};
+
+  lf::Ref<LineFactory> lineFactory;
+  lf::Ref<Line> drawnLine;
+  // Written by every segment each frame; read when the finger is lifted.
+  bool overlapeed = false;
+
+  // The scene's one drawing controller.
+  static LineDemo* Instance() { return instance_.get(); }
+
+  // Hides every segment the factory lists.
+  void Clear();
+
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void OnCreate() override { instance_ = this; }
+  void EveryFrame() override;
+  // Where the pointer is, on the play field.
+  static lf::Vector2 PointerOnField();
+
+  static inline lf::Ref<LineDemo> instance_;
+};
+
+}  // namespace linefall

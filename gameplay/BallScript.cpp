@@ -1,0 +1,99 @@
+#include "gameplay/BallScript.h"
+
+#include "audio/SoundManager.h"
+#include "core/Constance.h"
+#include "gameplay/BounceBallScript.h"
+#include "gameplay/GamePlayUIManager.h"
+#include "level_objects/Target.h"
+#include "menus/SceneHandler.h"
+#include "menus/ShopDataManager.h"
+#include "platform/content/Field.h"
+#include "platform/log/Log.h"
+#include "platform/object/World.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/tween/Tween.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsDetail.h"
+
+namespace linefall {
+namespace {
+
+void Play(SFXType type) {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(type);
+}
+
+}  // namespace
+
+void BallScript::Fields(lf::FieldVisitor& v) { v.State("rgbd", rgbd); }
+
+void BallScript::OnActivate() {
+  rgbd = GetComponent<lf::Rigidbody2D>();
+  SetStatic(true);
+}
+
+void BallScript::SetStatic(bool value) {
+  if (rgbd) rgbd->BodyType(value ? lf::RigidbodyType2D::Static : lf::RigidbodyType2D::Dynamic);
+}
+
+void BallScript::FirstFrame() {
+  if (BounceBallScript::instance) BounceBallScript::instance->ball = &transform();
+  const Skin* skin = ShopDataManager::Instance ? ShopDataManager::Instance->CurrentSkin() : nullptr;
+  if (!skin) return;
+  if (auto* renderer = GetComponent<lf::SpriteRenderer>()) renderer->sprite = skin->skin;
+  if (auto* trail = GetComponent<lf::TrailRenderer>()) trail->startColor = skin->trailColor;
+}
+
+void BallScript::EveryFrame() {
+  if (rgbd) {
+    lf::Vector2 v = rgbd->Velocity();
+    rgbd->Velocity(
+        {lf::Clamp(v.x, -kSpeedLimitX, kSpeedLimitX), lf::Clamp(v.y, -kSpeedLimitY, kSpeedLimitY)});
+  }
+  if (transform().Position().y < kFallOutHeight) RestartLevel();
+}
+
+void BallScript::RestartLevel() {
+  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
+}
+
+void BallScript::OnContactBegin(const lf::Contact&) { Play(SFXType::BallHit); }
+
+void BallScript::OnTriggerEnter(lf::Collider2D& other) {
+  lf::GameObject& o = other.gameObject();
+  if (o.CompareTag("Border")) RestartLevel();
+  if (o.Name().find("Target") == std::string::npos) return;
+  lf::World& world = *o.world();
+  if (auto* target = o.GetComponent<Target>()) world.Destroy(*target);
+  lf::Tween::Scale(o.transform(), lf::Vector3::Zero(), kTargetShrinkTime).OnComplete([&o, &world] {
+    world.Destroy(o);
+  });
+  Play(SFXType::TargetCollect);
+  WinPanelOpen();
+}
+
+void BallScript::WinPanelOpen() {
+  if (AnalyticsDetail::Instance) AnalyticsDetail::Instance->RegiterAnalyticsEvent("win");
+  std::string key = "LevelComPlete" + std::to_string(Constance::Currentlevel);
+  int reward = Constance::Score;
+  if (Constance::GetLevelCompletedValue(key) != 0) {
+    reward = GamePlayUIManager::kRepeatWinCoins;
+  } else {
+    Constance::SetLevelCompletedValue(key);
+  }
+  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  if (game) {
+    game->AddPoint(reward);
+    game->LevelComplete();
+  }
+  gameObject().SetActive(false);
+  lf::Log::Info("Ads");
+  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+  if (game) {
+    game->WinPanel(true);
+    game->IsGameStarted = false;
+  }
+}
+
+}  // namespace linefall

@@ -1,0 +1,50 @@
+#include "gameplay/BounceBallScript.h"
+
+#include "gameplay/GamePlayUIManager.h"
+#include "menus/SceneHandler.h"
+#include "platform/content/Field.h"
+#include "platform/time/Time.h"
+
+namespace linefall {
+
+void BounceBallScript::Fields(lf::FieldVisitor& v) {
+  v("safetyRadius", safetyRadius);
+  v("restart_Timer", restart_Timer);
+  v.State("ball", ball);
+  v.State("isBallStuck", isBallStuck);
+  v.State("stuckTimer", stuckTimer);
+  v.State("initial_Position", initial_Position);
+  v.State("Distance", Distance);
+}
+
+void BounceBallScript::SetBall(lf::Transform& tra) {
+  ball = &tra;
+  initial_Position = tra.Position();
+}
+
+bool BounceBallScript::IsStuck() {
+  Distance = lf::Vector3::Distance(ball->Position(), initial_Position);
+  return Distance < safetyRadius;
+}
+
+void BounceBallScript::RestartGame() {
+  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
+}
+
+void BounceBallScript::EveryFrame() {
+  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  if (!game || !game->IsGameStarted || game->Pause() || game->ClearDataPanel()) {
+    return;
+  }
+  if (!ball) return;
+  isBallStuck = IsStuck();
+  if (isBallStuck) {
+    stuckTimer += lf::Time::DeltaTime();
+    if (stuckTimer >= restart_Timer) RestartGame();
+  } else {
+    initial_Position = ball->Position();
+    stuckTimer = 0;
+  }
+}
+
+}  // namespace linefall

@@ -1,0 +1,293 @@
+#include "gameplay/GamePlayUIManager.h"
+
+#include "audio/SoundManager.h"
+#include "core/Constance.h"
+#include "gameplay/BallScript.h"
+#include "level_objects/Frame.h"
+#include "menus/SceneHandler.h"
+#include "menus/ShopDataManager.h"
+#include "platform/content/Field.h"
+#include "platform/log/Log.h"
+#include "platform/object/World.h"
+#include "platform/render/Camera.h"
+#include "platform/store/Store.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "services/AdManager.h"
+#include "services/AppUpdateManager.h"
+
+namespace linefall {
+namespace {
+
+constexpr PanelTimes kTimes{GamePlayUIManager::SCALE_ONE_ONE_ANIMATION_TIME,
+                            GamePlayUIManager::SCALE_ONE_ANIMATION_TIME,
+                            GamePlayUIManager::SCALE_ZERO_ANIMATION_TIME};
+
+void Click() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+}
+
+void Load(SceneName scene) {
+  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
+}
+
+void FreezeBall(bool value) {
+  if (BallScript::Instance) BallScript::Instance->SetStatic(value);
+}
+
+}  // namespace
+
+void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
+  v("levelText", levelText);
+  v("backgroundImage", backgroundImage);
+  v("tapToStartButton", tapToStartButton);
+  v("levelEndEffect", levelEndEffect);
+  v("coinText", coinText);
+  v("levelData", levelData);
+  v("levelParent", levelParent);
+  v("pausePanel", pausePanel);
+  v("soundImg", soundImg);
+  v("musicImg", musicImg);
+  v("soundOn", soundOn);
+  v("soundOff", soundOff);
+  v("musicOn", musicOn);
+  v("musicOff", musicOff);
+  v("clearDataPanel", clearDataPanel);
+  v("coinObj", coinObj);
+  v("coinParent", coinParent);
+  v("coinTarget", coinTarget);
+  v("collectStar", collectStar);
+  v("stars", stars);
+  v("winPanel", winPanel);
+  v("nextButton", nextButton);
+  v("completedLevelText", completedLevelText);
+  v("completedLevelCoinText", completedLevelCoinText);
+  v.State("IsGameStarted", IsGameStarted);
+  v.State("index", index);
+  v.State("starCount", starCount);
+  v.State("currentLevelTotalCoin", currentLevelTotalCoin);
+  v.State("Pause", Pause());
+  v.State("ClearDataPanel", ClearDataPanel());
+  v.State("WinPanel", WinPanel());
+}
+
+// ---- Start -------------------------------------------------------------------------------------
+
+void GamePlayUIManager::FirstFrame() {
+  SetSFXImage();
+  SetMusicImage();
+  if (ShopDataManager::Instance) {
+    const Background* background = ShopDataManager::Instance->CurrentBackground();
+    if (background && backgroundImage) backgroundImage->sprite = background->background;
+  }
+  if (tapToStartButton) tapToStartButton->SetActive(true);
+  if (levelEndEffect) levelEndEffect->SetActive(false);
+  if (coinText) coinText->text = std::to_string(Constance::Points());
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->DestroyBanner();
+    ads->LoadInterstitial();
+  }
+  IsGameStarted = false;
+  Constance::Currentlevel = ClampedLevelIndex(Constance::Currentlevel, "Constance.Currentlevel");
+  index = Constance::Currentlevel;
+  if (levelText) levelText->text = "LEVEL " + std::to_string(Constance::Currentlevel + 1);
+
+  const lf::Template* layout = levelData ? levelData->GetLevel(index) : nullptr;
+  if (!layout || !levelParent) {
+    lf::Log::Error("There is no layout for level index " + std::to_string(index));
+    return;
+  }
+  lf::GameObject& level =
+      gameObject().world()->Instantiate(layout->Root(), &levelParent->transform());
+  level.transform().LocalPosition({0, 0, 0});
+  level.transform().LocalScale({1, 1, 1});
+  if (BoardScaler::Instance) BoardScaler::Instance->Scale();
+}
+
+void GamePlayUIManager::SetSFXImage() {
+  if (soundImg) soundImg->sprite = Constance::IsSoundOn() ? soundOn : soundOff;
+}
+
+void GamePlayUIManager::SetMusicImage() {
+  if (musicImg) musicImg->sprite = Constance::IsMusicOn() ? musicOn : musicOff;
+}
+
+// ---- Panels
+// --------------------------------------------------------------------------------------
+
+bool GamePlayUIManager::Pause() const { return pausePanel && pausePanel->ActiveSelf(); }
+bool GamePlayUIManager::ClearDataPanel() const {
+  return clearDataPanel && clearDataPanel->ActiveSelf();
+}
+bool GamePlayUIManager::WinPanel() const { return winPanel && winPanel->ActiveSelf(); }
+
+void GamePlayUIManager::Pause(bool value) { GameplayPanel(pausePanel.get(), value); }
+void GamePlayUIManager::ClearDataPanel(bool value) { GameplayPanel(clearDataPanel.get(), value); }
+
+void GamePlayUIManager::GameplayPanel(lf::GameObject* panel, bool value) {
+  if (!panel) return;
+  if (value) {
+    ShowPanel(*panel, kTimes, [] { FreezeBall(true); });
+  } else {
+    HidePanel(*panel, kTimes, [value] { FreezeBall(value); });
+  }
+}
+
+// ---- Buttons
+// -------------------------------------------------------------------------------------
+
+void GamePlayUIManager::TapToStartButtonClick() {
+  Click();
+  IsGameStarted = true;
+  FreezeBall(false);
+  if (tapToStartButton) tapToStartButton->SetActive(false);
+}
+
+void GamePlayUIManager::OnPauseButtonClick() {
+  Click();
+  Pause(true);
+}
+
+void GamePlayUIManager::OnResumeButtonClick() {
+  Click();
+  Pause(false);
+}
+
+void GamePlayUIManager::OnHomeButtonClick() {
+  Load(SceneName::Home);
+  Click();
+}
+
+void GamePlayUIManager::OnRestartButtonClick() {
+  Load(SceneName::GamePlay);
+  Click();
+}
+
+void GamePlayUIManager::OnMusicButtonClick() {
+  Click();
+  if (SoundManager::Instance) SoundManager::Instance->MusicOnOff();
+  SetMusicImage();
+}
+
+void GamePlayUIManager::OnSFXButtonClick() {
+  Click();
+  if (SoundManager::Instance) SoundManager::Instance->SFXOnOff();
+  SetSFXImage();
+}
+
+void GamePlayUIManager::OnClearDataButtonClick() {
+  Click();
+  ClearDataPanel(true);
+  Pause(false);
+}
+
+void GamePlayUIManager::OnYesButtonClick() {
+  lf::Store::Main().DeleteAll();
+  lf::Store::Main().Save();
+  if (AppUpdateManager::Instance) AppUpdateManager::Instance->CheckRemoteConfigValues();
+  Constance::Currentlevel = 0;
+  Load(SceneName::Home);
+  Click();
+}
+
+void GamePlayUIManager::OnNoButtonClick() {
+  Click();
+  ClearDataPanel(false);
+}
+
+void GamePlayUIManager::OnNextButtonClick() {
+  Click();
+  if (index < LevelData::TOTAL_LEVELS) {
+    Constance::Currentlevel = index;
+    Load(SceneName::GamePlay);
+  }
+}
+
+// ---- Rewards
+// -------------------------------------------------------------------------------------
+
+void GamePlayUIManager::AddPoint(int value) {
+  Constance::Points(Constance::Points() + value);
+  currentLevelTotalCoin += value;
+  if (coinText) coinText->text = std::to_string(Constance::Points());
+}
+
+void GamePlayUIManager::LevelComplete() {
+  if (levelEndEffect) levelEndEffect->SetActive(true);
+  int k = index;
+  if (k > kLastLevelIndex - 1) return;
+  index = k + 1;
+  if (k >= ClampedLevelIndex(Constance::LevelCompleted(), "The stored LevelComplete")) {
+    Constance::LevelCompleted(k + 1);
+  }
+}
+
+void GamePlayUIManager::AddPointAnimation(lf::Vector3 pos) {
+  lf::Camera* camera = lf::Camera::Main();
+  if (!coinObj || !coinParent || !coinTarget || !camera) return;
+  lf::GameObject& icon = gameObject().world()->Instantiate(coinObj->Root(), coinParent.get());
+  lf::Vector3 screen = camera->WorldToScreenPoint(pos);
+  icon.transform().Position({screen.x, screen.y, icon.transform().Position().z});
+  icon.transform().LocalScale({1, 1, 1});
+  lf::Tween::Move(icon.transform(), coinTarget->Position(), kCoinFlightTime)
+      .OnComplete([this, &icon] {
+        AddPoint(Constance::Score);
+        icon.world()->Destroy(icon);
+      })
+      .SetLink(*this);
+}
+
+void GamePlayUIManager::WinPanel(bool value) {
+  if (!winPanel) return;
+  winPanel->SetActive(value);
+  if (!value) return;
+  if (completedLevelText) {
+    completedLevelText->text =
+        "LEVEL " + std::to_string(Constance::Currentlevel + 1) + " COMPLETED";
+  }
+  if (Constance::Currentlevel + 1 == LevelData::TOTAL_LEVELS && nextButton) {
+    nextButton->SetActive(false);
+  }
+  lf::Transform& box = winPanel->transform().GetChild(0);
+  winPanel->SetActive(true);
+  lf::Image* backdrop = winPanel->GetComponent<lf::Image>();
+  if (backdrop) lf::FadeTo(*backdrop, 0, 0);
+  lf::Tween::Scale(box, lf::Vector3::Zero(), 0);
+
+  lf::Sequence sequence;
+  sequence.AppendInterval(kWinPanelWait);
+  sequence.Append(lf::Tween::Scale(box, lf::Vector3::One() * 1.1f, SCALE_ONE_ONE_ANIMATION_TIME)
+                      .OnStart([backdrop] {
+                        if (backdrop) lf::FadeTo(*backdrop, kBackdropAlpha, 0);
+                      }));
+  sequence.Append(lf::Tween::Scale(box, lf::Vector3::One(), SCALE_ONE_ANIMATION_TIME));
+  sequence.SetLink(*this).OnComplete([this] {
+    lf::Sequence pop;
+    for (auto& star : stars) {
+      if (!star) continue;
+      pop.Append(lf::Tween::Scale(star->transform(), lf::Vector3::One() * 1.1f, kStarGrowTime));
+      pop.Append(lf::Tween::Scale(star->transform(), lf::Vector3::One(), kStarSettleTime));
+    }
+    StartRoutine(ShowCoinText());
+  });
+
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    if (!stars[i]) continue;
+    if (static_cast<int>(i) < starCount) stars[i]->sprite = collectStar;
+    lf::Tween::Scale(stars[i]->transform(), lf::Vector3::Zero(), 0);
+  }
+}
+
+lf::Routine GamePlayUIManager::ShowCoinText() {
+  for (int c = 1;; ++c) {
+    if (c >= currentLevelTotalCoin) {
+      if (completedLevelCoinText)
+        completedLevelCoinText->text = std::to_string(currentLevelTotalCoin);
+      co_return;
+    }
+    if (completedLevelCoinText) completedLevelCoinText->text = std::to_string(c);
+    co_await lf::Seconds(kCoinCountStep);
+  }
+}
+
+}  // namespace linefall

@@ -1,0 +1,111 @@
+// The gameplay screen: builds the level that Constance.Currentlevel names, dresses the screen,
+// waits for the tap to start, runs the buttons and panels, and holds the state of the level in
+// progress that the other gameplay parts read. The win panel and its rewards are here too.
+#pragma once
+
+#include <vector>
+
+#include "gameplay/LevelData.h"
+#include "menus/PopupPanel.h"
+#include "platform/content/Template.h"
+#include "platform/object/Behaviour.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace linefall {
+
+class GamePlayUIManager final : public lf::Behaviour {
+  LF_COMPONENT(GamePlayUIManager)
+
+ public:
+  static inline lf::Ref<GamePlayUIManager> Instance;
+
+  static constexpr float SCALE_ONE_ONE_ANIMATION_TIME = 0.4f;
+  static constexpr float SCALE_ONE_ANIMATION_TIME = 0.2f;
+  static constexpr float SCALE_ZERO_ANIMATION_TIME = 0.3f;
+
+  static constexpr int kRepeatWinCoins = 25;
+  static constexpr float kCoinFlightTime = 0.8f;
+  static constexpr float kWinPanelWait = 1.5f;
+  static constexpr float kBackdropAlpha = 0.65f;
+  static constexpr float kStarGrowTime = 0.2f;
+  static constexpr float kStarSettleTime = 0.1f;
+  static constexpr float kCoinCountStep = 0.01f;
+  static constexpr int kLastLevelIndex = 59;
+
+  // The state of the level in progress.
+  bool IsGameStarted = false;
+  int index = 0;
+  int starCount = 0;
+  int currentLevelTotalCoin = 0;
+
+  // The screen (editor-set).
+  lf::Ref<lf::Text> levelText;
+  lf::Ref<lf::Image> backgroundImage;
+  lf::Ref<lf::GameObject> tapToStartButton;
+  lf::Ref<lf::GameObject> levelEndEffect;
+  lf::Ref<lf::Text> coinText;
+  const LevelData* levelData = nullptr;
+  lf::Ref<lf::GameObject> levelParent;
+
+  // The pause and clear-data panels and the switch pictures.
+  lf::Ref<lf::GameObject> pausePanel;
+  lf::Ref<lf::Image> soundImg;
+  lf::Ref<lf::Image> musicImg;
+  const lf::Sprite* soundOn = nullptr;
+  const lf::Sprite* soundOff = nullptr;
+  const lf::Sprite* musicOn = nullptr;
+  const lf::Sprite* musicOff = nullptr;
+  lf::Ref<lf::GameObject> clearDataPanel;
+
+  // The win panel and the flying coins.
+  const lf::Template* coinObj = nullptr;
+  lf::Ref<lf::Transform> coinParent;
+  lf::Ref<lf::Transform> coinTarget;
+  const lf::Sprite* collectStar = nullptr;
+  std::vector<lf::Ref<lf::Image>> stars;
+  lf::Ref<lf::GameObject> winPanel;
+  lf::Ref<lf::GameObject> nextButton;
+  lf::Ref<lf::Text> completedLevelText;
+  lf::Ref<lf::Text> completedLevelCoinText;
+
+  // Panels: reading tells whether the panel object is active, writing shows or hides it (the
+  // gameplay variant freezes the ball while a panel is up).
+  bool Pause() const;
+  void Pause(bool value);
+  bool ClearDataPanel() const;
+  void ClearDataPanel(bool value);
+  bool WinPanel() const;
+  void WinPanel(bool value);
+
+  void TapToStartButtonClick();
+  void OnPauseButtonClick();
+  void OnResumeButtonClick();
+  void OnHomeButtonClick();
+  void OnRestartButtonClick();
+  void OnMusicButtonClick();
+  void OnSFXButtonClick();
+  void OnClearDataButtonClick();
+  void OnYesButtonClick();
+  void OnNoButtonClick();
+  void OnNextButtonClick();
+
+  void SetSFXImage();
+  void SetMusicImage();
+
+  // Rewards.
+  void AddPointAnimation(lf::Vector3 pos);
+  void AddPoint(int value);
+  void LevelComplete();
+  lf::Routine ShowCoinText();
+
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void OnCreate() override { Instance = this; }
+  void FirstFrame() override;
+  void GameplayPanel(lf::GameObject* panel, bool value);
+};
+
+}  // namespace linefall

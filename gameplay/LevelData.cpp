@@ -1,0 +1,26 @@
+#include "gameplay/LevelData.h"
+
+#include <algorithm>
+
+#include "platform/content/Field.h"
+#include "platform/log/Log.h"
+
+namespace linefall {
+
+const lf::Template* LevelData::GetLevel(int index) const {
+  if (index < 0 || index >= static_cast<int>(levelObj.size())) return nullptr;
+  return levelObj[index];
+}
+
+void LevelData::Fields(lf::FieldVisitor& v) { v("levelObj", levelObj); }
+
+int ClampedLevelIndex(int index, const char* what) {
+  int clamped = std::clamp(index, 0, LevelData::TOTAL_LEVELS - 1);
+  if (clamped != index) {
+    lf::Log::Error(std::string(what) + " " + std::to_string(index) + " is not a level index; " +
+                   std::to_string(clamped) + " is used");
+  }
+  return clamped;
+}
+
+}  // namespace linefall

@@ -1,0 +1,21 @@
+#include "gameplay/SpawnBall.h"
+
+#include "platform/content/Field.h"
+#include "platform/random/Random.h"
+
+namespace linefall {
+
+void SpawnBall::Fields(lf::FieldVisitor& v) { v("Balls", Balls); }
+
+lf::Routine SpawnBall::Spawn() {
+  for (;;) {
+    if (Balls) {
+      lf::GameObject& copy = gameObject().world()->Instantiate(Balls->Root());
+      int k = lf::Random::Range(-10, 10);
+      copy.transform().Position(transform().Position() + lf::Vector3(static_cast<float>(k), 0, 0));
+    }
+    co_await lf::Seconds(kInterval);
+  }
+}
+
+}  // namespace linefall

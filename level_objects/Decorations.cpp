@@ -1,0 +1,104 @@
+#include "level_objects/Decorations.h"
+
+#include <cmath>
+
+#include "platform/content/Field.h"
+#include "platform/random/Random.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Tween.h"
+
+namespace linefall {
+
+void RandomMove::Fields(lf::FieldVisitor& v) {
+  v("lerpSpeed", lerpSpeed);
+  v("XLimit", XLimit);
+  v("YLimit", YLimit);
+  v("ZLimit", ZLimit);
+  v("DelayTime", DelayTime);
+  v.State("NextPos", NextPos);
+}
+
+void RandomMove::FirstFrame() {
+  NextPos = {10, 10, 10};
+  InvokeRepeating([this] { CalculateNextPos(); }, 0, DelayTime);
+}
+
+void RandomMove::CalculateNextPos() {
+  float x = lf::Random::Range(XLimit.x, XLimit.y);
+  float y = lf::Random::Range(YLimit.x, YLimit.y);
+  float z = lf::Random::Range(ZLimit.x, ZLimit.y);
+  NextPos = {x, y, z};
+}
+
+void RandomMove::EveryFrame() {
+  float t = lf::Clamp01(lf::Time::DeltaTime() * lerpSpeed);
+  lf::Vector3 p = transform().Position();
+  transform().Position(p + (NextPos - p) * t);
+}
+
+void RotateScript::Fields(lf::FieldVisitor& v) { v("speed", speed); }
+
+void RotateScript::EveryFrame() { transform().Rotate(lf::Time::DeltaTime() * speed); }
+
+void waveMoveGeneration::Fields(lf::FieldVisitor& v) {
+  v("ModulationMul", ModulationMul);
+  v("timeCounter", timeCounter);
+  v.State("movement", movement);
+  v.State("isOnBreak", isOnBreak);
+}
+
+void waveMoveGeneration::FirstFrame() {
+  thisTrans = &transform();
+  Invoke([this] { SetBreak(); }, static_cast<float>(lf::Random::Range(2, 5)));
+}
+
+void waveMoveGeneration::SetBreak() {
+  isOnBreak = true;
+  Invoke([this] { ReleaseBreak(); }, lf::Random::Range(1.0f, 2.0f));
+}
+
+void waveMoveGeneration::ReleaseBreak() {
+  isOnBreak = false;
+  Invoke([this] { SetBreak(); }, lf::Random::Range(1.0f, 2.0f));
+}
+
+void waveMoveGeneration::SineMovement() {
+  if (isOnBreak || !thisTrans) return;
+  timeCounter += lf::Time::DeltaTime() * ModulationMul;
+  movement = kAmplitude * std::sin(timeCounter);
+  lf::Vector3 p = thisTrans->LocalPosition();
+  thisTrans->LocalPosition({movement, p.y, p.z});
+}
+
+void Cloud::Fields(lf::FieldVisitor& v) {
+  v("positions", positions);
+  v("speed", speed);
+}
+
+void Cloud::MoveCloud() {
+  // Without waypoints it stays where it is.
+  if (positions.empty()) return;
+  lf::Sequence sequence;
+  for (const auto& waypoint : positions) {
+    if (waypoint) sequence.Append(lf::Tween::Move(transform(), waypoint->Position(), speed));
+  }
+  // The next pass reads the waypoints anew; it goes with the cloud.
+  sequence.SetLink(*this).OnComplete([this] { MoveCloud(); });
+}
+
+void TrignometricScale::Fields(lf::FieldVisitor& v) {
+  v("Distance", Distance);
+  v("ScaleFrequency", ScaleFrequency);
+  v.State("NewScale", NewScale);
+  v.State("StartScale", StartScale);
+}
+
+void TrignometricScale::EveryFrame() {
+  float t = lf::Time::SinceSceneLoad();
+  NewScale = {StartScale.x + Distance.x * std::sin(t * ScaleFrequency.x),
+              StartScale.y + Distance.y * std::sin(t * ScaleFrequency.y),
+              StartScale.z + Distance.z * std::sin(t * ScaleFrequency.z)};
+  transform().LocalScale(NewScale);
+}
+
+}  // namespace linefall

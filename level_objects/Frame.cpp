@@ -1,0 +1,175 @@
+#include "level_objects/Frame.h"
+
+#include "gameplay/BallScript.h"
+#include "gameplay/BounceBallScript.h"
+#include "gameplay/GamePlayUIManager.h"
+#include "menus/ShopDataManager.h"
+#include "platform/content/Field.h"
+#include "platform/log/Log.h"
+#include "platform/object/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace linefall {
+namespace {
+
+struct View {
+  float S, w, h;
+};
+
+View CurrentView(const lf::Camera* camera) {
+  return {camera ? camera->orthographicSize : 0, static_cast<float>(lf::Screen::Width()),
+          static_cast<float>(lf::Screen::Height())};
+}
+
+}  // namespace
+
+// ---- Level
+// ---------------------------------------------------------------------------------------
+
+void Level::Fields(lf::FieldVisitor& v) { v("borders", borders); }
+
+void Level::FirstFrame() {
+  BallScript* ball = gameObject().GetComponentInChildren<BallScript>();
+  if (ball && BounceBallScript::instance) BounceBallScript::instance->SetBall(ball->transform());
+}
+
+// ---- Setborder
+// -----------------------------------------------------------------------------------
+
+void Setborder::Fields(lf::FieldVisitor& v) {
+  v("left", left);
+  v("right", right);
+  v("up", up);
+  v("down", down);
+  v.State("borderpos", borderpos);
+}
+
+void Setborder::SetBorder() {
+  View view = CurrentView(lf::Camera::Main());
+  const float S = view.S;
+  borderpos = S;
+  const float wallX = S / (view.h / view.w);
+  left->Position({-wallX, 0, 0});
+  right->Position({wallX, 0, 0});
+  up->Position({0, S, 0});
+  down->Position({0, -S, 0});
+  for (auto* holder : {&left, &right, &up, &down}) (*holder)->LocalScale({1, 1, 1});
+
+  const float W = S * view.w / view.h;
+  auto line = [](bool horizontal) -> const lf::Sprite* {
+    const Background* background =
+        ShopDataManager::Instance ? ShopDataManager::Instance->CurrentBackground() : nullptr;
+    if (!background) return nullptr;
+    return horizontal ? background->horizontalLine : background->verticalLine;
+  };
+  BuildRow(*left, line(false), true, S, -S, true, false, 0);
+  BuildRow(*right, line(false), true, S, -S, false, false, 0);
+  BuildRow(*up, line(true), false, -W, W, false, true, 1);
+  BuildRow(*down, line(true), false, -W, W, false, false, 1);
+}
+
+void Setborder::BuildRow(lf::Transform& holder, const lf::Sprite* sprite, bool alongY, float start,
+                         float end, bool flipX, bool flipY, int order) {
+  if (!sprite) {
+    lf::Log::Error("The level frame has no line sprite for '" + holder.gameObject().Name() +
+                   "': no background is chosen");
+    return;
+  }
+  const float d = alongY ? sprite->Size().y : sprite->Size().x;
+  // A row ends only once it passes the far edge, which a sprite of no size never does.
+  if (d <= 0) {
+    lf::Log::Error("The line sprite '" + sprite->Name() + "' has no size along its row");
+    return;
+  }
+  lf::World& world = *gameObject().world();
+  float at = start;
+  for (int k = 0;; ++k) {
+    lf::GameObject& tile = world.CreateObject(std::to_string(k), &holder);
+    auto& renderer = tile.AddComponent<lf::SpriteRenderer>();
+    renderer.sprite = sprite;
+    renderer.flipX = flipX;
+    renderer.flipY = flipY;
+    renderer.sortingOrder = order;
+    tile.transform().LocalScale({kTileScale, kTileScale, kTileScale});
+    tile.transform().LocalPosition(alongY ? lf::Vector3{0, at, 0} : lf::Vector3{at, 0, 0});
+    tile.AddComponent<lf::BoxCollider2D>();
+    if (alongY ? at < end : at > end) break;
+    at += alongY ? -kTileScale * d : kTileScale * d;
+  }
+}
+
+// ---- BorderManager
+// -------------------------------------------------------------------------------
+
+void BorderManager::Fields(lf::FieldVisitor& v) {
+  v("mainCamera", mainCamera);
+  v("left", left);
+  v("right", right);
+  v("up", up);
+  v("down", down);
+  v.State("borderpos", borderpos);
+}
+
+void BorderManager::OnCreate() {
+  Instance = this;
+  if (!mainCamera) mainCamera = lf::Camera::Main();
+}
+
+void BorderManager::Set_Border() {
+  View view = CurrentView(mainCamera.get());
+  const float S = view.S;
+  const float W = S / (view.h / view.w);
+  borderpos = S;
+  left->Position({-kOutside - W, 0, 0});
+  right->Position({W + kOutside, 0, 0});
+  up->Position({0, S + kOutside, 0});
+  down->Position({0, -kOutside - S, 0});
+  left->LocalScale({0.5f, 2 * S + kOutside, 1});
+  right->LocalScale({0.5f, 2 * S + kOutside, 1});
+  up->LocalScale({2 * W + kOutside, 0.5f, 1});
+  down->LocalScale({2 * W + kOutside, 0.5f, 1});
+}
+
+// ---- BoardScaler
+// ---------------------------------------------------------------------------------
+
+void BoardScaler::Fields(lf::FieldVisitor& v) {
+  v("Scaler_Img_RT", Scaler_Img_RT);
+  v("Current_Orientation", Current_Orientation);
+  v("Old_Orientation", Old_Orientation);
+}
+
+std::string BoardScaler::Measure() const {
+  if (!Scaler_Img_RT) return Current_Orientation;
+  lf::UiRect rect = Scaler_Img_RT->Rect();
+  return rect.width < rect.height ? "P" : "L";
+}
+
+void BoardScaler::Current_Oreientation() { Current_Orientation = Measure(); }
+
+void BoardScaler::Scale() {
+  if (Old_Orientation == Current_Orientation) return;
+  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  if (game && game->levelParent && game->levelParent->transform().ChildCount() > 0) {
+    Level* level = game->levelParent->transform().GetChild(0).gameObject().GetComponent<Level>();
+    if (level && level->borders) level->borders->SetBorder();
+  }
+  if (BorderManager::Instance) BorderManager::Instance->Set_Border();
+  Old_Orientation = Measure();
+}
+
+// ---- AdjustFOV
+// -----------------------------------------------------------------------------------
+
+void AdjustFOV::Fields(lf::FieldVisitor& v) { v.State("mainCamera", mainCamera); }
+
+void AdjustFOV::AdjustCameraFOV() {
+  if (!mainCamera) return;
+  const float w = static_cast<float>(lf::Screen::Width()),
+              h = static_cast<float>(lf::Screen::Height());
+  mainCamera->fieldOfView = 0.5625f / (w / h) * 60;
+}
+
+}  // namespace linefall

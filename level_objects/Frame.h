@@ -1,0 +1,107 @@
+// The level's frame and the fitting of the play field to the screen. Everything is placed from
+// the camera's orthographic size S (half the visible height) and the screen's w and h in
+// pixels: W = S * w / h is half the visible width.
+//
+// Level: the root of every layout; hands the layout's ball to the stuck watchdog.
+// Setborder: the visible frame, a row of tiles of the chosen background's line sprites along
+//   each edge of the view. BorderManager: four bars 4 units outside the view. BoardScaler: tells
+//   portrait from landscape by a UI rectangle and re-places both frames when that changed.
+// AdjustFOV: keeps a camera's field of view in step with the screen's aspect ratio.
+#pragma once
+
+#include <string>
+
+#include "platform/object/Behaviour.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/RectTransform.h"
+
+namespace linefall {
+
+class Setborder;
+
+class Level final : public lf::Behaviour {
+  LF_COMPONENT(Level)
+
+ public:
+  lf::Ref<Setborder> borders;
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void FirstFrame() override;
+};
+
+class Setborder final : public lf::Behaviour {
+  LF_COMPONENT(Setborder)
+
+ public:
+  static constexpr float kTileScale = 3;
+
+  lf::Ref<lf::Transform> left, right, up, down;
+  float borderpos = 0;
+
+  void SetBorder();
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void FirstFrame() override { SetBorder(); }
+  // One row of tiles under `holder`, along y (walls) or x (top and bottom).
+  void BuildRow(lf::Transform& holder, const lf::Sprite* sprite, bool alongY, float start,
+                float end, bool flipX, bool flipY, int order);
+};
+
+class BorderManager final : public lf::Behaviour {
+  LF_COMPONENT(BorderManager)
+
+ public:
+  static inline lf::Ref<BorderManager> Instance;
+  static constexpr float kOutside = 4;
+
+  lf::Ref<lf::Camera> mainCamera;
+  lf::Ref<lf::Transform> left, right, up, down;
+  float borderpos = 0;
+
+  void Set_Border();
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void OnCreate() override;
+  void FirstFrame() override { Set_Border(); }
+};
+
+class BoardScaler final : public lf::Behaviour {
+  LF_COMPONENT(BoardScaler)
+
+ public:
+  static inline lf::Ref<BoardScaler> Instance;
+
+  lf::Ref<lf::RectTransform> Scaler_Img_RT;
+  std::string Current_Orientation;  // "P" or "L"; editor-set until the first measurement
+  std::string Old_Orientation;      // the orientation the frames were placed for
+
+  void Scale();
+  void Current_Oreientation();
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void OnCreate() override { Instance = this; }
+  void EveryFrame() override { Current_Oreientation(); }
+  std::string Measure() const;
+};
+
+class AdjustFOV final : public lf::Behaviour {
+  LF_COMPONENT(AdjustFOV)
+
+ public:
+  lf::Ref<lf::Camera> mainCamera;
+
+  void AdjustCameraFOV();
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void FirstFrame() override { mainCamera = lf::Camera::Main(); }
+  void EveryFrame() override { AdjustCameraFOV(); }
+};
+
+}  // namespace linefall

@@ -1,0 +1,33 @@
+// A collectible star: blinks in its own rhythm until the ball passes through it; then it is
+// counted, remembered for good, flies a coin to the counter and shrinks away. A star collected
+// in an earlier play of the level does not appear again.
+#pragma once
+
+#include <string>
+
+#include "platform/object/Behaviour.h"
+
+namespace linefall {
+
+class Star final : public lf::Behaviour {
+  LF_COMPONENT(Star)
+
+ public:
+  static constexpr float kShrinkTime = 0.1f;
+
+  float randomTime = 0;      // each fade step of the blink, seconds
+  float randomWaitTime = 0;  // the hold at full opacity after the blinks, seconds
+  std::string objName;       // the star's key in the store
+
+  // One blink cycle; its last step starts the next.
+  void FadeInOut();
+
+  void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void FirstFrame() override;
+  void Blink(int step);
+  void OnTriggerEnter(lf::Collider2D& other) override;
+};
+
+}  // namespace linefall
