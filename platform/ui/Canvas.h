@@ -1,6 +1,6 @@
-// A canvas: the root of a tree of interface objects, drawn over the world. Canvases are drawn in
-// ascending sortingOrder (the scene's before kept ones at equal orders) and take touches from the
-// top down. The canvas root's transform maps canvas units (y up, origin at the canvas centre) to
+// A canvas: the root of a tree of interface objects, drawn over the world (or behind it, with a
+// negative sortingOrder: backgrounds). Canvases are drawn in ascending sortingOrder (the scene's
+// before kept ones at equal orders) and take touches from the top down. The canvas root's transform maps canvas units (y up, origin at the canvas centre) to
 // screen pixels (y down, origin top left): position (w/2, h/2), scale (k, -k, 1).
 //
 // The scale factor k comes from the 1080x1920 reference. Expand (the default) takes the smaller

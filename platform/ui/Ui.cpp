@@ -177,7 +177,7 @@ void Ui::Collect() {
 
   // The parent's rectangle comes down the walk, so no rectangle is worked out twice.
   auto visit = [&](auto& self, GameObject& o, const UiRect& parent, std::optional<ScreenRect> clip,
-                   float k) -> void {
+                   float k, bool behind) -> void {
     if (!o.ActiveInHierarchy() || o.Destroying()) return;
     for (const auto& c : o.Components()) {
       if (!c->ActiveAndEnabled()) continue;
@@ -199,15 +199,17 @@ void Ui::Collect() {
     if (rt) {
       for (const auto& c : o.Components()) {
         Graphic* g = AsGraphic(c.get());
-        if (g && g->ActiveAndEnabled()) entries_.push_back({g, rect, clip, Color::White(), k});
+        if (g && g->ActiveAndEnabled())
+          entries_.push_back({g, rect, clip, Color::White(), k, behind});
       }
     }
     for (Transform* child : o.transform().Children()) {
-      self(self, child->gameObject(), rect, clip, k);
+      self(self, child->gameObject(), rect, clip, k, behind);
     }
   };
   for (Canvas* canvas : CanvasesInOrder()) {
-    visit(visit, canvas->gameObject(), UiRect{}, std::nullopt, canvas->ScaleFactor());
+    visit(visit, canvas->gameObject(), UiRect{}, std::nullopt, canvas->ScaleFactor(),
+          canvas->sortingOrder < 0);
   }
   for (Entry& e : entries_) {
     if (auto it = tints.find(e.graphic); it != tints.end()) e.tint = it->second;
@@ -331,12 +333,13 @@ void Ui::Cancel() {
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-void Ui::Draw(Painter& painter) {
+void Ui::Draw(Painter& painter, bool behindWorld) {
   for (const void* owner : forgottenTexts_) painter.ForgetText(owner);
   forgottenTexts_.clear();
   Listing listing(*this);
   std::optional<ScreenRect> clip;
   for (const Entry& e : entries_) {
+    if (e.behindWorld != behindWorld) continue;
     if (!SameClip(e.clip, clip)) {
       clip = e.clip;
       painter.SetClip(clip);

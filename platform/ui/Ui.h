@@ -46,8 +46,9 @@ class Ui {
   // moves the scroll views by their drag or glide.
   void RoutePointer();
 
-  // Draws every canvas over the world, in canvas order (called by Video::Draw).
-  void Draw(Painter& painter);
+  // Draws the canvases of one side of the world, in canvas order (called by Video::Draw):
+  // canvases with a negative sorting order go behind the world, the others over it.
+  void Draw(Painter& painter, bool behindWorld = false);
 
   // For the harness: the centre, in screen pixels, of the index-th (hierarchy order) visible and
   // pressable button whose click is bound to `handler` ("Component.Method"), or whose object is
@@ -80,6 +81,7 @@ class Ui {
     std::optional<ScreenRect> clip;
     Color tint;
     float canvasScale;
+    bool behindWorld;  // on a canvas drawn before the world
   };
   struct Press {
     bool active = false;
