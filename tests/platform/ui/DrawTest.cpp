@@ -70,9 +70,11 @@ class RecordingPainter final : public Painter {
 
 class DrawTest : public test::UiSceneTest {
  protected:
+  // Both sides of the world, as a frame draws them.
   RecordingPainter& Draw() {
     painter.calls.clear();
-    ui().Draw(painter);
+    ui().Draw(painter, true);
+    ui().Draw(painter, false);
     return painter;
   }
   RecordingPainter painter;
@@ -85,7 +87,7 @@ TEST_F(DrawTest, CanvasesDrawInOrderAndGraphicsInHierarchyOrder) {
             (std::vector<std::string>{"ui_pill_mint", "PLAY", "ui_pill_teal", "ui_pill_coral",
                                       "ui_title", "rect", "btn_close", "ui_pill_sunflower"}));
   Find("Popups").GetComponent<Canvas>()->sortingOrder = -5;
-  EXPECT_EQ(Draw().Order().front(), "ui_pill_sunflower");
+  EXPECT_EQ(Draw().Order().front(), "ui_pill_sunflower") << "behind the world";
 }
 
 TEST_F(DrawTest, GraphicsAreDrawnInScreenPixels) {

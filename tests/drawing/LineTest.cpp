@@ -1,0 +1,166 @@
+#include "drawing/Line.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/Extensions.h"
+#include "drawing/LineDemo.h"
+#include "gameplay/GamePlayUIManager.h"
+#include "platform/content/Template.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "support/GameSession.h"
+
+namespace linefall {
+namespace {
+
+using lf::Vector2;
+using lf::test::GameSession;
+
+TEST(Line, PlacesTurnsAndStretchesTheBarFromItsEnds) {
+  GameSession game("GamePlay");
+  game.Frames(1);
+  struct Case {
+    Vector2 start, end;
+    lf::Vector3 position;
+    float rotation;  // degrees
+    float xScale;
+  };
+  const Case cases[] = {
+      {{0, 0}, {4, 0}, {2, 0, 0}, 0, 2},
+      {{1, 1}, {1, 3}, {1, 2, 0}, 90, 1},
+      {{2, 0}, {-2, 0}, {0, 0, 0}, 180, 2},
+      {{0, 0}, {3, 4}, {1.5f, 2, 0}, 53.130102f, 2.5f},
+      {{0, 0}, {3, -3}, {1.5f, -1.5f, 0}, -45, 2.1213203f},
+  };
+  auto* factory = LineDemo::Instance()->lineFactory.get();
+  for (const Case& c : cases) {
+    Line* line = factory->GetLine(c.start, c.end, 0.1f, lf::Color::Black());
+    lf::Transform& t = line->transform();
+    EXPECT_NEAR(t.Position().x, c.position.x, 1e-5);
+    EXPECT_NEAR(t.Position().y, c.position.y, 1e-5);
+    EXPECT_NEAR(lf::DeltaAngle(c.rotation, t.Rotation()), 0, 1e-3) << c.end.x << "," << c.end.y;
+    EXPECT_NEAR(t.LocalScale().x, c.xScale, 1e-5);
+    EXPECT_EQ(t.LocalScale().y, 0.1f) << "the width is the y scale, whatever the length";
+    EXPECT_GE(t.LocalScale().x, 0) << "scales stay non-negative";
+  }
+  // A segment of no length keeps the turn it had.
+  Line* line = factory->GetLine({0, 0}, {0, 2}, 0.1f, lf::Color::Black());
+  line->end({0, 0});
+  EXPECT_EQ(line->transform().LocalScale().x, 0);
+  EXPECT_NEAR(line->transform().Rotation(), 90, 1e-4);
+  EXPECT_EQ(Extensions::WithY({1, 7, 3}, 2), lf::Vector3(1, 2, 3));
+}
+
+// Strokes as a finger makes them, in screen pixels through the main camera.
+class StrokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game.Frames(2); }
+  void Start() {
+    GamePlayUIManager::Instance->TapToStartButtonClick();
+    game.Frames(1);
+  }
+  Vector2 Screen(Vector2 world) {
+    lf::Vector3 s = lf::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+  void Down(Vector2 world) {
+    game.engine().input().QueuePointer(lf::Input::PointerAction::Down, Screen(world));
+    game.Frames(1);
+  }
+  void Move(Vector2 world) {
+    game.engine().input().QueuePointer(lf::Input::PointerAction::Move, Screen(world));
+    game.Frames(1);
+  }
+  void Up() {
+    game.engine().input().QueuePointer(lf::Input::PointerAction::Up,
+                                       game.engine().input().Position());
+    game.Frames(1);
+  }
+  std::vector<Line*> Lines() { return game.world().FindObjectsOfType<Line>(); }
+  // A block on the obstacle layer, from the game's own template.
+  void Block(Vector2 at) {
+    std::string why;
+    const auto* block = game.engine().assets().Get<lf::Template>("Block", &why);
+    ASSERT_NE(block, nullptr) << why;
+    game.world().Instantiate(block->Root()).transform().Position({at.x, at.y, 0});
+    game.Frames(2);  // its collider joins with the next step
+  }
+
+  GameSession game{"GamePlay"};
+};
+
+TEST_F(StrokeTest, AStrokeFromDownToUpIsKept) {
+  Start();
+  Down({-3, -2});
+  Move({-1, -3});
+  Move({1, -4});
+  Up();
+  ASSERT_EQ(Lines().size(), 1u);
+  Line& line = *Lines()[0];
+  EXPECT_NEAR(line.startPosition.x, -3, 1e-4);
+  EXPECT_NEAR(line.endPosition.x, 1, 1e-4);
+  EXPECT_NEAR(line.endPosition.y, -4, 1e-4);
+  EXPECT_EQ(line.lineRenderer->color, lf::Color::Black());
+  EXPECT_FALSE(LineDemo::Instance()->drawnLine);
+  game.Run(1);
+  EXPECT_EQ(Lines().size(), 1u);
+}
+
+TEST_F(StrokeTest, AStrokeAcrossAnObstacleWarnsAndIsRejectedAtLiftOff) {
+  Block({0, -3});
+  Start();
+  Down({-2, -3});
+  Move({2, -3});
+  ASSERT_EQ(Lines().size(), 1u);
+  game.Frames(1);
+  EXPECT_EQ(Lines()[0]->lineRenderer->color, Lines()[0]->nondrawcolor) << "the warning colour";
+  EXPECT_EQ(Lines()[0]->lineColor, lf::Color::Black()) << "its own colour does not change";
+  Move({-1.5f, -3});
+  game.Frames(1);
+  EXPECT_EQ(Lines()[0]->lineRenderer->color, lf::Color::Black()) << "clear of it again";
+  Move({2, -3});
+  game.Frames(1);
+  Up();
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(StrokeTest, AStrokeThatBeginsInsideAnObstacleCrossesIt) {
+  Block({0, -3});
+  Start();
+  Down({0, -3});
+  Move({0.3f, -1});
+  game.Frames(1);
+  Up();
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(StrokeTest, AStrokeInProgressIsDestroyedWhenDrawingCloses) {
+  Start();
+  Down({-2, -2});
+  Move({0, -2});
+  ASSERT_EQ(Lines().size(), 1u);
+  lf::Ref<Line> stroke = Lines()[0];
+  GamePlayUIManager::Instance->Pause(true);
+  game.Frames(1);
+  EXPECT_FALSE(stroke);
+  Up();
+  EXPECT_TRUE(Lines().empty()) << "a lift-off with no stroke destroys nothing";
+}
+
+TEST_F(StrokeTest, NothingIsDrawnBeforeTheTapToStart) {
+  Down({-2, -2});
+  Move({0, -2});
+  Up();
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(StrokeTest, ATapLeavesASegmentOfNoLength) {
+  Start();
+  Down({1, 1});
+  Up();
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]->transform().LocalScale().x, 0);
+}
+
+}  // namespace
+}  // namespace linefall

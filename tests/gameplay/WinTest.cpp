@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "core/Constance.h"
+#include "gameplay/BallScript.h"
+#include "gameplay/GamePlayUIManager.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/store/Store.h"
+#include "support/GameSession.h"
+
+namespace linefall {
+namespace {
+
+using lf::test::GameSession;
+
+class WinTest : public ::testing::Test {
+ protected:
+  void Start(int level) {
+    Constance::Currentlevel = level;
+    game.emplace("GamePlay");
+    Constance::Currentlevel = level;
+    game->Frames(2);  // the screen builds the level; the level's objects start
+    ui().TapToStartButtonClick();
+    game->Frames(1);
+  }
+  GamePlayUIManager& ui() { return *GamePlayUIManager::Instance; }
+  float BoxScale() { return ui().winPanel->transform().GetChild(0).LocalScale().x; }
+  float Backdrop() { return ui().winPanel->GetComponent<lf::Image>()->color.a; }
+  float SlotScale(int i) { return ui().stars[i]->transform().LocalScale().x; }
+  bool LogHas(const std::string& line) {
+    auto lines = lf::Log::Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  std::optional<GameSession> game;
+};
+
+TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsCountAsTheyArrive) {
+  Start(0);
+  // Two stars collected just before the ball reaches the target.
+  ui().starCount = 2;
+  ui().AddPointAnimation({0, 0, 0});
+  ui().AddPointAnimation({1, 1, 0});
+  BallScript::Instance->WinPanelOpen();
+
+  EXPECT_EQ(Constance::Points(), 50);
+  EXPECT_EQ(ui().currentLevelTotalCoin, 50);
+  EXPECT_EQ(Constance::LevelCompleted(), 1) << "the next level is unlocked";
+  EXPECT_EQ(lf::Store::Main().GetInt("LevelComPlete0"), 1);
+  EXPECT_FALSE(BallScript::Instance->gameObject().ActiveSelf());
+  EXPECT_FALSE(ui().IsGameStarted);
+  EXPECT_TRUE(ui().WinPanel());
+  EXPECT_EQ(BoxScale(), 0);
+  EXPECT_EQ(Backdrop(), 0);
+  EXPECT_TRUE(ui().levelEndEffect->ActiveSelf());
+  EXPECT_EQ(ui().completedLevelText->text, "LEVEL 1 COMPLETED");
+  EXPECT_TRUE(LogHas("Ads"));
+  EXPECT_TRUE(LogHas("interstitial not ready!!")) << "the level's interstitial is still loading";
+
+  game->Run(0.8);
+  EXPECT_EQ(Constance::Points(), 150) << "each star's coin arrives 0.8 s after its collection";
+  game->Run(0.7);  // t = 1.5
+  EXPECT_EQ(Backdrop(), 0.65f);
+  EXPECT_LT(BoxScale(), 0.05f);
+  game->Run(0.4);  // t = 1.9
+  EXPECT_NEAR(BoxScale(), 1.1f, 1e-4);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SlotScale(i), 0);
+  game->Run(0.2);  // t = 2.1: settled; the stars pop and the count runs
+  EXPECT_EQ(BoxScale(), 1.0f);
+  game->Run(0.2);
+  EXPECT_NEAR(SlotScale(0), 1.1f, 1e-4);
+  EXPECT_EQ(SlotScale(1), 0);
+  game->Run(0.4);  // t = 2.7
+  EXPECT_EQ(SlotScale(0), 1.0f);
+  EXPECT_NEAR(SlotScale(1), 1.0f, 1e-4);
+  game->Run(0.3);
+  EXPECT_EQ(SlotScale(2), 1.0f);
+  EXPECT_EQ(ui().stars[0]->sprite, ui().collectStar);
+  EXPECT_EQ(ui().stars[1]->sprite, ui().collectStar);
+  EXPECT_NE(ui().stars[2]->sprite, ui().collectStar) << "an empty slot keeps its picture";
+
+  const std::string& count = ui().completedLevelCoinText->text;
+  int shown = std::stoi(count);
+  EXPECT_GT(shown, 1);
+  EXPECT_LT(shown, 150) << "one a frame at least";
+  game->Run(3.0);
+  EXPECT_EQ(count, "150");
+  EXPECT_EQ(ui().currentLevelTotalCoin, 150);
+}
+
+TEST_F(WinTest, ARepeatedWinPaysTwentyFive) {
+  Start(0);
+  Constance::SetLevelCompletedValue("LevelComPlete0");
+  BallScript::Instance->WinPanelOpen();
+  EXPECT_EQ(Constance::Points(), 25);
+  game->Run(4.0);
+  EXPECT_EQ(ui().completedLevelCoinText->text, "25");
+  for (auto& slot : ui().stars) EXPECT_NE(slot->sprite, ui().collectStar);
+}
+
+TEST_F(WinTest, WinningTheFurthestLevelUnlocksTheNextAndOnlyThat) {
+  struct Case {
+    int level, unlockedBefore, unlockedAfter;
+  };
+  for (Case c : {Case{0, 0, 1}, Case{3, 3, 4}, Case{2, 5, 5}, Case{7, 11, 11}}) {
+    game.reset();
+    Start(c.level);
+    Constance::LevelCompleted(c.unlockedBefore);
+    BallScript::Instance->WinPanelOpen();
+    EXPECT_EQ(Constance::LevelCompleted(), c.unlockedAfter) << "level index " << c.level;
+    EXPECT_EQ(ui().index, c.level + 1);
+  }
+}
+
+TEST_F(WinTest, TheNextButtonOpensTheFollowingLevel) {
+  Start(1);
+  BallScript::Instance->WinPanelOpen();
+  game->Run(2.2);
+  ASSERT_EQ(game->Play("at 0 press GamePlayUIManager.OnNextButtonClick\n"), "");
+  game->Frames(2);
+  EXPECT_EQ(Constance::Currentlevel, 2);
+  EXPECT_EQ(GamePlayUIManager::Instance->levelText->text, "LEVEL 3");
+  EXPECT_EQ(GamePlayUIManager::Instance->index, 2);
+}
+
+TEST_F(WinTest, WinningTheLastLevelHidesNextAndAdvancesNothing) {
+  Start(59);  // past the shipped layouts: the screen logs it and builds no level
+  auto& ball = game->world().CreateObject("Ball");
+  ball.AddComponent<lf::Rigidbody2D>();
+  auto& script = ball.AddComponent<BallScript>();
+  Constance::LevelCompleted(59);
+  script.WinPanelOpen();
+  EXPECT_FALSE(ui().nextButton->ActiveSelf());
+  EXPECT_EQ(ui().index, 59);
+  EXPECT_EQ(Constance::LevelCompleted(), 59);
+  EXPECT_EQ(ui().completedLevelText->text, "LEVEL 60 COMPLETED");
+}
+
+TEST_F(WinTest, AStoredLevelOutsideTheCatalogueIsClampedAndLogged) {
+  Start(75);
+  EXPECT_EQ(ui().index, 59);
+  EXPECT_EQ(Constance::Currentlevel, 59);
+  EXPECT_TRUE(LogHas("Constance.Currentlevel 75 is not a level index; 59 is used"));
+  game.reset();
+  Start(0);
+  Constance::LevelCompleted(-3);
+  BallScript::Instance->WinPanelOpen();
+  EXPECT_EQ(Constance::LevelCompleted(), 1) << "a negative store reads as level 0";
+  EXPECT_TRUE(LogHas("The stored LevelComplete -3 is not a level index; 0 is used"));
+}
+
+}  // namespace
+}  // namespace linefall
