@@ -138,7 +138,8 @@ class AudioDeviceTest : public ::testing::Test {
   template <class F>
   static std::optional<double> SecondsUntil(F done) {
     const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::seconds(3)) {
+    // Generous: the suite runs many processes at once, each with its own audio thread.
+    while (Clock::now() - start < std::chrono::seconds(10)) {
       if (done()) return std::chrono::duration<double>(Clock::now() - start).count();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -199,8 +200,10 @@ TEST_F(AudioDeviceTest, MoreSoundsThanChannelsAllPlay) {
 }
 
 TEST_F(AudioDeviceTest, AppPauseHoldsPlaybackAndSoundsStartedDuringIt) {
+  // Long enough not to end on its own before the pause, however slow the machine is.
+  AudioClip longClip = WriteClip(dir.path() / "long.wav", 2.0);
   AudioSource& before = Make();
-  before.clip = &shortClip;
+  before.clip = &longClip;
   before.Play();
   audio.Pause(true);
   AudioSource& during = Make();

@@ -91,6 +91,8 @@ class ContentTest : public ::testing::Test {
   void SetUp() override {
     Registry::Instance().Component<Probe>();
     Registry::Instance().Component<test::Recorder>();
+    std::string error;
+    ProjectSettings::Current() = ProjectSettings::Load(folder.path() / "project.json", error);
     folder.Write("templates/Thing.json", R"({
       "name": "Thing", "layer": "Ball", "scale": [2, 3],
       "components": [{"type": "Probe", "number": 1, "object": "@Part"}],
@@ -231,7 +233,7 @@ TEST_F(ContentTest, CheckingContentListsEveryError) {
   AssetDatabase fresh({folder.path(), build::kAssetDir});
   RegisterEngineAssetKinds(fresh);
   std::vector<std::string> errors = CheckContent(fresh);
-  ASSERT_EQ(errors.size(), 3u);
+  ASSERT_EQ(errors.size(), 3u) << testing::PrintToString(errors);
   EXPECT_NE(errors[0].find("data/Bad.json#/type: unknown data asset type"), std::string::npos);
   EXPECT_NE(errors[1].find("scenes/Main.json#/objects/0/components/0: unknown component"),
             std::string::npos);
