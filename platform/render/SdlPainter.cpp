@@ -21,14 +21,6 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255))
 
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-void Tint(SDL_Texture* texture, Color color, bool opaque) {
-  SDL_Color c = ToSdl(color);
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  // Blending an opaque picture changes nothing but costs a read of every pixel behind it.
-  SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
-
 bool FullyOpaque(SDL_Surface* surface) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
   if (!rgba) return false;
@@ -53,9 +45,14 @@ Vector2 Turn(Vector2 local, float degrees) {
   return {local.x * c + local.y * s, -local.x * s + local.y * c};
 }
 
+SDL_RendererFlip Flip(bool x, bool y) {
+  return static_cast<SDL_RendererFlip>((x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0));
+}
+
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer)
+    : renderer_(renderer), atlas_(std::make_unique<Atlas>(renderer)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Error(std::string("Cannot draw text: ") + TTF_GetError());
@@ -68,15 +65,17 @@ SdlPainter::~SdlPainter() {
 }
 
 void SdlPainter::DropTextures() {
-  for (auto& [sprite, t] : sprites_) {
-    if (t.normal.texture) SDL_DestroyTexture(t.normal.texture);
-    if (t.dense.texture) SDL_DestroyTexture(t.dense.texture);
+  for (auto& [sprite, pictures] : sprites_) {
+    if (pictures.normal.picture.own) SDL_DestroyTexture(pictures.normal.picture.own);
+    if (pictures.dense.picture.own) SDL_DestroyTexture(pictures.dense.picture.own);
   }
   sprites_.clear();
   for (auto& [owner, text] : texts_) {
-    if (text.texture) SDL_DestroyTexture(text.texture);
+    if (text.picture.own) SDL_DestroyTexture(text.picture.own);
   }
   texts_.clear();
+  atlas_ = std::make_unique<Atlas>(renderer_);
+  lastPage_ = -1;
 }
 
 void SdlPainter::BeginFrame(int screenWidth, int screenHeight) {
@@ -85,47 +84,95 @@ void SdlPainter::BeginFrame(int screenWidth, int screenHeight) {
   SetClip(std::nullopt);
 }
 
-SdlPainter::Loaded SdlPainter::Load(const std::string& file) {
-  Loaded loaded;
+SdlPainter::Picture SdlPainter::Keep(SDL_Surface* surface) {
+  Picture picture;
+  picture.width = surface->w;
+  picture.height = surface->h;
+  if (atlas_->Fits(surface->w, surface->h)) picture.slot = atlas_->Add(surface);
+  if (!picture.slot) {
+    picture.own = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (picture.own) SDL_SetTextureScaleMode(picture.own, SDL_ScaleModeLinear);
+  }
+  return picture;
+}
+
+void SdlPainter::Release(Picture& picture) {
+  if (picture.slot) atlas_->Remove(*picture.slot);
+  if (picture.own) SDL_DestroyTexture(picture.own);
+  picture = Picture{};
+}
+
+SDL_Texture* SdlPainter::TextureOf(const Picture& picture) {
+  if (picture.own) return picture.own;
+  lastPage_ = picture.slot->page;
+  return atlas_->Texture(picture.slot->page);
+}
+
+SDL_Rect SdlPainter::SourceOf(const Picture& picture) const {
+  return picture.slot ? picture.slot->rect : SDL_Rect{0, 0, picture.width, picture.height};
+}
+
+void SdlPainter::Tint(const Picture& picture, Color color, bool opaque) {
+  SDL_Texture* texture = picture.own ? picture.own : atlas_->Texture(picture.slot->page);
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  // A picture of its own costs a change of texture anyway, so also turning blending off, which
+  // spares reading every pixel behind an opaque one, is free. Pages always blend: switching
+  // blending on and off between draws costs as much as switching textures.
+  SDL_SetTextureBlendMode(
+      texture, picture.own && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+bool SdlPainter::Solid(SDL_Texture*& texture, SDL_Rect& white) {
+  std::optional<int> page = lastPage_ >= 0 ? std::optional<int>(lastPage_) : atlas_->AnyPage();
+  if (!page) return false;
+  lastPage_ = *page;
+  texture = atlas_->Texture(*page);
+  white = atlas_->White(*page);
+  return true;
+}
+
+SdlPainter::LoadedSprite SdlPainter::Load(const std::string& file) {
+  LoadedSprite loaded;
   SDL_Surface* surface = IMG_Load(file.c_str());
   if (surface) {
     loaded.opaque = FullyOpaque(surface);
-    loaded.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    loaded.picture = Keep(surface);
     SDL_FreeSurface(surface);
   }
-  if (!loaded.texture) {
+  if (!loaded.picture.Ready()) {
     loaded.failed = true;
     return loaded;
   }
-  SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
   ++stats_.loads;
   return loaded;
 }
 
-const SdlPainter::Loaded* SdlPainter::TextureFor(const Sprite& sprite, float scale) {
-  SpriteTextures& t = sprites_[&sprite];
+const SdlPainter::LoadedSprite* SdlPainter::PictureFor(const Sprite& sprite, float scale) {
+  SpritePictures& p = sprites_[&sprite];
   if (scale > kDenseScale && !sprite.denseFile.empty()) {
-    if (t.dense.texture) {
+    if (p.dense.picture.Ready()) {
       ++stats_.hits;
-      return &t.dense;
+      return &p.dense;
     }
     // A missing 2x picture is allowed: the 1x one serves instead.
-    if (!t.dense.failed) {
-      t.dense = Load(sprite.denseFile.string());
-      if (t.dense.texture) return &t.dense;
+    if (!p.dense.failed) {
+      p.dense = Load(sprite.denseFile.string());
+      if (p.dense.picture.Ready()) return &p.dense;
     }
   }
-  if (t.normal.texture) {
+  if (p.normal.picture.Ready()) {
     ++stats_.hits;
-    return &t.normal;
+    return &p.normal;
   }
-  if (t.normal.failed) return nullptr;
-  t.normal = Load(sprite.file.string());
-  if (t.normal.failed) {
+  if (p.normal.failed) return nullptr;
+  p.normal = Load(sprite.file.string());
+  if (p.normal.failed) {
     Log::Error("Cannot load the sprite " + sprite.file.string() + ": " + IMG_GetError());
     return nullptr;
   }
-  return &t.normal;
+  return &p.normal;
 }
 
 bool SdlPainter::MayShow(Vector2 centre, Vector2 size) const {
@@ -139,14 +186,14 @@ void SdlPainter::DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, 
   if (size.x <= 0 || size.y <= 0 || color.a <= 0 || !MayShow(centre, size)) return;
   const float scale =
       std::max(size.x / std::max(sprite.widthPx, 1), size.y / std::max(sprite.heightPx, 1));
-  const Loaded* loaded = TextureFor(sprite, scale);
+  const LoadedSprite* loaded = PictureFor(sprite, scale);
   if (!loaded) return;
-  Tint(loaded->texture, color, loaded->opaque);
+  Tint(loaded->picture, color, loaded->opaque);
+  const SDL_Rect src = SourceOf(loaded->picture);
   const SDL_FRect dst{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   // SDL turns clockwise on a y-down screen.
-  SDL_RenderCopyExF(renderer_, loaded->texture, nullptr, &dst, -rotation, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, TextureOf(loaded->picture), &src, &dst, -rotation, nullptr,
+                    Flip(flipX, flipY));
 }
 
 void SdlPainter::DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1,
@@ -156,38 +203,56 @@ void SdlPainter::DrawSpritePart(const Sprite& sprite, float u0, float v0, float 
   const float du = std::max(std::abs(u1 - u0), 1e-6f), dv = std::max(std::abs(v1 - v0), 1e-6f);
   const float scale = std::max(size.x / (du * std::max(sprite.widthPx, 1)),
                                size.y / (dv * std::max(sprite.heightPx, 1)));
-  const Loaded* loaded = TextureFor(sprite, scale);
+  const LoadedSprite* loaded = PictureFor(sprite, scale);
   if (!loaded) return;
-  Tint(loaded->texture, color, loaded->opaque);
+  const Picture& picture = loaded->picture;
+  Tint(picture, color, loaded->opaque);
+  const SDL_Rect src = SourceOf(picture);
+  const float texW = picture.own ? picture.width : atlas_->Size();
+  const float texH = picture.own ? picture.height : atlas_->Size();
+  auto uv = [&](float u, float v) {
+    return SDL_FPoint{(src.x + u * src.w) / texW, (src.y + v * src.h) / texH};
+  };
   const SDL_Color c = ToSdl(color);
   const float hw = size.x / 2, hh = size.y / 2;
   const std::array<Vector2, 4> corners = {Vector2{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-  const std::array<SDL_FPoint, 4> uv = {SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  const std::array<SDL_FPoint, 4> uvs = {uv(u0, v0), uv(u1, v0), uv(u1, v1), uv(u0, v1)};
   std::array<SDL_Vertex, 4> v{};
   for (std::size_t i = 0; i < 4; ++i) {
     const Vector2 p = centre + Turn(corners[i], rotation);
-    v[i] = {{p.x, p.y}, c, uv[i]};
+    v[i] = {{p.x, p.y}, c, uvs[i]};
   }
   static constexpr std::array<int, 6> kQuad = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, loaded->texture, v.data(), 4, kQuad.data(), 6);
+  SDL_RenderGeometry(renderer_, TextureOf(picture), v.data(), 4, kQuad.data(), 6);
 }
 
 void SdlPainter::FillRect(ScreenRect rect, Color color) {
   if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
+  SDL_Texture* texture = nullptr;
+  SDL_Rect white{};
+  if (!Solid(texture, white)) return;
   const SDL_Color c = ToSdl(color);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
-  SDL_RenderFillRectF(renderer_, &r);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderCopyF(renderer_, texture, &white, &dst);
 }
 
 void SdlPainter::DrawTriangles(const std::vector<PaintVertex>& vertices) {
   if (vertices.size() < 3) return;
+  SDL_Texture* texture = nullptr;
+  SDL_Rect white{};
+  if (!Solid(texture, white)) return;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const float size = static_cast<float>(atlas_->Size());
+  const SDL_FPoint inWhite{(white.x + white.w / 2.0f) / size, (white.y + white.h / 2.0f) / size};
   std::vector<SDL_Vertex> v;
   v.reserve(vertices.size());
   for (const PaintVertex& p : vertices) {
-    v.push_back({{p.position.x, p.position.y}, ToSdl(p.color), {0, 0}});
+    v.push_back({{p.position.x, p.position.y}, ToSdl(p.color), inWhite});
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size() / 3 * 3), nullptr, 0);
+  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size() / 3 * 3), nullptr, 0);
 }
 
 TTF_Font* SdlPainter::Font(int size) {
@@ -206,8 +271,7 @@ TTF_Font* SdlPainter::Font(int size) {
 }
 
 void SdlPainter::Render(RenderedText& entry) {
-  if (entry.texture) SDL_DestroyTexture(entry.texture);
-  entry.texture = nullptr;
+  Release(entry.picture);
   if (entry.text.empty()) return;
   TTF_Font* font = Font(entry.fontSize);
   if (!font) return;
@@ -218,11 +282,8 @@ void SdlPainter::Render(RenderedText& entry) {
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(),
                                                         {255, 255, 255, 255}, entry.wrapWidth);
   if (!surface) return;
-  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  entry.width = surface->w;
-  entry.height = surface->h;
+  entry.picture = Keep(surface);
   SDL_FreeSurface(surface);
-  if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
 }
 
 void SdlPainter::DrawText(const void* owner, const std::string& text, const TextStyle& style,
@@ -241,10 +302,11 @@ void SdlPainter::DrawText(const void* owner, const std::string& text, const Text
     entry.align = style.align;
     Render(entry);
   }
-  if (!entry.texture) return;
+  const Picture& picture = entry.picture;
+  if (!picture.Ready()) return;
 
   const Vector2 centre{box.x + box.w / 2, box.y + box.h / 2};
-  const float w = entry.width * sx / sy, h = static_cast<float>(entry.height);
+  const float w = picture.width * sx / sy, h = static_cast<float>(picture.height);
   const float boxW = box.w * sx;
   float x = centre.x - w / 2;
   if (style.align == TextAlign::Left) x = centre.x - boxW / 2;
@@ -256,18 +318,18 @@ void SdlPainter::DrawText(const void* owner, const std::string& text, const Text
     x = std::round(x);
     y = std::round(y);
   }
-  Tint(entry.texture, style.color, false);
+  Tint(picture, style.color, false);
+  const SDL_Rect src = SourceOf(picture);
   const SDL_FRect dst{x, y, w, h};
   const SDL_FPoint pivot{centre.x - x, centre.y - y};
-  const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, -rotation, &pivot,
-                    static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, TextureOf(picture), &src, &dst, -rotation, &pivot,
+                    Flip(scale.x < 0, scale.y < 0));
 }
 
 void SdlPainter::ForgetText(const void* owner) {
   auto it = texts_.find(owner);
   if (it == texts_.end()) return;
-  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  Release(it->second.picture);
   texts_.erase(it);
 }
 

@@ -1,5 +1,6 @@
-// The painter over an SDL renderer, used by both backends: sprite textures loaded once and
-// cached, text rendered with SDL2_ttf and kept per owner. Internal to render/.
+// The painter over an SDL renderer, used by both backends: sprite pictures loaded once and
+// cached, text rendered with SDL2_ttf and kept per owner, both packed in atlas pages (Atlas.h)
+// so that a frame changes texture as rarely as it can. Internal to render/.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -7,16 +8,19 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/Atlas.h"
 #include "platform/render/Painter.h"
 
 namespace lf {
 
 struct TextureStats {
-  std::size_t loads = 0;  // pictures read from a file into a texture
-  std::size_t hits = 0;   // draws served by a texture already loaded
+  std::size_t loads = 0;  // pictures read from a file
+  std::size_t hits = 0;   // draws served by a picture already loaded
 };
 
 class SdlPainter final : public Painter {
@@ -45,35 +49,50 @@ class SdlPainter final : public Painter {
   const TextureStats& Stats() const { return stats_; }
 
  private:
-  struct Loaded {
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;  // every pixel fully opaque: drawn without blending when untinted
+  // A picture on an atlas page, or in a texture of its own when it is too large for one.
+  struct Picture {
+    std::optional<Atlas::Slot> slot;
+    SDL_Texture* own = nullptr;
+    int width = 0, height = 0;
+    bool Ready() const { return slot || own; }
+  };
+  struct LoadedSprite {
+    Picture picture;
+    bool opaque = false;  // every pixel fully opaque
     bool failed = false;  // not loadable; not tried again
   };
-  struct SpriteTextures {
-    Loaded normal, dense;
+  struct SpritePictures {
+    LoadedSprite normal, dense;
   };
   struct RenderedText {
     std::string text;
     int fontSize = 0;
     int wrapWidth = 0;
     TextAlign align = TextAlign::Center;
-    SDL_Texture* texture = nullptr;  // null for text that shows nothing
-    int width = 0, height = 0;
+    Picture picture;  // not ready for text that shows nothing
   };
 
-  // The texture for a sprite drawn at `scale` times its reference size, or nullptr.
-  const Loaded* TextureFor(const Sprite& sprite, float scale);
-  Loaded Load(const std::string& file);
+  // The picture for a sprite drawn at `scale` times its reference size, or nullptr.
+  const LoadedSprite* PictureFor(const Sprite& sprite, float scale);
+  LoadedSprite Load(const std::string& file);
+  Picture Keep(SDL_Surface* surface);
+  void Release(Picture& picture);
+  SDL_Texture* TextureOf(const Picture& picture);
+  SDL_Rect SourceOf(const Picture& picture) const;
+  void Tint(const Picture& picture, Color color, bool opaque);
+  // The texture and the white texels solid colours are drawn with, or false.
+  bool Solid(SDL_Texture*& texture, SDL_Rect& white);
   TTF_Font* Font(int size);
   void Render(RenderedText& entry);
   // Whether a box of this size centred here can touch the screen, however it is turned.
   bool MayShow(Vector2 centre, Vector2 size) const;
 
   SDL_Renderer* renderer_;
+  std::unique_ptr<Atlas> atlas_;
+  int lastPage_ = -1;  // the page drawn from last: solid colours use it too
   bool ttfReady_ = false;
   bool fontMissing_ = false;
-  std::unordered_map<const Sprite*, SpriteTextures> sprites_;
+  std::unordered_map<const Sprite*, SpritePictures> sprites_;
   std::unordered_map<const void*, RenderedText> texts_;
   std::map<int, TTF_Font*> fonts_;
   TextureStats stats_;

@@ -110,6 +110,33 @@ TEST_P(VideoTest, AScreenshotShowsWhatThePlayerSees) {
   }
 }
 
+// Pictures share atlas pages; an opaque one stretched large must still reach its edges in its
+// own colour, with nothing of its neighbours or of the gaps between them filtered in.
+TEST_P(VideoTest, AStretchedOpaqueSpriteKeepsItsColourToItsEdges) {
+  Backend backend(GetParam());
+  test::TestEngine t(test::ScreenOf(200, 200));
+  Sprite red, green;
+  const auto redPng = t.dataDir() / "red.png", greenPng = t.dataDir() / "green.png";
+  ASSERT_TRUE(test::WritePng(redPng, 10, 10, [](int, int) { return SDL_Color{255, 0, 0, 255}; }));
+  ASSERT_TRUE(test::WritePng(greenPng, 10, 10, [](int, int) { return SDL_Color{0, 255, 0, 255}; }));
+  test::PointSpriteAt(red, redPng);
+  test::PointSpriteAt(green, greenPng);
+  AddCamera(t.world(), 200, Color::Black());
+  AddSprite(t.world(), green, {-0.9f, 0.9f, 0}, Color::White());  // beside it on the page
+  AddSprite(t.world(), red, {0, 0, 0}, Color::White()).transform().LocalScale({8, 8, 1});
+
+  t.engine().app().CaptureScreenshot("edges.png");
+  t.Frames(1);
+  test::Png shot(t.dataDir() / "edges.png");
+  ASSERT_TRUE(shot.Loaded());
+  // The sprite covers pixels 60..139 both ways.
+  for (auto [x, y] : {std::pair{60, 100}, {139, 100}, {100, 60}, {100, 139}, {60, 60}}) {
+    EXPECT_TRUE(Near(shot.At(x, y), {255, 0, 0}, 2))
+        << "at (" << x << ", " << y << "): " << test::ToString(shot.At(x, y));
+  }
+  EXPECT_TRUE(Near(shot.At(58, 100), {0, 0, 0}, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, VideoTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "Offscreen"; });
 

@@ -1,0 +1,150 @@
+// One gameplay-like frame drawn headless at 1080x1920: a full-screen background, 300 sprites of
+// the game's kinds, turned and some see-through, and 30 interface elements (a picture with a
+// label each) on a canvas. Each iteration draws the frame and waits until it is complete; no
+// PNG is written. The label names the renderer that drew.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "platform/app/BuildInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Video.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lf;
+
+constexpr int kSprites = 300;
+constexpr int kElements = 30;
+
+// The pieces of a level, a stroke being the stretched white bar.
+constexpr std::array kWorldKinds = {"line_bar",
+                                    "line_bar",
+                                    "line_bar",
+                                    "line_h_default",
+                                    "line_v_default",
+                                    "ball_default",
+                                    "ball_melon",
+                                    "coin",
+                                    "coin",
+                                    "star",
+                                    "star",
+                                    "obstacle_block",
+                                    "obstacle_circle",
+                                    "obstacle_gear",
+                                    "obstacle_triangle",
+                                    "obstacle_bar",
+                                    "target",
+                                    "cloud",
+                                    "hazard",
+                                    "ball_planet"};
+// Buttons, counters and pills of the interface, with their sizes in canvas units.
+struct ElementKind {
+  const char* sprite;
+  Vector2 size;
+};
+constexpr std::array kElementKinds = {ElementKind{"btn_pause", {150, 150}},
+                                      ElementKind{"ui_counter", {250, 90}},
+                                      ElementKind{"ui_pill_sunflower", {300, 100}}};
+
+void BuildWorld(Engine& engine) {
+  World& world = engine.world();
+  AssetDatabase& assets = engine.assets();
+  GameObject& cameraObject = world.CreateObject("Main Camera");
+  cameraObject.Tag("MainCamera");
+  cameraObject.transform().Position({0, 0, -10});
+  cameraObject.AddComponent<Camera>().orthographicSize = 9.6f;
+
+  GameObject& background = world.CreateObject("Background");
+  SpriteRenderer& bg = background.AddComponent<SpriteRenderer>();
+  bg.sprite = assets.Get<Sprite>("bg_default");
+  bg.sortingLayer = "Background";
+
+  std::mt19937 random(7);
+  auto between = [&random](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  for (int i = 0; i < kSprites; ++i) {
+    GameObject& o = world.CreateObject("Piece" + std::to_string(i));
+    o.transform().Position({between(-5, 5), between(-9, 9), 0});
+    o.transform().Rotation(between(0, 360));
+    const char* kind = kWorldKinds[i % kWorldKinds.size()];
+    const float scale = between(0.6f, 1.4f);
+    // A stroke: half a unit to 2.5 units long, 0.16 thick.
+    const bool stroke = std::string_view(kind) == "line_bar";
+    o.transform().LocalScale(stroke ? Vector3{between(0.25f, 1.25f), 0.08f, 1}
+                                    : Vector3{scale, scale, 1});
+    SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+    r.sprite = assets.Get<Sprite>(kind);
+    r.color = stroke ? Color{0.17f, 0.18f, 0.26f, 1} : Color::White();
+    if (i % 4 == 0) r.color.a = between(0.3f, 0.9f);
+    r.sortingOrder = i % 3;
+  }
+
+  GameObject& canvasObject =
+      world.CreateObject("Canvas", nullptr, std::make_unique<RectTransform>());
+  canvasObject.AddComponent<Canvas>();
+  for (int i = 0; i < kElements; ++i) {
+    GameObject& element =
+        world.CreateObject("Element" + std::to_string(i), &canvasObject.transform(),
+                           std::make_unique<RectTransform>());
+    auto& rect = static_cast<RectTransform&>(element.transform());
+    const ElementKind& kind = kElementKinds[i % kElementKinds.size()];
+    rect.AnchoredPosition({-360.0f + 360 * (i % 3), -850.0f + 170 * (i / 3)});
+    rect.SizeDelta(kind.size);
+    element.AddComponent<Image>().sprite = assets.Get<Sprite>(kind.sprite);
+
+    GameObject& label =
+        world.CreateObject("Label", &element.transform(), std::make_unique<RectTransform>());
+    static_cast<RectTransform&>(label.transform()).SizeDelta(kind.size);
+    Text& text = label.AddComponent<Text>();
+    text.text = i % 2 ? std::to_string(150 * i) : "Level " + std::to_string(i + 1);
+    text.fontSize = 48;
+  }
+}
+
+void GameplayFrame(benchmark::State& state) {
+  Log::Echo(false);
+  const fs::path dir =
+      fs::temp_directory_path() / ("linefall-render-bench-" + std::to_string(getpid()));
+  {
+    EngineOptions o;
+    o.headless = true;
+    o.width = 1080;
+    o.height = 1920;
+    o.dataDir = dir;
+    o.contentDir = build::kContentDir;
+    o.assetDir = build::kAssetDir;
+    Engine engine(o);
+    BuildWorld(engine);
+    // One whole frame first: the interface is laid out, textures are loaded, text is rendered.
+    engine.Tick();
+    Video& video = engine.video();
+    video.Draw(engine.world(), true);
+    video.Finish();
+    for (auto _ : state) {
+      video.Draw(engine.world(), true);
+      video.Finish();
+    }
+    state.SetLabel(video.RendererName());
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
