@@ -76,6 +76,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   MainThread::SetQueue(&mainThread_);
   services_ = std::make_unique<PlatformServices>();
   PlatformServices::SetCurrent(services_.get());
+  services_->settleNetwork = options_.headless;
   InstallDesktopServices(*services_, {options_.dataDir, options_.headless});
 }
 
@@ -197,6 +198,7 @@ void RegisterEngineTypes() {
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterAudioTypes();
+  RegisterSdkTypes();
 }
 
 }  // namespace lf

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <condition_variable>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -107,8 +108,10 @@ struct CurlHttpClient::Impl {
   std::string userAgent = std::string(build::kProductName) + "/" + build::kVersion;
 
   std::mutex mutex;
+  std::condition_variable answered;
   std::vector<Request> pending;    // guarded by mutex
   std::vector<Finished> finished;  // guarded by mutex
+  std::size_t unanswered = 0;      // guarded by mutex: asked for, not yet in `finished`
   bool stopping = false;           // guarded by mutex
 
   std::vector<std::unique_ptr<Transfer>> active;  // worker thread only
@@ -118,8 +121,12 @@ struct CurlHttpClient::Impl {
   void Start(Request request);
   void Collect();
   void Finish(std::function<void(HttpResponse)> done, HttpResponse response) {
-    std::lock_guard lock(mutex);
-    finished.push_back({std::move(done), std::move(response)});
+    {
+      std::lock_guard lock(mutex);
+      finished.push_back({std::move(done), std::move(response)});
+      if (unanswered > 0) --unanswered;
+    }
+    answered.notify_all();
   }
 };
 
@@ -145,6 +152,10 @@ void CurlHttpClient::Get(std::string url, HttpOptions options,
   assert(done);
   std::string refusal = Refusal(url);
   if (refusal.empty() && !impl_->multi) refusal = "HTTP client failed to start";
+  {
+    std::lock_guard lock(impl_->mutex);
+    ++impl_->unanswered;
+  }
   if (!refusal.empty()) {
     impl_->Finish(std::move(done), HttpResponse{false, 0, {}, std::move(refusal)});
     return;
@@ -164,6 +175,11 @@ void CurlHttpClient::Pump() {
   }
   // Unlocked, so that a callback may start the next request.
   for (auto& item : ready) item.done(std::move(item.response));
+}
+
+void CurlHttpClient::WaitForAnswers(std::chrono::milliseconds limit) {
+  std::unique_lock lock(impl_->mutex);
+  impl_->answered.wait_for(lock, limit, [this] { return impl_->unanswered == 0; });
 }
 
 void CurlHttpClient::Impl::Run() {

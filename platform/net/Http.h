@@ -2,6 +2,7 @@
 // off the main thread; their results come back on the main thread, from Pump().
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -41,6 +42,11 @@ class HttpClient {
   // Called once per frame on the main thread: runs the callbacks of the requests that finished
   // since the last call, in the order they finished.
   virtual void Pump() = 0;
+
+  // Waits up to `limit` for every request asked for so far to have an answer (which the next
+  // Pump delivers). A headless run does this once a frame, so that a request's answer arrives
+  // in the same frame whatever the network's latency, and the run can be repeated.
+  virtual void WaitForAnswers(std::chrono::milliseconds /*limit*/) {}
 };
 
 // Over libcurl: one worker thread drives every transfer through a curl multi handle. Only http
@@ -55,6 +61,7 @@ class CurlHttpClient final : public HttpClient {
 
   void Get(std::string url, HttpOptions options, std::function<void(HttpResponse)> done) override;
   void Pump() override;
+  void WaitForAnswers(std::chrono::milliseconds limit) override;
 
  private:
   struct Impl;

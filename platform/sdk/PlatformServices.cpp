@@ -25,6 +25,8 @@ void PlatformServices::SetClipboardText(const std::string& text) {
 }
 
 void PlatformServices::Pump() {
+  // The longest a request can take is its total timeout; this is only a backstop.
+  if (settleNetwork && http) http->WaitForAnswers(std::chrono::seconds(30));
   if (http) http->Pump();
   if (ads) ads->Pump();
   if (cloud) cloud->Pump();

@@ -31,6 +31,10 @@ struct PlatformServices {
   // the adverts, the cloud services and the permissions, in that order.
   void Pump();
 
+  // Headless runs take a request's answer in the frame after it was asked for, whatever the
+  // network's latency, so that a run repeats frame for frame (a window never waits).
+  bool settleNetwork = false;
+
   static PlatformServices& Current();
   static void SetCurrent(PlatformServices* services);
 };

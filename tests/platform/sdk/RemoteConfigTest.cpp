@@ -176,6 +176,8 @@ TEST_F(RemoteConfigTest, WithoutAnAddressTheFetchHasFailedAtOnce) {
 }
 
 TEST_F(RemoteConfigTest, AFetchNeverHoldsUpAFrame) {
+  // As in a window: only headless runs wait for answers, to repeat frame for frame.
+  engine.engine().services().settleNetwork = false;
   server.Route("/stall", {.stall = true});
   Address("/stall");
   const auto start = WallClock::now();
@@ -191,6 +193,14 @@ TEST_F(RemoteConfigTest, AFetchNeverHoldsUpAFrame) {
   EXPECT_LT(call, 50ms);
   EXPECT_LT(longestFrame, 100ms) << "the request runs off the main thread";
   EXPECT_TRUE(task.IsFaulted());
+}
+
+TEST_F(RemoteConfigTest, AHeadlessRunTakesTheAnswerInTheNextFrame) {
+  Address("/good");
+  Task<bool> task = cloud->FetchAsync(0s);
+  engine.Frames(1);
+  EXPECT_TRUE(task.IsCompleted()) << "whatever the network's latency";
+  EXPECT_FALSE(task.IsFaulted());
 }
 
 TEST_F(RemoteConfigTest, OnlyACacheExpirationAboveZeroServesTheLastFetch) {
