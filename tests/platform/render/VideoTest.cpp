@@ -147,6 +147,23 @@ TEST(VideoHeadlessTest, PrefersTheAcceleratedOffscreenRenderer) {
   if (name == "software") GTEST_SKIP() << "no offscreen GL here; the software renderer draws";
 }
 
+TEST(VideoHeadlessTest, WithoutAnyRendererTheGameRunsOnAndScreenshotsFail) {
+  // No offscreen GL asked for, and a screen size no surface can have.
+  Backend software(true);
+  test::TestEngine t(test::ScreenOf(-1, -1));
+  AddCamera(t.world(), 200, Color::Black());
+  t.engine().app().CaptureScreenshot("never.png");
+  t.Frames(2);
+  EXPECT_EQ(t.engine().video().RendererName(), "none");
+  EXPECT_FALSE(std::filesystem::exists(t.dataDir() / "never.png"));
+  std::vector<std::string> errors;
+  for (const auto& line : Log::Lines()) {
+    if (line.find("Cannot") == 0) errors.push_back(line.substr(0, line.find(':')));
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Cannot draw", "Cannot write " + (t.dataDir() / "never.png").string()}));
+}
+
 TEST(VideoHeadlessTest, NothingIsDrawnOrLoadedUnlessAPictureIsWanted) {
   test::TestEngine t(test::ScreenOf(200, 200));
   AddCamera(t.world(), 200, Color::Black());

@@ -96,6 +96,25 @@ TEST_F(WindowTest, TheShownFrameCanBeSaved) {
   EXPECT_TRUE(test::Near(shot.At(125, 100), {255, 0, 0})) << test::ToString(shot.At(125, 100));
 }
 
+TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
+  GameObject& cameraObject = engine->world().CreateObject("Main Camera");
+  cameraObject.AddComponent<Camera>().backgroundColor = {0, 1, 0, 1};
+  engine->Tick();
+  // The renderer draws through GL here, current on the game's window.
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 240, 320);
+  engine->app().CaptureScreenshot("resized.png");
+  engine->Tick();
+  EXPECT_EQ(engine->video().Width(), 240);
+  EXPECT_EQ(engine->video().Height(), 320);
+  test::Png shot(dir.path() / "resized.png");
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_EQ(shot.Width(), 240);
+  EXPECT_EQ(shot.Height(), 320);
+  EXPECT_TRUE(test::Near(shot.At(239, 319), {0, 255, 0})) << test::ToString(shot.At(239, 319));
+}
+
 TEST_F(WindowTest, TheMouseTheFirstFingerAndTheBackKeyReachInput) {
   Input& input = engine->input();
   Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
