@@ -124,6 +124,18 @@ void SdlPainter::Tint(const Picture& picture, Color color, bool opaque) {
       texture, picture.own && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
+void SdlPainter::Filter(Picture& picture, bool pixelForPixel) {
+  if (!picture.own) return;
+  // Pixel for pixel, linear filtering samples texel centres and changes nothing but its cost
+  // (a full-screen background costs half as much again).
+  const SDL_ScaleMode filter = pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (filter == picture.filter) return;
+  // SDL applies the mode at once, also to draws it has queued and not yet made.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(picture.own, filter);
+  picture.filter = filter;
+}
+
 bool SdlPainter::Solid(SDL_Texture*& texture, SDL_Rect& white) {
   std::optional<int> page = lastPage_ >= 0 ? std::optional<int>(lastPage_) : atlas_->AnyPage();
   if (!page) return false;
@@ -149,7 +161,7 @@ SdlPainter::LoadedSprite SdlPainter::Load(const std::string& file) {
   return loaded;
 }
 
-const SdlPainter::LoadedSprite* SdlPainter::PictureFor(const Sprite& sprite, float scale) {
+SdlPainter::LoadedSprite* SdlPainter::PictureFor(const Sprite& sprite, float scale) {
   SpritePictures& p = sprites_[&sprite];
   if (scale > kDenseScale && !sprite.denseFile.empty()) {
     if (p.dense.picture.Ready()) {
@@ -186,11 +198,14 @@ void SdlPainter::DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, 
   if (size.x <= 0 || size.y <= 0 || color.a <= 0 || !MayShow(centre, size)) return;
   const float scale =
       std::max(size.x / std::max(sprite.widthPx, 1), size.y / std::max(sprite.heightPx, 1));
-  const LoadedSprite* loaded = PictureFor(sprite, scale);
+  LoadedSprite* loaded = PictureFor(sprite, scale);
   if (!loaded) return;
   Tint(loaded->picture, color, loaded->opaque);
   const SDL_Rect src = SourceOf(loaded->picture);
   const SDL_FRect dst{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+  auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  Filter(loaded->picture, std::fmod(rotation, 360.0f) == 0 && whole(dst.x) && whole(dst.y) &&
+                              std::abs(dst.w - src.w) < 1e-3f && std::abs(dst.h - src.h) < 1e-3f);
   // SDL turns clockwise on a y-down screen.
   SDL_RenderCopyExF(renderer_, TextureOf(loaded->picture), &src, &dst, -rotation, nullptr,
                     Flip(flipX, flipY));
@@ -203,9 +218,10 @@ void SdlPainter::DrawSpritePart(const Sprite& sprite, float u0, float v0, float 
   const float du = std::max(std::abs(u1 - u0), 1e-6f), dv = std::max(std::abs(v1 - v0), 1e-6f);
   const float scale = std::max(size.x / (du * std::max(sprite.widthPx, 1)),
                                size.y / (dv * std::max(sprite.heightPx, 1)));
-  const LoadedSprite* loaded = PictureFor(sprite, scale);
+  LoadedSprite* loaded = PictureFor(sprite, scale);
   if (!loaded) return;
-  const Picture& picture = loaded->picture;
+  Picture& picture = loaded->picture;
+  Filter(picture, false);
   Tint(picture, color, loaded->opaque);
   const SDL_Rect src = SourceOf(picture);
   const float texW = picture.own ? picture.width : atlas_->Size();

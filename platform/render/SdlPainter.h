@@ -53,6 +53,7 @@ class SdlPainter final : public Painter {
   struct Picture {
     std::optional<Atlas::Slot> slot;
     SDL_Texture* own = nullptr;
+    SDL_ScaleMode filter = SDL_ScaleModeLinear;  // of `own`
     int width = 0, height = 0;
     bool Ready() const { return slot || own; }
   };
@@ -73,13 +74,16 @@ class SdlPainter final : public Painter {
   };
 
   // The picture for a sprite drawn at `scale` times its reference size, or nullptr.
-  const LoadedSprite* PictureFor(const Sprite& sprite, float scale);
+  LoadedSprite* PictureFor(const Sprite& sprite, float scale);
   LoadedSprite Load(const std::string& file);
   Picture Keep(SDL_Surface* surface);
   void Release(Picture& picture);
   SDL_Texture* TextureOf(const Picture& picture);
   SDL_Rect SourceOf(const Picture& picture) const;
   void Tint(const Picture& picture, Color color, bool opaque);
+  // Samples a picture of its own without filtering while it is drawn pixel for pixel: upright,
+  // at its size, on whole pixels.
+  void Filter(Picture& picture, bool pixelForPixel);
   // The texture and the white texels solid colours are drawn with, or false.
   bool Solid(SDL_Texture*& texture, SDL_Rect& white);
   TTF_Font* Font(int size);
