@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/sandbox/SandboxTypes.h"
 #include "audio/SoundManager.h"
 #include "core/Constance.h"
 #include "drawing/LineDemo.h"
@@ -11,6 +12,7 @@
 #include "level_objects/Frame.h"
 #include "level_objects/Star.h"
 #include "level_objects/Target.h"
+#include "menus/HomeSceneUIManager.h"
 #include "menus/SceneHandler.h"
 #include "menus/ShopDataManager.h"
 #include "menus/SplashSceneUIManager.h"
@@ -36,6 +38,8 @@ void RegisterGameTypes() {
   lf::Registry& r = lf::Registry::Instance();
   r.Component<SceneHandler>();
   r.Component<SplashSceneUIManager>();
+  r.Component<HomeSceneUIManager>();
+  r.Method<HomeSceneUIManager>("OnPlayButtonClick", &HomeSceneUIManager::OnPlayButtonClick);
   r.Component<SoundManager>();
   r.Component<MoreBtns>();
   r.Method<MoreBtns>("OnMoreBtns", &MoreBtns::OnMoreBtns);
@@ -87,6 +91,8 @@ void RegisterGameTypes() {
   r.Component<BoardScaler>();
   r.Component<AdjustFOV>();
   r.Method<NativeShare>("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
+
+  RegisterSandboxTypes();
 }
 
 void ResetRunState() {
