@@ -18,9 +18,11 @@ TestEngineOptions Prepared(TestEngineOptions options) {
 
 }  // namespace
 
-GameSession::GameSession(std::optional<std::string> scene, TestEngineOptions options)
+GameSession::GameSession(std::optional<std::string> scene, TestEngineOptions options,
+                         const Setup& setup)
     : test_(Prepared(options)) {
   linefall::RegisterGameTypes();
+  if (setup) setup(engine());
   if (!linefall::StartGame(test_.engine(), scene)) {
     throw std::runtime_error("the game did not start");
   }

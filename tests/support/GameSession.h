@@ -3,6 +3,7 @@
 // the long-lived services). Scripts in the harness's language drive it like a player.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,13 @@ namespace lf::test {
 
 class GameSession {
  public:
+  // Runs once the engine exists, before the game starts: the long-lived services read their
+  // providers and settings when they are made, so a test installs doubles and settings here.
+  using Setup = std::function<void(Engine&)>;
+
   // `scene` empty: the first scene (the splash); else that scene after the services.
   explicit GameSession(std::optional<std::string> scene = std::nullopt,
-                       TestEngineOptions options = {});
+                       TestEngineOptions options = {}, const Setup& setup = {});
 
   Engine& engine() { return test_.engine(); }
   World& world() { return test_.world(); }

@@ -1,0 +1,366 @@
+// The update notice and the more-games link, fetched from a real HTTP server on 127.0.0.1.
+#include "services/AppUpdateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/SoundManager.h"
+#include "platform/app/Application.h"
+#include "platform/sdk/DesktopCloudServices.h"
+#include "platform/sdk/PlatformServices.h"
+#include "platform/store/Store.h"
+#include "services/MoreBtns.h"
+#include "services/ServiceTesting.h"
+#include "support/GameSession.h"
+#include "support/HttpTestServer.h"
+
+namespace linefall {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+using lf::test::GameSession;
+using lf::test::HttpTestRoute;
+using test::CountLines;
+using test::HasLine;
+using test::LinesStartingWith;
+
+// Short, so that a server slower than this fails within the test's patience.
+constexpr long kTimeoutMs = 600;
+constexpr const char* kLoaded = "Remote data loaded and ready for use. Last fetch time ";
+constexpr const char* kUnsuccessful = "FetchComplete was unsuccessful\nLastFetchStatus: Failure";
+
+// The remote configuration document: each value is the JSON text of its record.
+std::string Document(const Json& update, const Json& moreGames) {
+  return Json{{"update_data", update.dump()}, {"more_games", moreGames.dump()}}.dump();
+}
+
+Json Update(const std::string& gameVersion, bool shouldUpdate,
+            const std::string& link = "https://example.org/update") {
+  return {{"gameVersion", gameVersion}, {"link", link}, {"shouldUpdate", shouldUpdate}};
+}
+
+Json MoreGames(bool isActive, const std::string& link = "https://example.org/more") {
+  return {{"games_link", link}, {"isActive", isActive}};
+}
+
+// The installed version's last character, which the remote "gameVersion" is compared with.
+std::string Installed() {
+  const std::string version = lf::Application::Version();
+  return version.substr(version.size() - 1);
+}
+
+std::string NotInstalled() { return Installed() == "7" ? "8" : "7"; }
+
+class AppUpdateTest : public ::testing::Test {
+ protected:
+  void Serve(HttpTestRoute route) { server.Route("/config", std::move(route)); }
+  void Serve(const Json& update, const Json& moreGames) {
+    Serve(HttpTestRoute{.body = Document(update, moreGames)});
+  }
+
+  // Starts the game against the server; its first fetch is under way when this returns.
+  void Start() {
+    game.emplace("Home", lf::test::TestEngineOptions{}, [this](lf::Engine& engine) {
+      engine.settings().Set("remoteConfigUrl", server.Url("/config"));
+      // Answers come after real network time, as in a window.
+      engine.services().settleNetwork = false;
+      lf::DesktopCloudOptions options{.dataDir = engine.options().dataDir,
+                                      .http = engine.services().http.get()};
+      options.request.connectTimeoutMs = kTimeoutMs;
+      options.request.totalTimeoutMs = kTimeoutMs;
+      engine.services().cloud = std::make_unique<lf::DesktopCloudServices>(options);
+    });
+  }
+
+  // Runs frames until the latest fetch has been handled; true when it was applied.
+  bool AwaitFetch() {
+    const auto ends = [] { return LinesStartingWith(kLoaded).size() + CountLines(kUnsuccessful); };
+    const std::size_t awaited = handled_ + 1;
+    const std::size_t loaded = LinesStartingWith(kLoaded).size();
+    EXPECT_TRUE(test::RunUntil(
+        *game, [&] { return ends() >= awaited; }, 5s, &longestFrame))
+        << "the fetch was never handled";
+    handled_ = ends();
+    return LinesStartingWith(kLoaded).size() > loaded;
+  }
+
+  // Starts a fetch, as erasing all stored data does, and waits for it.
+  bool Refetch() {
+    AppUpdateManager::Instance->CheckRemoteConfigValues();
+    return AwaitFetch();
+  }
+
+  AppUpdateManager& manager() { return *AppUpdateManager::Instance; }
+  bool PanelShown() { return manager().updatePanel->ActiveSelf(); }
+  std::vector<std::string> VersionLines() {
+    std::vector<std::string> lines;
+    for (const char* prefix : {"Game Version is ", "Ordinal comparison: ", "Using Updated Version",
+                               "Need force Update"}) {
+      for (auto& line : LinesStartingWith(prefix)) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // Declared first: it outlives the game's transfers.
+  lf::test::HttpTestServer server;
+  std::optional<GameSession> game;
+  std::chrono::steady_clock::duration longestFrame{};
+
+ private:
+  std::size_t handled_ = 0;
+};
+
+TEST_F(AppUpdateTest, GoodRecordsAreAppliedOnLaunch) {
+  Serve(Update(Installed(), true), MoreGames(true));
+  const auto before = std::chrono::system_clock::now();
+  Start();
+  EXPECT_TRUE(HasLine("Fetching Data....")) << "asked for on creation, before any frame";
+  ASSERT_TRUE(AwaitFetch());
+
+  const auto loaded = LinesStartingWith(kLoaded);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(std::regex_match(
+      loaded[0], std::regex(std::string(kLoaded) + R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\.\.)")))
+      << loaded[0];
+  EXPECT_GE(game->engine().services().cloud->Info().fetchTime, before - 1s);
+  EXPECT_EQ(manager().updateConfigData.gameVersion, Installed());
+  EXPECT_EQ(manager().updateConfigData.link, "https://example.org/update");
+  EXPECT_TRUE(manager().updateConfigData.shouldUpdate);
+  EXPECT_EQ(manager().moreGamesConfigData.games_link, "https://example.org/more");
+  EXPECT_TRUE(manager().moreGamesConfigData.isActive);
+  EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
+  EXPECT_FALSE(PanelShown());
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].path, "/config");
+}
+
+struct VersionCase {
+  const char* name;
+  std::string gameVersion;
+  bool shouldUpdate;
+  bool panelShown;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
+
+class VersionCheckTest : public AppUpdateTest, public ::testing::WithParamInterface<VersionCase> {};
+
+// Only the installed version's last character takes part, compared as text.
+TEST_P(VersionCheckTest, ComparesTheLastCharacterOfTheInstalledVersion) {
+  const VersionCase& c = GetParam();
+  Serve(Update(c.gameVersion, c.shouldUpdate), MoreGames(false));
+  Start();
+  ASSERT_TRUE(AwaitFetch());
+  EXPECT_EQ(PanelShown(), c.panelShown);
+  if (!c.shouldUpdate) {
+    EXPECT_TRUE(VersionLines().empty()) << "no check runs and none of its lines is written";
+    return;
+  }
+  const bool equal = !c.panelShown;
+  const std::string mark = Installed();
+  EXPECT_EQ(VersionLines(),
+            (std::vector<std::string>{"Game Version is " + mark,
+                                      "Ordinal comparison: <" + c.gameVersion + "> and <" + mark +
+                                          "> are " + (equal ? "equal." : "not equal."),
+                                      equal ? "Using Updated Version" : "Need force Update"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, VersionCheckTest,
+    ::testing::Values(VersionCase{"TheLastCharacter", Installed(), true, false},
+                      VersionCase{"TheWholeVersion", lf::Application::Version(), true, true},
+                      VersionCase{"AnotherCharacter", NotInstalled(), true, true},
+                      VersionCase{"NoCheckAsked", NotInstalled(), false, false}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
+
+TEST_F(AppUpdateTest, OnlyACheckFindingTheVersionsEqualHidesThePanelAgain) {
+  Serve(Update(NotInstalled(), true), MoreGames(false));
+  Start();
+  ASSERT_TRUE(AwaitFetch());
+  ASSERT_TRUE(PanelShown());
+  const std::size_t lines = VersionLines().size();
+
+  Serve(Update(Installed(), false), MoreGames(false));
+  ASSERT_TRUE(Refetch());
+  EXPECT_TRUE(PanelShown()) << "no check asked: the panel keeps its state";
+  EXPECT_EQ(VersionLines().size(), lines);
+
+  Serve(Update(Installed(), true), MoreGames(false));
+  ASSERT_TRUE(Refetch());
+  EXPECT_FALSE(PanelShown());
+}
+
+TEST_F(AppUpdateTest, TheMoreGamesButtonShowsFromTheNextAppearanceAfterAnAppliedRecord) {
+  Serve(Update(Installed(), false), MoreGames(true));
+  Start();
+  lf::GameObject& early = game->world().CreateObject("MoreGames");
+  early.AddComponent<MoreBtns>();
+  game->Frames(1);
+  EXPECT_FALSE(early.ActiveSelf()) << "a fresh install has no flag yet";
+  ASSERT_TRUE(AwaitFetch());
+  EXPECT_FALSE(early.ActiveSelf()) << "it decides once, on its first frame";
+
+  lf::GameObject& later = game->world().CreateObject("MoreGames (next screen)");
+  later.AddComponent<MoreBtns>();
+  game->Frames(1);
+  EXPECT_TRUE(later.ActiveSelf());
+
+  Serve(Update(Installed(), false), MoreGames(false));
+  ASSERT_TRUE(Refetch());
+  EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData", -1), 0);
+  lf::GameObject& after = game->world().CreateObject("MoreGames (inactive record)");
+  after.AddComponent<MoreBtns>();
+  game->Frames(1);
+  EXPECT_FALSE(after.ActiveSelf());
+}
+
+struct LinkCase {
+  const char* name;
+  std::string link;
+  bool opened;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+class RemoteLinkTest : public AppUpdateTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// The links come from outside: whatever they hold, only web addresses reach the system's
+// opener; the update button leaves the game either way.
+TEST_P(RemoteLinkTest, OnlyWebAddressesAreOpened) {
+  const LinkCase& c = GetParam();
+  Serve(Update(NotInstalled(), true, c.link), MoreGames(true, c.link));
+  Start();
+  ASSERT_TRUE(AwaitFetch());
+  ASSERT_TRUE(PanelShown());
+
+  lf::GameObject& button = game->world().CreateObject("MoreGames");
+  MoreBtns& more = button.AddComponent<MoreBtns>();
+  game->Frames(1);
+  SoundManager::requested.clear();
+  more.OnMoreBtns();
+  EXPECT_EQ(SoundManager::requested, std::vector<std::string>{"ButtonClick"});
+  ASSERT_EQ(game->engine().app().OpenedUrls(), std::vector<std::string>{c.link});
+  EXPECT_FALSE(game->engine().QuitRequested());
+
+  ASSERT_EQ(game->Play("at 0 press AppUpdateManager.OpenLink"), "");
+  EXPECT_EQ(game->engine().app().OpenedUrls(), (std::vector<std::string>{c.link, c.link}));
+  EXPECT_TRUE(game->engine().QuitRequested());
+
+  const std::string refused =
+      "Refused to open '" + c.link + "': only http and https addresses are opened";
+  EXPECT_EQ(CountLines("Open link: " + c.link), c.opened ? 2u : 0u);
+  EXPECT_EQ(CountLines(refused), c.opened ? 0u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, RemoteLinkTest,
+    ::testing::Values(LinkCase{"Https", "https://example.org/games?from=linefall", true},
+                      LinkCase{"Http", "http://example.org/games", true},
+                      LinkCase{"File", "file:///etc/passwd", false},
+                      LinkCase{"Script", "javascript:alert(document.cookie)", false},
+                      LinkCase{"ExtraArgument", "https://example.org/ --new-window", false},
+                      LinkCase{"Empty", "", false}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+
+struct BadAnswer {
+  const char* name;
+  HttpTestRoute route;
+};
+
+void PrintTo(const BadAnswer& c, std::ostream* out) { *out << c.name; }
+
+class FailedFetchTest : public AppUpdateTest, public ::testing::WithParamInterface<BadAnswer> {};
+
+// A failed fetch changes nothing: at launch the editor's records stay and no flag is written;
+// after a good fetch its records, the flag and the panel stay. The game runs on meanwhile.
+TEST_P(FailedFetchTest, KeepsWhatWasThereAndNeverHoldsUpTheGame) {
+  Serve(GetParam().route);
+  Start();
+  EXPECT_FALSE(AwaitFetch());
+  EXPECT_EQ(manager().updateConfigData.link, "");
+  EXPECT_FALSE(manager().moreGamesConfigData.isActive);
+  EXPECT_FALSE(lf::Store::Main().HasKey("MoreGameData"));
+  EXPECT_FALSE(PanelShown());
+
+  Serve(Update(NotInstalled(), true), MoreGames(true));
+  ASSERT_TRUE(Refetch());
+  ASSERT_TRUE(PanelShown());
+
+  Serve(GetParam().route);
+  const std::size_t failures = LinesStartingWith("Remote configuration fetch failed: ").size();
+  const double before = game->engine().clock().Now();
+  EXPECT_FALSE(Refetch());
+  EXPECT_EQ(LinesStartingWith("Remote configuration fetch failed: ").size(), failures + 1)
+      << "the provider says why";
+  EXPECT_GT(game->engine().clock().Now(), before);
+  EXPECT_EQ(manager().updateConfigData.gameVersion, NotInstalled());
+  EXPECT_EQ(manager().updateConfigData.link, "https://example.org/update");
+  EXPECT_TRUE(manager().updateConfigData.shouldUpdate);
+  EXPECT_EQ(manager().moreGamesConfigData.games_link, "https://example.org/more");
+  EXPECT_TRUE(manager().moreGamesConfigData.isActive);
+  EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
+  EXPECT_TRUE(PanelShown());
+  EXPECT_LT(longestFrame, 100ms) << "the fetch runs off the main thread";
+
+  lf::GameObject& button = game->world().CreateObject("MoreGames");
+  MoreBtns& more = button.AddComponent<MoreBtns>();
+  game->Frames(1);
+  EXPECT_TRUE(button.ActiveSelf());
+  more.OnMoreBtns();
+  EXPECT_EQ(game->engine().app().OpenedUrls().back(), "https://example.org/more")
+      << "the link of the last good fetch still works";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadAnswers, FailedFetchTest,
+    ::testing::Values(
+        BadAnswer{"MalformedJson", {.body = R"({"update_data": "{}", "more_games": )"}},
+        BadAnswer{"Oversized",
+                  {.body = Json{{"update_data", Update("0", true).dump()},
+                                {"more_games", MoreGames(false).dump()},
+                                {"padding", std::string(70 * 1024, 'x')}}
+                               .dump()}},
+        BadAnswer{"SlowerThanTheTimeout",
+                  {.body = Document(Update("0", false), MoreGames(false)), .delayMs = 2000}},
+        BadAnswer{"ServerError", {.status = 500, .body = Document(Update("0", false), {})}}),
+    [](const ::testing::TestParamInfo<BadAnswer>& info) { return info.param.name; });
+
+TEST_F(AppUpdateTest, ASlowAnswerArrivesWhileTheGameRunsOn) {
+  Serve(HttpTestRoute{.body = Document(Update(NotInstalled(), true), MoreGames(true)),
+                      .delayMs = 250});
+  Start();
+  const std::uint64_t frame = game->engine().clock().Frame();
+  ASSERT_TRUE(AwaitFetch());
+  EXPECT_GT(game->engine().clock().Frame() - frame, 10u) << "frames went on during the wait";
+  EXPECT_LT(longestFrame, 100ms);
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
+}
+
+// A good document whose values are not records: both records fall back to their defaults,
+// with an error line each, and no check runs.
+TEST_F(AppUpdateTest, ValuesThatAreNotRecordsGiveTheDefaults) {
+  Serve(HttpTestRoute{
+      .body = Json{{"update_data", "{\"shouldUpdate\": tru"}, {"more_games", "[1, 2]"}}.dump()});
+  Start();
+  ASSERT_TRUE(AwaitFetch());
+  EXPECT_TRUE(HasLine("update_data is not a JSON object; its defaults are used"));
+  EXPECT_TRUE(HasLine("more_games is not a JSON object; its defaults are used"));
+  EXPECT_FALSE(manager().updateConfigData.shouldUpdate);
+  EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData", -1), 0);
+  EXPECT_TRUE(VersionLines().empty());
+  EXPECT_FALSE(PanelShown());
+}
+
+}  // namespace
+}  // namespace linefall

@@ -1,0 +1,56 @@
+// What the services' tests share: questions about the log, and a frame loop that lets real time
+// pass for work that finishes off the main thread (network answers, worker-thread
+// continuations).
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "support/GameSession.h"
+
+namespace linefall::test {
+
+inline std::size_t CountLines(const std::string& line) {
+  const auto lines = lf::Log::Lines();
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+inline bool HasLine(const std::string& line) { return CountLines(line) > 0; }
+
+inline std::vector<std::string> LinesStartingWith(const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& line : lf::Log::Lines()) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+// The lines written since the log held `count` lines.
+inline std::vector<std::string> LinesSince(std::size_t count) {
+  const auto lines = lf::Log::Lines();
+  return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
+}
+
+// Frames, a millisecond of wall-clock time apart, until `done` holds or `patience` has passed;
+// whether it held. `longestFrame`, when given, keeps the longest single frame seen.
+inline bool RunUntil(lf::test::GameSession& game, const std::function<bool()>& done,
+                     std::chrono::milliseconds patience = std::chrono::seconds(3),
+                     std::chrono::steady_clock::duration* longestFrame = nullptr) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + patience;
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    const auto start = Clock::now();
+    game.Frames(1);
+    if (longestFrame) *longestFrame = std::max(*longestFrame, Clock::now() - start);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace linefall::test
