@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/sandbox/SandboxTypes.h"
+
 namespace linefall {
 namespace {
 
@@ -28,6 +30,7 @@ const char* Usage() {
          "  --until SECONDS       stop after this much game time\n"
          "  --scene NAME          start in scene NAME (the long-lived services are made first)\n"
          "  --level N             start playing level N (1 to 60)\n"
+         "  --sandbox             start in the engine sandbox (short for --scene Sandbox)\n"
          "  --check-content       check every content file and list every error\n"
          "  --help                this text\n";
 }
@@ -49,6 +52,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     };
     if (flag == "--headless") {
       cl.headless = true;
+    } else if (flag == "--sandbox") {
+      cl.sandbox = true;
     } else if (flag == "--check-content") {
       cl.checkContent = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -101,6 +106,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   if (cl.scene && cl.level) {
     error = "--scene and --level cannot be used together";
     return std::nullopt;
+  }
+  if (cl.sandbox) {
+    if (cl.scene || cl.level) {
+      error = "--sandbox cannot be used with --scene or --level";
+      return std::nullopt;
+    }
+    cl.scene = kSandboxScene;
   }
   return cl;
 }

@@ -19,6 +19,7 @@ struct CommandLine {
   std::optional<double> until;
   std::optional<std::string> scene;
   std::optional<int> level;  // as the player counts, 1 to 60
+  bool sandbox = false;      // --sandbox: `scene` is the sandbox scene
   bool checkContent = false;
   bool help = false;
 };

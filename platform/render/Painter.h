@@ -48,9 +48,11 @@ class Painter {
   // Text laid out in `box`, aligned by style.align and vertically centred (lines break at '\n',
   // and at the box's width with style.wrap). `box` and style.sizePx are at scale 1; the whole is
   // then stretched by `scale` and turned by `rotation` degrees about the box's centre. The text
-  // is rendered at the size shown (sizePx x scale) and kept for `owner` until its text, size or
-  // layout changes, so unchanged text costs no rendering per frame; style.color is applied when
-  // drawing, so a fading text is not rendered again.
+  // is rendered at the size shown (sizePx x scale) and kept for `owner` until its text, style or
+  // shown size changes, so unchanged text costs no rendering per frame; style.color is applied
+  // when drawing, so a fading text is not rendered again, and while the shown size moves from
+  // frame to frame (a pulsing label) the kept rendering is stretched, within a tenth, until the
+  // size holds.
   virtual void DrawText(const void* owner, const std::string& text, const TextStyle& style,
                         ScreenRect box, float rotation, Vector2 scale) = 0;
   // Forgets what DrawText keeps for `owner` (a text element going away).

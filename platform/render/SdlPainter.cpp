@@ -286,18 +286,25 @@ TTF_Font* SdlPainter::Font(int size) {
   return font;
 }
 
-void SdlPainter::Render(RenderedText& entry) {
+void SdlPainter::Render(RenderedText& entry, TextAlign align) {
   Release(entry.picture);
+  entry.align = align;
   if (entry.text.empty()) return;
   TTF_Font* font = Font(entry.fontSize);
   if (!font) return;
-  TTF_SetFontWrappedAlign(font, entry.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                : entry.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+  TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                            : TTF_WRAPPED_ALIGN_CENTER);
+  // Lines break where they do at scale 1: the box's width in the rendered size's pixels.
+  const int wrapWidth =
+      entry.wrapBox > 0 ? std::max(1, static_cast<int>(std::lround(entry.wrapBox * entry.fontSize /
+                                                                   std::max(entry.sizePx, 1e-3f))))
+                        : 0;
   // White, so that the colour (and a fade) is applied when drawing.
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(),
-                                                        {255, 255, 255, 255}, entry.wrapWidth);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), {255, 255, 255, 255}, wrapWidth);
   if (!surface) return;
+  ++stats_.texts;
   entry.picture = Keep(surface);
   SDL_FreeSurface(surface);
 }
@@ -306,30 +313,37 @@ void SdlPainter::DrawText(const void* owner, const std::string& text, const Text
                           ScreenRect box, float rotation, Vector2 scale) {
   const float sx = std::abs(scale.x), sy = std::abs(scale.y);
   if (sx <= 0 || sy <= 0 || style.color.a <= 0) return;
-  const int fontSize = std::max(1, static_cast<int>(std::lround(style.sizePx * sy)));
-  // Wrapping at the box's width as rendered, so that lines break where they do at scale 1.
-  const int wrapWidth = style.wrap ? std::max(1, static_cast<int>(std::lround(box.w * sy))) : 0;
+  const int wanted = std::max(1, static_cast<int>(std::lround(style.sizePx * sy)));
+  const float wrapBox = style.wrap ? box.w : 0;
   RenderedText& entry = texts_[owner];
-  if (entry.text != text || entry.fontSize != fontSize || entry.wrapWidth != wrapWidth ||
-      entry.align != style.align) {
+  const bool changed = entry.text != text || entry.sizePx != style.sizePx ||
+                       entry.wrapBox != wrapBox || entry.align != style.align;
+  // While the size shown moves (a label pulsing or popping up), the rendered text is stretched
+  // as long as it is within a tenth of it; once the size holds for a frame, the text is
+  // rendered at it again, so that it is sharp at rest.
+  const bool settled = wanted == entry.wanted;
+  const bool farOff = std::abs(wanted - entry.fontSize) > entry.fontSize / 10;
+  if (changed || (wanted != entry.fontSize && (settled || farOff))) {
     entry.text = text;
-    entry.fontSize = fontSize;
-    entry.wrapWidth = wrapWidth;
-    entry.align = style.align;
-    Render(entry);
+    entry.sizePx = style.sizePx;
+    entry.wrapBox = wrapBox;
+    entry.fontSize = wanted;
+    Render(entry, style.align);
   }
+  entry.wanted = wanted;
   const Picture& picture = entry.picture;
   if (!picture.Ready()) return;
 
+  const float stretch = static_cast<float>(wanted) / entry.fontSize;
   const Vector2 centre{box.x + box.w / 2, box.y + box.h / 2};
-  const float w = picture.width * sx / sy, h = static_cast<float>(picture.height);
+  const float w = picture.width * stretch * sx / sy, h = picture.height * stretch;
   const float boxW = box.w * sx;
   float x = centre.x - w / 2;
   if (style.align == TextAlign::Left) x = centre.x - boxW / 2;
   if (style.align == TextAlign::Right) x = centre.x + boxW / 2 - w;
   if (scale.x < 0) x = 2 * centre.x - x - w;  // mirrored about the centre, like the glyphs
   float y = centre.y - h / 2;
-  if (rotation == 0 && sx == sy) {
+  if (rotation == 0 && sx == sy && stretch == 1) {
     // Upright text at the size it was rendered at is sharpest on whole pixels.
     x = std::round(x);
     y = std::round(y);

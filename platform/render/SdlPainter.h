@@ -21,6 +21,7 @@ namespace lf {
 struct TextureStats {
   std::size_t loads = 0;  // pictures read from a file
   std::size_t hits = 0;   // draws served by a picture already loaded
+  std::size_t texts = 0;  // texts rendered
 };
 
 class SdlPainter final : public Painter {
@@ -67,8 +68,10 @@ class SdlPainter final : public Painter {
   };
   struct RenderedText {
     std::string text;
-    int fontSize = 0;
-    int wrapWidth = 0;
+    int fontSize = 0;   // rendered at, in pixels
+    int wanted = 0;     // the size shown in the last frame
+    float wrapBox = 0;  // the box's width at scale 1 when wrapping, else 0
+    float sizePx = 0;   // style.sizePx it was rendered for
     TextAlign align = TextAlign::Center;
     Picture picture;  // not ready for text that shows nothing
   };
@@ -87,7 +90,7 @@ class SdlPainter final : public Painter {
   // The texture and the white texels solid colours are drawn with, or false.
   bool Solid(SDL_Texture*& texture, SDL_Rect& white);
   TTF_Font* Font(int size);
-  void Render(RenderedText& entry);
+  void Render(RenderedText& entry, TextAlign align);
   // Whether a box of this size centred here can touch the screen, however it is turned.
   bool MayShow(Vector2 centre, Vector2 size) const;
 

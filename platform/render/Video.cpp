@@ -350,6 +350,10 @@ std::size_t Video::TextureHits() const {
   return backend_ && backend_->painter ? backend_->painter->Stats().hits : 0;
 }
 
+std::size_t Video::TextRenders() const {
+  return backend_ && backend_->painter ? backend_->painter->Stats().texts : 0;
+}
+
 void RegisterRenderTypes() {
   Registry::Instance().Component<Camera>();
   Registry::Instance().Component<SpriteRenderer>();

@@ -64,6 +64,8 @@ class Video {
   // Sprite textures read from files, and draws served by a texture already loaded.
   std::size_t TextureLoads() const;
   std::size_t TextureHits() const;
+  // Texts rendered (once per change of a text, not per frame).
+  std::size_t TextRenders() const;
 
   static Video& Current();
 
