@@ -145,6 +145,6 @@ void GameplayFrame(benchmark::State& state) {
   }
   fs::remove_all(dir);
 }
-BENCHMARK(GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

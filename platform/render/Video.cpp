@@ -265,14 +265,15 @@ void Video::Draw(World&, bool pictureWanted) {
                          static_cast<Uint8>(std::lround(Clamp01(background.g) * 255)),
                          static_cast<Uint8>(std::lround(Clamp01(background.b) * 255)), 255);
   SDL_RenderClear(b->renderer);
+  // Canvases with a negative sorting order lie behind the world, the others over it.
   Ui::Current().Draw(painter, true);
   painter.SetClip(std::nullopt);
   if (camera) {
     const CameraView view = camera->View({static_cast<float>(width_), static_cast<float>(height_)});
     for (Renderer* r : RenderersInDrawOrder()) r->Draw(painter, view);
   }
-  painter.SetClip(std::nullopt);
   Ui::Current().Draw(painter);
+  // Nothing clipped stays in force for showing the frame or reading it back.
   painter.SetClip(std::nullopt);
 
   if (b->window) {
