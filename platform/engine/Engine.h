@@ -126,6 +126,7 @@ void RegisterPhysicsTypes();
 void RegisterRenderTypes();
 void RegisterUiTypes();
 void RegisterAudioTypes();
+void RegisterSdkTypes();
 void RegisterEngineAssetKinds(AssetDatabase& db);
 
 }  // namespace lf

@@ -3,12 +3,16 @@
 #include "platform/sdk/DesktopAdSdk.h"
 #include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/DesktopPermissions.h"
+#include "platform/sdk/DrawnAdPresenter.h"
 
 namespace lf {
 
 void InstallDesktopServices(PlatformServices& services, const DesktopServiceOptions& options) {
   services.http = std::make_unique<CurlHttpClient>();
-  services.ads = std::make_unique<DesktopAdSdk>();
+  auto ads = std::make_unique<DesktopAdSdk>();
+  // Drawn headless too, so that screenshots show the adverts.
+  ads->SetPresenter(std::make_unique<DrawnAdPresenter>(options.headless));
+  services.ads = std::move(ads);
   services.cloud = std::make_unique<DesktopCloudServices>(
       DesktopCloudOptions{.dataDir = options.dataDir, .http = services.http.get()});
   services.permissions = std::make_unique<DesktopPermissions>();

@@ -12,9 +12,9 @@ struct DesktopServiceOptions {
   bool headless = true;
 };
 
-// http: CurlHttpClient; ads: DesktopAdSdk with the headless presenter (a drawn one replaces it
-// through SetPresenter); cloud: DesktopCloudServices over that client; permissions:
-// DesktopPermissions; android: none; connectivity: SystemConnectivity.
+// http: CurlHttpClient; ads: DesktopAdSdk with the drawn presenter (which, headless, closes a
+// full-screen advert by itself once its time has run); cloud: DesktopCloudServices over that
+// client; permissions: DesktopPermissions; android: none; connectivity: SystemConnectivity.
 void InstallDesktopServices(PlatformServices& services, const DesktopServiceOptions& options);
 
 }  // namespace lf
