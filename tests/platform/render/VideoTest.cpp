@@ -7,6 +7,8 @@
 #include "RenderTesting.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "support/TestEngine.h"
@@ -135,6 +137,51 @@ TEST_P(VideoTest, AStretchedOpaqueSpriteKeepsItsColourToItsEdges) {
         << "at (" << x << ", " << y << "): " << test::ToString(shot.At(x, y));
   }
   EXPECT_TRUE(Near(shot.At(58, 100), {0, 0, 0}, 0));
+}
+
+// Part of a sprite (a bar's fill): the part's own pixels stretched over the box, from wherever
+// the picture lies on its atlas page.
+class SpritePart final : public Renderer {
+  LF_COMPONENT(SpritePart)
+
+ public:
+  const Sprite* sprite = nullptr;
+  float u0 = 0, u1 = 1;
+  Vector2 centre;
+
+  void Draw(Painter& painter, const CameraView&) override {
+    painter.DrawSpritePart(*sprite, u0, 0, u1, 1, centre, {100, 50}, 0, Color::White());
+  }
+};
+
+TEST_P(VideoTest, PartOfASpriteShowsOnlyThatPart) {
+  Backend backend(GetParam());
+  test::TestEngine t(test::ScreenOf(300, 100));
+  Sprite half;
+  const auto png = t.dataDir() / "half.png";
+  ASSERT_TRUE(test::WritePng(png, 100, 50, [](int x, int) { return x < 50 ? kWhite : kNone; }));
+  test::PointSpriteAt(half, png);
+  AddCamera(t.world(), 100, Color::Black());
+  SpritePart& white = t.world().CreateObject("White").AddComponent<SpritePart>();
+  white.sprite = &half;
+  white.u1 = 0.45f;
+  white.centre = {75, 50};
+  SpritePart& clear = t.world().CreateObject("Clear").AddComponent<SpritePart>();
+  clear.sprite = &half;
+  clear.u0 = 0.55f;
+  clear.centre = {225, 50};
+
+  t.engine().app().CaptureScreenshot("part.png");
+  t.Frames(1);
+  test::Png shot(t.dataDir() / "part.png");
+  ASSERT_TRUE(shot.Loaded());
+  for (int x : {28, 75, 122}) {
+    EXPECT_TRUE(Near(shot.At(x, 50), {255, 255, 255}))
+        << x << ": " << test::ToString(shot.At(x, 50));
+  }
+  for (int x : {178, 225, 272}) {
+    EXPECT_TRUE(Near(shot.At(x, 50), {0, 0, 0})) << x << ": " << test::ToString(shot.At(x, 50));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, VideoTest, ::testing::Values(false, true),
