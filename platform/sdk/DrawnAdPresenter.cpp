@@ -1,6 +1,7 @@
 #include "platform/sdk/DrawnAdPresenter.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/content/Registry.h"
