@@ -19,6 +19,12 @@ namespace {
 
 using lf::test::GameSession;
 
+// Offline, the long-lived services cover every scene with their notice; these tests play the
+// sandbox as if online, whatever the machine's network.
+constexpr const char* kOnline = "at 0 network on\n";
+
+void GoOnline(GameSession& game) { ASSERT_EQ(game.Play(kOnline), ""); }
+
 TEST(SandboxFlag, IsShortForTheSandboxSceneAndExcludesTheOtherStarts) {
   struct Case {
     std::vector<const char*> args;
@@ -52,7 +58,7 @@ TEST(SandboxRun, PlaysHeadlessAndItsScreenshotShowsThePanel) {
   lf::test::TempDir dir;
   const auto shot = dir.path() / "sandbox.png", dump = dir.path() / "dump.json";
   const auto script = dir.path() / "script.txt";
-  std::ofstream(script) << "at 0.5 screenshot " << shot.string() << "\nat 0.5 dump "
+  std::ofstream(script) << kOnline << "at 0.5 screenshot " << shot.string() << "\nat 0.5 dump "
                         << dump.string() << "\n";
   auto run = lf::test::RunGame({"--headless", "--sandbox", "--data-dir",
                                 (dir.path() / "data").string(), "--script", script.string()});
@@ -93,6 +99,7 @@ class SandboxTest : public ::testing::Test {
     EXPECT_FALSE(controls().balls.empty());
     return *controls().balls.front();
   }
+  void SetUp() override { GoOnline(game); }
   void Play(const std::string& script) { ASSERT_EQ(game.Play(script), ""); }
 
   GameSession game{"Sandbox"};
@@ -101,6 +108,7 @@ class SandboxTest : public ::testing::Test {
 // The first ball at a moment, in a fresh sandbox after `script` (times from the start).
 float BallHeightAt(double seconds, const std::string& script) {
   GameSession game{"Sandbox"};
+  GoOnline(game);
   if (!script.empty()) {
     EXPECT_EQ(game.Play(script), "");
   }
@@ -129,6 +137,7 @@ TEST(SandboxScene, StrokesThatAreTooShortOrCrossAnObstacleAreTakenAway) {
   };
   for (const Case& c : cases) {
     GameSession game{"Sandbox"};
+    GoOnline(game);
     ASSERT_EQ(game.Play(std::string("at 0 ") + c.drag + "\n"), "");
     game.Frames(2);
     EXPECT_EQ(game.Get<SandboxDrawing>("Drawing").Strokes().size(), c.kept) << c.what;
