@@ -14,6 +14,11 @@ namespace {
 
 using lf::test::GameSession;
 
+// The scene's own cameras out of the way, so that the test's is the main camera.
+void OnlyCamera(lf::World& world) {
+  for (auto* camera : world.FindObjectsOfType<lf::Camera>()) camera->gameObject().SetActive(false);
+}
+
 // A frame builder and outer bars placed in code, under a camera of a chosen size, with the
 // chosen background's line sprites (1 unit along their rows).
 class FrameTest : public ::testing::Test {
@@ -22,6 +27,7 @@ class FrameTest : public ::testing::Test {
     game.emplace("Home", lf::test::TestEngineOptions{.width = w, .height = h});
     game->Frames(1);
     lf::World& world = game->world();
+    OnlyCamera(world);
     auto& camera = world.CreateObject("Camera");
     camera.Tag("MainCamera");
     camera.AddComponent<lf::Camera>().orthographicSize = size;
@@ -148,6 +154,7 @@ TEST(AdjustFOV, FollowsTheScreensAspectRatio) {
   for (Case c : {Case{1080, 1920, 60}, Case{1080, 2400, 75}, Case{1536, 2048, 45},
                  Case{1920, 1080, 18.984375f}}) {
     GameSession game("Home", {.width = c.w, .height = c.h});
+    OnlyCamera(game.world());
     auto& camera = game.world().CreateObject("Camera");
     camera.Tag("MainCamera");
     auto& cam = camera.AddComponent<lf::Camera>();
