@@ -34,7 +34,8 @@ std::vector<Line*> SandboxDrawing::Strokes() const {
 }
 
 void SandboxDrawing::EveryFrame() {
-  // Several presses can arrive in one frame (a tap); the latest state is what counts.
+  // Down and up in one frame: a tap, which draws nothing, or the end of one press and the start
+  // of the next, which ends one stroke and begins another.
   if (lf::Input::PointerUp() && drawing_) Finish();
   if (lf::Input::PointerDown() && lf::Input::PointerHeld() &&
       !lf::Ui::Current().HitTest(lf::Input::PointerPosition())) {
