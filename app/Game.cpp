@@ -130,6 +130,12 @@ std::vector<lf::DumpSection> DumpSections() {
                                             ? nlohmann::json(*SceneHandler::Instance->lastScene)
                                             : nlohmann::json()}};
        }},
+      {"analytics",
+       [] {
+         auto* cloud =
+             dynamic_cast<lf::DesktopCloudServices*>(lf::PlatformServices::Current().cloud.get());
+         return cloud ? nlohmann::json(cloud->Events()) : nlohmann::json::array();
+       }},
       {"sounds", [] { return nlohmann::json(SoundManager::requested); }},
       // The progress as the game reads it, defaults included (the store lists stored keys).
       {"progress", [] {

@@ -28,8 +28,9 @@ void CloudServicesInit::FirstFrame() {
           shared->app = app;
           lf::Log::Info("Cloud services initialised");
         } else {
+          // A check that failed has no status: its result would read as "Available".
           lf::Log::Error("Could not resolve all cloud services dependencies: " +
-                         lf::ToString(status));
+                         (task.IsFaulted() ? task.Error() : lf::ToString(status)));
         }
       });
 }
