@@ -51,7 +51,9 @@ Outcome Play(int level, const std::string& script, std::uint64_t seed, const std
   test::TempDir dir;
   fs::path file = dir.path() / "play.txt";
   fs::path dump = dir.path() / "dump.json";
-  std::ofstream(file) << script << "at " << kPlayFor << " dump " << dump.string() << "\n";
+  // Online whatever this machine is, or the no-connection pop-up would cover the level.
+  std::ofstream(file) << "at 0 network on\n"
+                      << script << "at " << kPlayFor << " dump " << dump.string() << "\n";
   std::vector<std::string> args = {
       "--headless",         "--data-dir", (dir.path() / "data").string(), "--seed",
       std::to_string(seed), "--level",    std::to_string(level),          "--script",

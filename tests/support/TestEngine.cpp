@@ -5,6 +5,8 @@
 
 #include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"
+#include "platform/net/Connectivity.h"
+#include "platform/sdk/PlatformServices.h"
 
 namespace lf::test {
 namespace {
@@ -41,6 +43,10 @@ TestEngine::TestEngine(TestEngineOptions options) {
                                          : FixturePath(options.fixture);
   o.assetDir = build::kAssetDir;
   engine_ = std::make_unique<Engine>(o);
+  // Online, whatever the machine running the tests says; connectivity tests say otherwise.
+  if (auto* c = dynamic_cast<SystemConnectivity*>(engine_->services().connectivity.get())) {
+    c->Override(true);
+  }
 }
 
 TestEngine::~TestEngine() {
