@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/SoundManager.h"
+#include "gameplay/GamePlayUIManager.h"
 #include "platform/app/Application.h"
 #include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
@@ -66,8 +67,8 @@ class AppUpdateTest : public ::testing::Test {
   }
 
   // Starts the game against the server; its first fetch is under way when this returns.
-  void Start() {
-    game.emplace("Home", lf::test::TestEngineOptions{}, [this](lf::Engine& engine) {
+  void Start(const std::string& scene = "Home") {
+    game.emplace(scene, lf::test::TestEngineOptions{}, [this](lf::Engine& engine) {
       engine.settings().Set("remoteConfigUrl", server.Url("/config"));
       // Answers come after real network time, as in a window.
       engine.services().settleNetwork = false;
@@ -222,6 +223,26 @@ TEST_F(AppUpdateTest, TheMoreGamesButtonShowsFromTheNextAppearanceAfterAnApplied
   after.AddComponent<MoreBtns>();
   game->Frames(1);
   EXPECT_FALSE(after.ActiveSelf());
+}
+
+TEST_F(AppUpdateTest, ErasingAllDataFromTheGameplayScreenFetchesAgain) {
+  Serve(Update(Installed(), true), MoreGames(true));
+  Start("GamePlay");
+  ASSERT_TRUE(AwaitFetch());
+  ASSERT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
+
+  GamePlayUIManager::Instance->OnYesButtonClick();
+  EXPECT_FALSE(lf::Store::Main().HasKey("MoreGameData"));
+  EXPECT_EQ(CountLines("Fetching Data...."), 2u);
+  game->Frames(1);
+  lf::GameObject& button = game->world().CreateObject("MoreGames");
+  button.AddComponent<MoreBtns>();
+  game->Frames(1);
+  EXPECT_FALSE(button.ActiveSelf()) << "the screen right after the erase has no flag to read";
+
+  ASSERT_TRUE(AwaitFetch());
+  EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
+  EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 struct LinkCase {
