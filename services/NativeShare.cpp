@@ -36,8 +36,12 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
   auto& services = lf::PlatformServices::Current();
   lf::AndroidBridge* android = services.android.get();
   if (!android) {
-    services.SetClipboardText(shareText);
-    lf::Log::Info("Shared: the link is on the clipboard, the screenshot is " + imagePath);
+    if (services.SetClipboardText(shareText)) {
+      lf::Log::Info("Shared: the link is on the clipboard, the screenshot is " + imagePath);
+    } else {
+      lf::Log::Info("Shared: the screenshot is " + imagePath + " and the link " + shareText +
+                    " (no clipboard in this run)");
+    }
     return;
   }
   const std::string intentClass = "android.content.Intent";

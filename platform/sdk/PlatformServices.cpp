@@ -12,16 +12,17 @@ namespace {
 PlatformServices* current = nullptr;
 }
 
-void PlatformServices::SetClipboardText(const std::string& text) {
+bool PlatformServices::SetClipboardText(const std::string& text) {
   // A headless run has no video subsystem, or one drawing off screen: no system clipboard.
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-    Log::Info("No clipboard in this run; the text to share: " + text);
-    return;
+    return false;
   }
   if (SDL_SetClipboardText(text.c_str()) != 0) {
-    Log::Error(std::string("The clipboard cannot take the text to share: ") + SDL_GetError());
+    Log::Error(std::string("The clipboard cannot take the text: ") + SDL_GetError());
+    return false;
   }
+  return true;
 }
 
 void PlatformServices::Pump() {

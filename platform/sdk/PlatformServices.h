@@ -25,7 +25,8 @@ struct PlatformServices {
 
   // Puts text on the system clipboard (desktop sharing); without a video subsystem (headless)
   // the text goes to the log instead.
-  void SetClipboardText(const std::string& text);
+  // False where there is no system clipboard (a headless run) or it refused the text.
+  bool SetClipboardText(const std::string& text);
 
   // Called once per frame on the main thread: delivers finished requests, then the events of
   // the adverts, the cloud services and the permissions, in that order.

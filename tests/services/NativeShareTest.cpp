@@ -100,11 +100,10 @@ TEST_F(NativeShareTest, OnTheDesktopTheLinkGoesToTheClipboardAndThePictureIsName
   Start(false);
   share->ShareScreenshotWithText();
   game->Run(0.2);
-  EXPECT_EQ(CountLines(std::string("No clipboard in this run; the text to share: ") + kLink), 1u)
-      << "a headless run has no clipboard";
+  // A headless run has no clipboard: the line says so, and still gives the link.
   EXPECT_EQ(LinesStartingWith("Shared: "),
-            std::vector<std::string>{"Shared: the link is on the clipboard, the screenshot is " +
-                                     Screenshot().string()});
+            std::vector<std::string>{"Shared: the screenshot is " + Screenshot().string() +
+                                     " and the link " + kLink + " (no clipboard in this run)"});
   EXPECT_TRUE(IsPng(Screenshot()));
 }
 

@@ -34,13 +34,9 @@ TEST(DesktopServicesTest, TheEngineInstallsTheDesktopProviders) {
   EXPECT_NE(dynamic_cast<SystemConnectivity*>(services.connectivity.get()), nullptr);
 }
 
-TEST(DesktopServicesTest, AHeadlessRunLogsTheTextItCannotPutOnAClipboard) {
+TEST(DesktopServicesTest, AHeadlessRunHasNoClipboard) {
   test::TestEngine engine;
-  engine.engine().services().SetClipboardText("https://play.google.com/store/apps/details?id=x");
-  const auto lines = Log::Lines();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find("https://play.google.com/store/apps/details?id=x") != std::string::npos;
-  }));
+  EXPECT_FALSE(engine.engine().services().SetClipboardText("https://example.com"));
 }
 
 TEST(DesktopServicesTest, TheNetworkStepOverridesTheSystemsAnswer) {
