@@ -7,18 +7,22 @@ file(GLOB LF_SPRITE_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprite
 set(LF_SPRITE_OUTPUTS "")
 foreach(svg IN LISTS LF_SPRITE_SOURCES)
   get_filename_component(name "${svg}" NAME_WE)
-  # 100 SVG pixels are one world unit at the reference density (1x); 2x serves dense screens.
+  # 100 SVG pixels are one world unit at the reference density (1x); 2x serves dense screens,
+  # half density small windows (the default 540x960 one).
   set(png1 "${LINEFALL_ASSET_DIR}/sprites/${name}.png")
   set(png2 "${LINEFALL_ASSET_DIR}/sprites@2x/${name}.png")
+  set(pnghalf "${LINEFALL_ASSET_DIR}/sprites@0.5x/${name}.png")
   add_custom_command(
-    OUTPUT "${png1}" "${png2}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${LINEFALL_ASSET_DIR}/sprites" "${LINEFALL_ASSET_DIR}/sprites@2x"
+    OUTPUT "${png1}" "${png2}" "${pnghalf}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${LINEFALL_ASSET_DIR}/sprites"
+            "${LINEFALL_ASSET_DIR}/sprites@2x" "${LINEFALL_ASSET_DIR}/sprites@0.5x"
     COMMAND "${RSVG_CONVERT}" -z 1 -o "${png1}" "${svg}"
     COMMAND "${RSVG_CONVERT}" -z 2 -o "${png2}" "${svg}"
+    COMMAND "${RSVG_CONVERT}" -z 0.5 -o "${pnghalf}" "${svg}"
     DEPENDS "${svg}"
     COMMENT "Rasterising sprite ${name}"
     VERBATIM)
-  list(APPEND LF_SPRITE_OUTPUTS "${png1}" "${png2}")
+  list(APPEND LF_SPRITE_OUTPUTS "${png1}" "${png2}" "${pnghalf}")
 endforeach()
 
 file(GLOB LF_SYNTH_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/synth/*.cpp")

@@ -48,6 +48,18 @@ class AssetDatabase {
 
   std::size_t LoadCount() const { return loads_; }
 
+  // Every asset of one kind loaded so far.
+  template <class T>
+  std::vector<const T*> Loaded() const {
+    std::vector<const T*> out;
+    const std::string prefix = std::string(T::kAssetKind) + ":";
+    for (auto it = cache_.lower_bound(prefix);
+         it != cache_.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+      if (auto* t = dynamic_cast<const T*>(it->second.get())) out.push_back(t);
+    }
+    return out;
+  }
+
  private:
   Folders folders_;
   std::map<std::string, Loader, std::less<>> loaders_;

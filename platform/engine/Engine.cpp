@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/audio/Audio.h"
@@ -118,7 +119,11 @@ bool Engine::Start(std::string_view scene) {
     Log::Error("Scene '" + std::string(scene) + "' is not in the scene list");
     return false;
   }
-  return scenes_->LoadNow(index);
+  if (!scenes_->LoadNow(index)) return false;
+  // Everything the first scene shows has been named by its content by now.
+  const float scale = std::min(video_->Width() / 1080.0f, video_->Height() / 1920.0f);
+  video_->Prefetch(assets_->Loaded<Sprite>(), scale);
+  return true;
 }
 
 double Engine::NextFrameTime() {
@@ -154,6 +159,7 @@ void Engine::Tick() {
   if (observer_) observer_->BeforeFrame();
 
   if (!video_->PollEvents(input_)) app_->Quit();
+  if (auto paused = video_->TakePauseChange(); paused && *paused != paused_) SetPaused(*paused);
   input_.Sample();
   ui_->RoutePointer();
 
@@ -181,6 +187,7 @@ void Engine::Tick() {
 }
 
 void Engine::SetPaused(bool paused) {
+  paused_ = paused;
   audio_->Pause(paused);
   world_->BroadcastAppPause(paused);
 }

@@ -117,6 +117,7 @@ class Engine : private WorldListener {
   MainThreadQueue mainThread_;
   std::unique_ptr<PlatformServices> services_;
   FrameObserver* observer_ = nullptr;
+  bool paused_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 

@@ -81,12 +81,32 @@ std::optional<SDL_Rect> Atlas::Place(Page& page, int width, int height) {
 }
 
 bool Atlas::AddPage() {
+  // A new texture's pixels are undefined; what lies between pictures must be clear. Clearing it
+  // as a render target costs the renderer little, uploading 16 MB of zeros a lot.
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, size_, size_);
-  if (!texture) return false;
-  // A new texture's pixels are undefined; what lies between pictures must be clear.
-  std::vector<Uint32> clear(static_cast<std::size_t>(size_) * size_, 0);
-  SDL_UpdateTexture(texture, nullptr, clear.data(), size_ * 4);
+                                           SDL_TEXTUREACCESS_TARGET, size_, size_);
+  if (texture) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    bool cleared = SDL_SetRenderTarget(renderer_, texture) == 0;
+    if (cleared) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(renderer_, target);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    } else {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+  }
+  if (!texture) {
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                size_, size_);
+    if (!texture) return false;
+    std::vector<Uint32> clear(static_cast<std::size_t>(size_) * size_, 0);
+    SDL_UpdateTexture(texture, nullptr, clear.data(), size_ * 4);
+  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   pages_.push_back({texture, {}, 0, {}});

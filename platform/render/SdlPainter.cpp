@@ -1,5 +1,7 @@
 #include "platform/render/SdlPainter.h"
 
+#include "platform/render/Pictures.h"
+
 #include <SDL2/SDL_image.h>
 
 #include <array>
@@ -15,7 +17,6 @@ namespace {
 // Drawn at more than this many times its reference size, a sprite uses its 2x picture: on the
 // reference screen (100 px per world unit) the 1x picture is exact, and it stays sharp enough
 // up to about 130 px per unit.
-constexpr float kDenseScale = 1.3f;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
 
@@ -51,8 +52,8 @@ SDL_RendererFlip Flip(bool x, bool y) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer)
-    : renderer_(renderer), atlas_(std::make_unique<Atlas>(renderer)) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, PictureDecoder* decoded)
+    : renderer_(renderer), decoded_(decoded), atlas_(std::make_unique<Atlas>(renderer)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Error(std::string("Cannot draw text: ") + TTF_GetError());
@@ -147,7 +148,8 @@ bool SdlPainter::Solid(SDL_Texture*& texture, SDL_Rect& white) {
 
 SdlPainter::LoadedSprite SdlPainter::Load(const std::string& file) {
   LoadedSprite loaded;
-  SDL_Surface* surface = IMG_Load(file.c_str());
+  SDL_Surface* surface = decoded_ ? decoded_->Take(file) : nullptr;
+  if (!surface) surface = IMG_Load(file.c_str());
   if (surface) {
     loaded.opaque = FullyOpaque(surface);
     loaded.picture = Keep(surface);
@@ -163,15 +165,17 @@ SdlPainter::LoadedSprite SdlPainter::Load(const std::string& file) {
 
 SdlPainter::LoadedSprite* SdlPainter::PictureFor(const Sprite& sprite, float scale) {
   SpritePictures& p = sprites_[&sprite];
-  if (scale > kDenseScale && !sprite.denseFile.empty()) {
-    if (p.dense.picture.Ready()) {
+  const std::filesystem::path& file = sprite.FileFor(scale);
+  if (file != sprite.file) {
+    LoadedSprite& other = file == sprite.denseFile ? p.dense : p.half;
+    if (other.picture.Ready()) {
       ++stats_.hits;
-      return &p.dense;
+      return &other;
     }
-    // A missing 2x picture is allowed: the 1x one serves instead.
-    if (!p.dense.failed) {
-      p.dense = Load(sprite.denseFile.string());
-      if (p.dense.picture.Ready()) return &p.dense;
+    // A missing picture of another density is allowed: the 1x one serves instead.
+    if (!other.failed) {
+      other = Load(file.string());
+      if (other.picture.Ready()) return &other;
     }
   }
   if (p.normal.picture.Ready()) {

@@ -24,9 +24,12 @@ struct TextureStats {
   std::size_t texts = 0;  // texts rendered
 };
 
+class PictureDecoder;
+
 class SdlPainter final : public Painter {
  public:
-  explicit SdlPainter(SDL_Renderer* renderer);
+  // `decoded` (may be null) holds pictures decoded ahead of their first draw.
+  SdlPainter(SDL_Renderer* renderer, PictureDecoder* decoded);
   ~SdlPainter() override;
   SdlPainter(const SdlPainter&) = delete;
   SdlPainter& operator=(const SdlPainter&) = delete;
@@ -64,7 +67,7 @@ class SdlPainter final : public Painter {
     bool failed = false;  // not loadable; not tried again
   };
   struct SpritePictures {
-    LoadedSprite normal, dense;
+    LoadedSprite normal, dense, half;
   };
   struct RenderedText {
     std::string text;
@@ -95,6 +98,7 @@ class SdlPainter final : public Painter {
   bool MayShow(Vector2 centre, Vector2 size) const;
 
   SDL_Renderer* renderer_;
+  PictureDecoder* decoded_;
   std::unique_ptr<Atlas> atlas_;
   int lastPage_ = -1;  // the page drawn from last: solid colours use it too
   bool ttfReady_ = false;

@@ -22,6 +22,18 @@ bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
   return width > 0 && height > 0;
 }
 
+namespace {
+// Beyond these, a picture of another density is sharper, or as sharp and lighter.
+constexpr float kDenseScale = 1.3f;
+constexpr float kHalfScale = 0.6f;
+}  // namespace
+
+const std::filesystem::path& Sprite::FileFor(float scale) const {
+  if (scale > kDenseScale && !denseFile.empty()) return denseFile;
+  if (scale < kHalfScale && !halfFile.empty()) return halfFile;
+  return file;
+}
+
 void Sprite::RegisterKind(AssetDatabase& db) {
   db.RegisterKind(
       std::string(kAssetKind),
@@ -29,6 +41,7 @@ void Sprite::RegisterKind(AssetDatabase& db) {
         auto sprite = std::make_unique<Sprite>();
         sprite->file = d.folders().assets / "sprites" / (name + ".png");
         sprite->denseFile = d.folders().assets / "sprites@2x" / (name + ".png");
+        sprite->halfFile = d.folders().assets / "sprites@0.5x" / (name + ".png");
         if (!ReadPngSize(sprite->file, sprite->widthPx, sprite->heightPx)) {
           error = "unknown sprite '" + name + "' (no " + sprite->file.string() + ")";
           return nullptr;

@@ -20,6 +20,10 @@ class Sprite final : public Asset {
   int widthPx = 0, heightPx = 0;    // at the reference density
   std::filesystem::path file;       // reference density
   std::filesystem::path denseFile;  // twice the density, for dense screens (may be absent)
+  std::filesystem::path halfFile;   // half the density, for small screens (may be absent)
+
+  // The picture to draw at `scale` times the reference size.
+  const std::filesystem::path& FileFor(float scale) const;
 
   // The sprite's bounds at scale 1, in world units.
   Vector2 Size() const { return {widthPx / kPixelsPerUnit, heightPx / kPixelsPerUnit}; }

@@ -11,8 +11,10 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlPainter.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/time/Time.h"
@@ -52,6 +54,7 @@ struct Video::Backend {
   std::unique_ptr<SdlPainter> painter;
   bool videoStarted = false;
   bool drawn = false;  // a frame has been drawn since the renderer (or its frame) was made
+  bool shown = false;  // the window is on screen (from its first frame on)
   bool mouseHeld = false;
   std::optional<SDL_FingerID> finger;  // the touch that drives the pointer
 
@@ -92,11 +95,14 @@ struct Video::Backend {
 
   bool OpenWindow(const Options& options) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // On X11, a renderer through EGL starts sooner than through GLX (measured on Mesa: the
+    // first frame comes about 40 ms earlier); SDL falls back by itself where EGL is missing.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (videoStarted) {
-      window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      window = SDL_CreateWindow(
+          options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     }
     if (window) {
       renderer = SDL_CreateRenderer(
@@ -132,17 +138,20 @@ Video::Video(Options options)
     : options_(std::move(options)), width_(options_.width), height_(options_.height) {
   current = this;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  if (options_.headless) return;
-  backend_ = std::make_unique<Backend>();
-  if (!backend_->OpenWindow(options_)) return;
-  // SDL keeps the display awake for every window unless told otherwise.
-  SDL_EnableScreenSaver();
-  backend_->painter = std::make_unique<SdlPainter>(backend_->renderer);
-  Resized();
+  // A window is opened with the first frame, so that the scene's pictures decode meanwhile.
+  if (!options_.headless) decoded_ = std::make_unique<PictureDecoder>();
+}
+
+void Video::Prefetch(const std::vector<const Sprite*>& sprites, float scale) {
+  if (!decoded_) return;
+  std::vector<std::filesystem::path> files;
+  for (const Sprite* s : sprites) files.push_back(s->FileFor(scale));
+  decoded_->Start(files);
 }
 
 Video::~Video() {
   backend_.reset();
+  decoded_.reset();
   if (current == this) current = nullptr;
 }
 
@@ -152,6 +161,19 @@ Video& Video::Current() {
 }
 
 Video::Backend* Video::Ready() {
+  if (!backend_ && !options_.headless) {
+    backend_ = std::make_unique<Backend>();
+    if (backend_->OpenWindow(options_)) {
+      // SDL keeps the display awake for every window unless told otherwise.
+      if (neverSleep_) {
+        SDL_DisableScreenSaver();
+      } else {
+        SDL_EnableScreenSaver();
+      }
+      backend_->painter = std::make_unique<SdlPainter>(backend_->renderer, decoded_.get());
+      Resized();
+    }
+  }
   if (!backend_) {
     backend_ = std::make_unique<Backend>();
     bool open = (!SoftwareAskedFor() && backend_->OpenOffscreen(width_, height_)) ||
@@ -160,7 +182,7 @@ Video::Backend* Video::Ready() {
       Log::Error(std::string("Cannot draw: no offscreen or software renderer (") + SDL_GetError() +
                  ")");
     } else {
-      backend_->painter = std::make_unique<SdlPainter>(backend_->renderer);
+      backend_->painter = std::make_unique<SdlPainter>(backend_->renderer, nullptr);
     }
   }
   return backend_->renderer ? backend_.get() : nullptr;
@@ -173,7 +195,8 @@ void Video::Resized() {
 }
 
 bool Video::PollEvents(Input& input) {
-  if (options_.headless) return true;
+  // No window yet: it opens with the first frame drawn.
+  if (options_.headless || !backend_) return true;
   Backend* b = backend_ && backend_->renderer ? backend_.get() : nullptr;
   bool open = b != nullptr;
   SDL_Event e;
@@ -184,6 +207,15 @@ bool Video::PollEvents(Input& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+        // A minimised window is the desktop's way of sending the game to the background.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pauseChange_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) pauseChange_ = false;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        pauseChange_ = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        pauseChange_ = false;
         break;
       case SDL_RENDER_DEVICE_RESET:
         // Every texture is gone with the device.
@@ -280,6 +312,11 @@ void Video::Draw(World&, bool pictureWanted) {
     if (b->frame) {
       SDL_SetRenderTarget(b->renderer, nullptr);
       SDL_RenderCopy(b->renderer, b->frame, nullptr, nullptr);
+    }
+    // Shown with its first frame, so the player never sees an empty window.
+    if (!b->shown) {
+      SDL_ShowWindow(b->window);
+      b->shown = true;
     }
     SDL_RenderPresent(b->renderer);
   } else {

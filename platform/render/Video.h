@@ -12,12 +12,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/math/Math.h"
 
 namespace lf {
 
 class Input;
+class PictureDecoder;
+class Sprite;
 class World;
 
 // A world point in screen pixels through the scene's main camera (for the harness).
@@ -39,6 +43,8 @@ class Video {
 
   // Window events into input; false once the player has closed the window (or there is none).
   bool PollEvents(Input& input);
+  // Whether the window went to the background (true) or came back (false) since the last call.
+  std::optional<bool> TakePauseChange() { return std::exchange(pauseChange_, std::nullopt); }
 
   // The drawable size in pixels.
   int Width() const { return width_; }
@@ -48,6 +54,10 @@ class Video {
   // A window draws every frame; a headless run only when a picture is wanted. Trails record
   // their positions either way.
   void Draw(World& world, bool pictureWanted);
+  // Starts decoding these sprites' pictures off the main thread (a window's scene, before its
+  // first frame); a headless run decodes as it draws.
+  // `scale`: about how large they will be shown, against the reference screen.
+  void Prefetch(const std::vector<const Sprite*>& sprites, float scale);
   // Writes the last drawn frame as a PNG; false (with an error line) on failure.
   bool SavePng(const std::filesystem::path& file);
   // Waits until the last drawn frame is complete (drawing may run behind the calls that made
@@ -78,6 +88,8 @@ class Video {
   int width_, height_;
   bool neverSleep_ = false;
   std::unique_ptr<Backend> backend_;
+  std::unique_ptr<PictureDecoder> decoded_;
+  std::optional<bool> pauseChange_;
 };
 
 }  // namespace lf

@@ -47,9 +47,11 @@ inline bool WritePng(const std::filesystem::path& file, int width, int height,
 
 // A sprite over a PNG written by the test (not in the asset database).
 inline void PointSpriteAt(Sprite& sprite, const std::filesystem::path& file,
-                          const std::filesystem::path& denseFile = {}) {
+                          const std::filesystem::path& denseFile = {},
+                          const std::filesystem::path& halfFile = {}) {
   sprite.file = file;
   sprite.denseFile = denseFile;
+  sprite.halfFile = halfFile;
   ReadPngSize(file, sprite.widthPx, sprite.heightPx);
 }
 

@@ -240,8 +240,9 @@ TEST(VideoHeadlessTest, ASpritesSecondLoadComesFromTheCache) {
   EXPECT_EQ(video.TextureHits(), 3u);
 }
 
-// The 1x picture is red and the 2x one blue: which shows says which was loaded.
-TEST(VideoHeadlessTest, DenseScreensUseTheTwiceDensePicture) {
+// The 1x picture is red, the 2x one blue and the half one green: which shows says which was
+// loaded.
+TEST(VideoHeadlessTest, EachScreenUsesThePictureOfItsDensity) {
   struct Case {
     float orthographicSize;  // on a 200 px high screen
     Rgb expected;
@@ -251,15 +252,19 @@ TEST(VideoHeadlessTest, DenseScreensUseTheTwiceDensePicture) {
       {0.8f, {255, 0, 0}},  // 125 px per unit: still 1x
       {0.7f, {0, 0, 255}},  // ~143 px per unit
       {0.5f, {0, 0, 255}},  // 200 px per unit
+      {1.5f, {255, 0, 0}},  // ~67 px per unit: still 1x
+      {2.0f, {0, 255, 0}},  // 50 px per unit: half density
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("orthographicSize " + std::to_string(c.orthographicSize));
     test::TestEngine t(test::ScreenOf(200, 200));
     Sprite sprite;
-    auto normal = t.dataDir() / "normal.png", dense = t.dataDir() / "dense.png";
+    auto normal = t.dataDir() / "normal.png", dense = t.dataDir() / "dense.png",
+         half = t.dataDir() / "half.png";
     ASSERT_TRUE(test::WritePng(normal, 40, 40, [](int, int) { return SDL_Color{255, 0, 0, 255}; }));
     ASSERT_TRUE(test::WritePng(dense, 80, 80, [](int, int) { return SDL_Color{0, 0, 255, 255}; }));
-    test::PointSpriteAt(sprite, normal, dense);
+    ASSERT_TRUE(test::WritePng(half, 20, 20, [](int, int) { return SDL_Color{0, 255, 0, 255}; }));
+    test::PointSpriteAt(sprite, normal, dense, half);
     AddCamera(t.world(), 200, Color::Black()).orthographicSize = c.orthographicSize;
     AddSprite(t.world(), sprite, {0, 0, 0}, Color::White());
     t.engine().app().CaptureScreenshot("dense.png");

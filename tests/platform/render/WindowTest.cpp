@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Video.h"
+#include "support/Recorder.h"
 #include "support/TestEngine.h"
 
 namespace lf {
@@ -117,6 +118,7 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
 
 TEST_F(WindowTest, TheMouseTheFirstFingerAndTheBackKeyReachInput) {
   Input& input = engine->input();
+  engine->Tick();  // the window opens with the first frame
   Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
   engine->Tick();
   EXPECT_TRUE(input.WentDown());
@@ -166,6 +168,25 @@ TEST_F(WindowTest, TheMouseTheFirstFingerAndTheBackKeyReachInput) {
   Push(quit);
   engine->Tick();
   EXPECT_TRUE(engine->QuitRequested());
+}
+
+TEST_F(WindowTest, AMinimisedWindowSendsTheGameToTheBackground) {
+  std::vector<std::string> journal;
+  test::Recorder::journal = &journal;
+  engine->world().CreateObject("Game").AddComponent<test::Recorder>();
+  engine->Tick();
+  journal.clear();
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  Push(e);
+  engine->Tick();
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  Push(e);
+  engine->Tick();
+  test::Recorder::journal = nullptr;
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"Game.pause", "Game.every", "Game.resume", "Game.every"}));
 }
 
 }  // namespace
