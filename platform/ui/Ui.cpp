@@ -52,19 +52,25 @@ bool SameClip(const std::optional<ScreenRect>& a, const std::optional<ScreenRect
   return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
 }
 
-Canvas* ActiveCanvasOf(const Transform& t) {
-  const Transform* root = &t;
-  while (root->Parent()) root = root->Parent();
-  Canvas* canvas = root->gameObject().GetComponent<Canvas>();
-  return canvas && canvas->ActiveAndEnabled() && RectTransform::Of(root) ? canvas : nullptr;
-}
-
 // The component as the final class T, or none: a type name compare, cheaper than dynamic_cast
 // in the walk over every interface object each frame.
 template <class T>
 T* AsExactly(Component* c) {
   static_assert(std::is_final_v<T>);
   return c->TypeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
+}
+
+// The canvas of the tree `t` is in, if that tree is an active canvas. Most roots of a scene are
+// not interface objects at all; they are told apart by their transform's type first.
+Canvas* ActiveCanvasOf(const Transform& t) {
+  const Transform* root = &t;
+  while (root->Parent()) root = root->Parent();
+  if (!RectTransform::Of(root)) return nullptr;
+  for (const auto& c : root->gameObject().Components()) {
+    if (Canvas* canvas = AsExactly<Canvas>(c.get()))
+      return canvas->ActiveAndEnabled() ? canvas : nullptr;
+  }
+  return nullptr;
 }
 
 Graphic* AsGraphic(Component* c) {
