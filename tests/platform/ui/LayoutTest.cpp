@@ -12,7 +12,7 @@ namespace {
 
 using test::MakeCanvas;
 using test::MakeRect;
-using test::RectSpec;
+using test::RectLayout;
 
 struct Box {
   float x, y, w, h;  // screen pixels, top left corner
@@ -39,7 +39,7 @@ constexpr Screen kScreens[] = {{1080, 1920}, {1080, 2400}, {1920, 1080}};
 TEST(LayoutTest, RectsLandWhereTheirAnchorsSayOnEachScreen) {
   struct Case {
     const char* what;
-    RectSpec spec;
+    RectLayout layout;
     bool inCentredParent;  // under a 400x400 rect at the canvas centre
     Box want[3];           // on each of kScreens
   };
@@ -80,7 +80,7 @@ TEST(LayoutTest, RectsLandWhereTheirAnchorsSayOnEachScreen) {
     RectTransform& canvas = MakeCanvas(world);
     RectTransform& parent = MakeRect(world, "Parent", canvas, {.size = {400, 400}});
     for (const Case& c : cases) {
-      RectTransform& rt = MakeRect(world, c.what, c.inCentredParent ? parent : canvas, c.spec);
+      RectTransform& rt = MakeRect(world, c.what, c.inCentredParent ? parent : canvas, c.layout);
       engine.engine().ui().Layout();
       ExpectBox(ScreenBoxOf(rt), c.want[s],
                 std::string(c.what) + " on " + std::to_string(kScreens[s].w) + "x" +

@@ -41,12 +41,12 @@ class UiProbe final : public Behaviour {
   }
 };
 
-struct RectSpec {
+struct RectLayout {
   Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, position{}, size{};
 };
 
 inline RectTransform& MakeRect(World& world, const std::string& name, Transform& parent,
-                               const RectSpec& s) {
+                               const RectLayout& s) {
   auto& rt = static_cast<RectTransform&>(
       world.CreateObject(name, &parent, std::make_unique<RectTransform>()).transform());
   rt.AnchorMin(s.anchorMin);
