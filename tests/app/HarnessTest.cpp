@@ -3,11 +3,14 @@
 
 #include <fstream>
 
+#include "support/HttpTestServer.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
 
 namespace lf {
 namespace {
+
+namespace fs = std::filesystem;
 
 class HarnessTest : public ::testing::Test {
  protected:
@@ -90,6 +93,52 @@ TEST_F(HarnessTest, UntilStopsAtThatGameTime) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(test::ReadJson(Out("a.json"))["frame"], 5);
   EXPECT_FALSE(std::filesystem::exists(Out("b.json")));
+}
+
+// The game from launch, as a player starts it, with its remote configuration on a local server.
+TEST_F(HarnessTest, ARunFromLaunchStartsEveryLongLivedService) {
+  test::HttpTestServer server;
+  server.Route(
+      "/config.json",
+      {.body =
+           R"({"update_data": "{\"gameVersion\": \"0\", \"shouldUpdate\": true}",)"
+           R"( "more_games": "{\"games_link\": \"https://example.com/more\", \"isActive\": true}"})"});
+  fs::create_directories(dir.path() / "data");
+  std::ofstream(dir.path() / "data" / "settings.json")
+      << R"({"remoteConfigUrl": ")" << server.Url("/config.json") << R"("})";
+  auto run =
+      test::RunGame(Headless({"--script", Script("at 0 network on\nat 1.5 dump " + Out("a.json") +
+                                                 "\nat 9 dump " + Out("b.json") + "\n")}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  auto splash = test::ReadJson(Out("a.json"));
+  EXPECT_EQ(splash["scene"], "SplashScene");
+  auto home = test::ReadJson(Out("b.json"));
+  EXPECT_EQ(home["scene"], "Home");
+  EXPECT_EQ(home["statics"]["SceneHandler.lastScene"], "SplashScene");
+  EXPECT_EQ(home["store"]["MoreGameData"], 1) << "the fetched records were applied";
+  int playing = 0;
+  std::string label;
+  for (const auto& o : home["objects"]) {
+    if (o["path"] == "Services/SoundManager/Music")
+      playing += o["components"]["AudioSource"]["playing"].get<bool>();
+  }
+  for (const auto& o : splash["objects"]) {
+    if (o["path"] == "Canvas/Percent") label = o["components"]["Text"]["text"];
+  }
+  EXPECT_EQ(playing, 1) << "one music track";
+  EXPECT_EQ(label, "100%") << "the splash bar full, holding before the home screen";
+  auto log = home["log"].get<std::vector<std::string>>();
+  auto count = [&](std::string_view line) {
+    return std::count_if(log.begin(), log.end(),
+                         [&](const std::string& l) { return l.rfind(line, 0) == 0; });
+  };
+  EXPECT_EQ(count("Fetching Data...."), 1);
+  EXPECT_EQ(count("Remote data loaded and ready for use."), 1);
+  EXPECT_EQ(count("Using Updated Version"), 1);
+  EXPECT_EQ(count("Sdk in initialized!!"), 1);
+  EXPECT_EQ(count("Internet Available"), 3) << "a check at 0, 4 and 8 s";
+  EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(HarnessTest, TheGamesContentChecksClean) {
