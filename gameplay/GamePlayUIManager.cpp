@@ -113,7 +113,6 @@ void GamePlayUIManager::SetMusicImage() {
 }
 
 // ---- Panels
-// --------------------------------------------------------------------------------------
 
 bool GamePlayUIManager::Pause() const { return pausePanel && pausePanel->ActiveSelf(); }
 bool GamePlayUIManager::ClearDataPanel() const {
@@ -134,7 +133,6 @@ void GamePlayUIManager::GameplayPanel(lf::GameObject* panel, bool value) {
 }
 
 // ---- Buttons
-// -------------------------------------------------------------------------------------
 
 void GamePlayUIManager::TapToStartButtonClick() {
   Click();
@@ -204,7 +202,6 @@ void GamePlayUIManager::OnNextButtonClick() {
 }
 
 // ---- Rewards
-// -------------------------------------------------------------------------------------
 
 void GamePlayUIManager::AddPoint(int value) {
   Constance::Points(Constance::Points() + value);

@@ -26,7 +26,6 @@ View CurrentView(const lf::Camera* camera) {
 }  // namespace
 
 // ---- Level
-// ---------------------------------------------------------------------------------------
 
 void Level::Fields(lf::FieldVisitor& v) { v("borders", borders); }
 
@@ -36,7 +35,6 @@ void Level::FirstFrame() {
 }
 
 // ---- Setborder
-// -----------------------------------------------------------------------------------
 
 void Setborder::Fields(lf::FieldVisitor& v) {
   v("left", left);
@@ -101,7 +99,6 @@ void Setborder::BuildRow(lf::Transform& holder, const lf::Sprite* sprite, bool a
 }
 
 // ---- BorderManager
-// -------------------------------------------------------------------------------
 
 void BorderManager::Fields(lf::FieldVisitor& v) {
   v("mainCamera", mainCamera);
@@ -133,7 +130,6 @@ void BorderManager::Set_Border() {
 }
 
 // ---- BoardScaler
-// ---------------------------------------------------------------------------------
 
 void BoardScaler::Fields(lf::FieldVisitor& v) {
   v("Scaler_Img_RT", Scaler_Img_RT);
@@ -161,7 +157,6 @@ void BoardScaler::Scale() {
 }
 
 // ---- AdjustFOV
-// -----------------------------------------------------------------------------------
 
 void AdjustFOV::Fields(lf::FieldVisitor& v) { v.State("mainCamera", mainCamera); }
 
