@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/Field.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 namespace linefall {
@@ -10,6 +11,15 @@ namespace linefall {
 const lf::Template* LevelData::GetLevel(int index) const {
   if (index < 0 || index >= static_cast<int>(levelObj.size())) return nullptr;
   return levelObj[index];
+}
+
+const LevelData* LevelData::Catalogue() {
+  return lf::Engine::Current().assets().Get<LevelData>("LevelData");
+}
+
+bool LevelData::HasLayout(int index) {
+  const LevelData* catalogue = Catalogue();
+  return catalogue && catalogue->GetLevel(index);
 }
 
 void LevelData::Fields(lf::FieldVisitor& v) { v("levelObj", levelObj); }

@@ -19,6 +19,12 @@ class LevelData final : public lf::DataAsset {
   // Entry `index`, or none when the catalogue holds no such entry.
   const lf::Template* GetLevel(int index) const;
 
+  // The game's catalogue (the data asset "LevelData"), or none when it cannot be loaded.
+  static const LevelData* Catalogue();
+  // Whether level `index` has a layout and so can be started. A level without one shows as
+  // locked and is never opened: the game never shows an empty board.
+  static bool HasLayout(int index);
+
   void Fields(lf::FieldVisitor& v) override;
 };
 

@@ -41,6 +41,7 @@ void Input::Sample() {
     }
   }
   queue_.clear();
+  backWentDown_ = backQueued_ && backQueuedValue_ && !backHeld_;
   if (backQueued_) backHeld_ = backQueuedValue_;
   backQueued_ = false;
 }

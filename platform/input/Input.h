@@ -25,6 +25,8 @@ class Input {
   bool Held() const { return held_; }
   Vector2 Position() const { return position_; }
   bool BackHeld() const { return backHeld_; }
+  // The back key went down in this frame: one press, however long it is then held.
+  bool BackWentDown() const { return backWentDown_; }
 
   static Input& Current();
   static void SetCurrent(Input* input);
@@ -35,6 +37,7 @@ class Input {
   static bool PointerHeld() { return Current().Held(); }
   static Vector2 PointerPosition() { return Current().Position(); }
   static bool BackKeyHeld() { return Current().BackHeld(); }
+  static bool BackKeyPressed() { return Current().BackWentDown(); }
 
  private:
   struct Event {
@@ -44,7 +47,7 @@ class Input {
   std::vector<Event> queue_;
   bool backQueued_ = false, backQueuedValue_ = false;
   bool wentDown_ = false, wentUp_ = false, held_ = false;
-  bool backHeld_ = false;
+  bool backHeld_ = false, backWentDown_ = false;
   Vector2 position_;
 };
 

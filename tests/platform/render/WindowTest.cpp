@@ -155,6 +155,11 @@ TEST_F(WindowTest, TheMouseTheFirstFingerAndTheBackKeyReachInput) {
   Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
   engine->Tick();
   EXPECT_TRUE(input.BackHeld());
+  EXPECT_TRUE(input.BackWentDown());
+  Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));  // the key repeating while held is not a new press
+  engine->Tick();
+  EXPECT_TRUE(input.BackHeld());
+  EXPECT_FALSE(input.BackWentDown());
   Push(Key(SDL_KEYUP, SDLK_ESCAPE));
   engine->Tick();
   EXPECT_FALSE(input.BackHeld());
