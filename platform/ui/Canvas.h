@@ -1,12 +1,13 @@
 // A canvas: the root of a tree of interface objects, drawn over the world (or behind it, with a
 // negative sortingOrder: backgrounds). Canvases are drawn in ascending sortingOrder (the scene's
-// before kept ones at equal orders) and take touches from the top down. The canvas root's transform maps canvas units (y up, origin at the canvas centre) to
-// screen pixels (y down, origin top left): position (w/2, h/2), scale (k, -k, 1).
+// before kept ones at equal orders) and take touches from the top down. The canvas root's transform
+// maps canvas units (y up, origin at the canvas centre) to screen pixels (y down, origin top left):
+// position (w/2, h/2), scale (k, -k, 1).
 //
 // The scale factor k comes from the 1080x1920 reference. Expand (the default) takes the smaller
 // of the width and height ratios, so the whole reference always fits: a taller phone gets more
-// height, a landscape screen more width. MatchWidthOrHeight is Unity's blend of the two ratios
-// in log space, `match` 0 following the width and 1 the height.
+// height, a landscape screen more width. MatchWidthOrHeight blends the two ratios in log space
+// (a geometric mean weighted by `match`): 0 follows the width, 1 the height.
 #pragma once
 
 #include "platform/content/Field.h"

@@ -1,5 +1,5 @@
-// A grid: places the object's active children in cells, row by row from the upper left, as
-// Unity's GridLayoutGroup does (start corner upper left, horizontal axis first). With fitHeight,
+// A grid: places the object's active children in cells, row by row from the upper left (the
+// horizontal axis fills first, then the next row starts below). With fitHeight,
 // the object's own height follows its rows, as a content size fitter would make it: the content
 // of a scroll view so holds exactly its buttons. The layout pass arranges grids before placing.
 #pragma once

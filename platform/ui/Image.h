@@ -16,7 +16,7 @@ class Image final : public Graphic {
 
  public:
   const Sprite* sprite = nullptr;
-  ImageType imageType = ImageType::Simple;  // Unity's Image.type: "type" names the component
+  ImageType imageType = ImageType::Simple;  // "imageType" in content: "type" names the component
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;  // 0: fills from the left (bottom), 1: from the right (top)
   float fillAmount = 1;

@@ -1,5 +1,5 @@
 // Interface layout: a transform whose local position follows from a rectangle placed in its
-// parent's rectangle by anchors, pivot, anchored position and size delta (as in Unity). Its
+// parent's rectangle by anchors, pivot, anchored position and size delta. Its
 // units are canvas units, y up, with the origin at the parent's pivot; a canvas root maps them
 // to screen pixels (Canvas.h), so the world position of every interface object is in pixels.
 //

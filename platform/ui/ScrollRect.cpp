@@ -19,7 +19,7 @@ float RubberDelta(float overStretching, float viewSize) {
   return pull * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
 }
 
-// A critically damped spring towards `target` (Unity's SmoothDamp without a speed limit).
+// A critically damped spring towards `target`, with no limit on its speed.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2 / smoothTime;
