@@ -8,6 +8,7 @@
 #include "gameplay/BounceBallScript.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "gameplay/SpawnBall.h"
+#include "level_objects/ButtonAnimation.h"
 #include "level_objects/Decorations.h"
 #include "level_objects/Frame.h"
 #include "level_objects/Star.h"
@@ -40,6 +41,25 @@ void RegisterGameTypes() {
   r.Component<SplashSceneUIManager>();
   r.Component<HomeSceneUIManager>();
   r.Method<HomeSceneUIManager>("OnPlayButtonClick", &HomeSceneUIManager::OnPlayButtonClick);
+  r.Method<HomeSceneUIManager>("OnLevelSelectionButtonClick",
+                               &HomeSceneUIManager::OnLevelSelectionButtonClick);
+  r.Method<HomeSceneUIManager>("OnShopButtonClick", &HomeSceneUIManager::OnShopButtonClick);
+  r.Method<HomeSceneUIManager>("OnSettingButtonClick", &HomeSceneUIManager::OnSettingButtonClick);
+  r.Method<HomeSceneUIManager>("OnSettingPanelCloseButtonClick",
+                               &HomeSceneUIManager::OnSettingPanelCloseButtonClick);
+  r.Method<HomeSceneUIManager>("OnSFXButtonClick", &HomeSceneUIManager::OnSFXButtonClick);
+  r.Method<HomeSceneUIManager>("OnMusicButtonClick", &HomeSceneUIManager::OnMusicButtonClick);
+  r.Method<HomeSceneUIManager>("OnClearDataButtonClick",
+                               &HomeSceneUIManager::OnClearDataButtonClick);
+  r.Method<HomeSceneUIManager>("OnYesButtonClick", &HomeSceneUIManager::OnYesButtonClick);
+  r.Method<HomeSceneUIManager>("OnNoButtonClick", &HomeSceneUIManager::OnNoButtonClick);
+  r.Method<HomeSceneUIManager>("OnAboutButtonClick", &HomeSceneUIManager::OnAboutButtonClick);
+  r.Method<HomeSceneUIManager>("OnAboutPanelOkayButtonClick",
+                               &HomeSceneUIManager::OnAboutPanelOkayButtonClick);
+  r.Method<HomeSceneUIManager>("OnExitPanelYesButtonClick",
+                               &HomeSceneUIManager::OnExitPanelYesButtonClick);
+  r.Method<HomeSceneUIManager>("OnExitPanelNoButtonClick",
+                               &HomeSceneUIManager::OnExitPanelNoButtonClick);
   r.Component<SoundManager>();
   r.Component<MoreBtns>();
   r.Method<MoreBtns>("OnMoreBtns", &MoreBtns::OnMoreBtns);
@@ -90,6 +110,10 @@ void RegisterGameTypes() {
   r.Component<BorderManager>();
   r.Component<BoardScaler>();
   r.Component<AdjustFOV>();
+  r.Component<ButtonAnimation>();
+  r.Component<buttonAnim>();
+  r.Component<Draw>();
+  r.Component<GameEvents>();
   r.Method<NativeShare>("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
 
   RegisterSandboxTypes();

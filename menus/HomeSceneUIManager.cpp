@@ -1,23 +1,243 @@
 #include "menus/HomeSceneUIManager.h"
 
+#include <array>
+#include <utility>
+
 #include "audio/SoundManager.h"
 #include "core/Constance.h"
 #include "gameplay/LevelData.h"
+#include "menus/PopupPanel.h"
 #include "menus/SceneHandler.h"
+#include "platform/app/Application.h"
+#include "platform/content/Field.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/store/Store.h"
 #include "services/AdManager.h"
+#include "services/AppUpdateManager.h"
 
 namespace linefall {
+namespace {
+
+constexpr PanelTimes kTimes{HomeSceneUIManager::SCALE_ONE_ONE_ANIMATION_TIME,
+                            HomeSceneUIManager::SCALE_ONE_ANIMATION_TIME,
+                            HomeSceneUIManager::SCALE_ZERO_ANIMATION_TIME};
+
+void Click() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+}
+
+void Load(SceneName scene) {
+  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
+}
+
+bool IsActive(const lf::Ref<lf::GameObject>& panel) { return panel && panel->ActiveSelf(); }
+
+void Set(const lf::Ref<lf::GameObject>& panel, bool value) {
+  if (panel) SetPanel(*panel, value, kTimes);
+}
+
+// Up and settled: the show has ended and no hide has begun to shrink the box.
+bool FullyShown(const lf::Ref<lf::GameObject>& panel) {
+  return IsActive(panel) && panel->transform().ChildCount() > 0 &&
+         panel->transform().GetChild(0).LocalScale() == lf::Vector3::One();
+}
+
+}  // namespace
+
+void HomeSceneUIManager::Fields(lf::FieldVisitor& v) {
+  v("skeletonAnimation", skeletonAnimation);
+  v("headingFirstAnim1", headingFirstAnim1);
+  v("headingSecondAnim1", headingSecondAnim1);
+  v("settingPanel", settingPanel);
+  v("soundImg", soundImg);
+  v("soundOn", soundOn);
+  v("soundOff", soundOff);
+  v("musicImg", musicImg);
+  v("musicOn", musicOn);
+  v("musicOff", musicOff);
+  v("clearDataPanel", clearDataPanel);
+  v("aboutPanel", aboutPanel);
+  v("exitPanel", exitPanel);
+  v("productNameText", productNameText);
+  v("versionText", versionText);
+  v.State("SettingPanel", SettingPanel());
+  v.State("ClearDataPanel", ClearDataPanel());
+  v.State("AboutPanel", AboutPanel());
+  v.State("ExitPanel", ExitPanel());
+}
+
+// ---- Start and every frame
 
 void HomeSceneUIManager::FirstFrame() {
   if (AdManager* ads = AdManager::Instance()) ads->LoadBanner();
+  SettingPanel(false);
+  ClearDataPanel(false);
+  AboutPanel(false);
+  ExitPanel(false);
+  SetSFXImage();
+  SetMusicImage();
+  if (productNameText) productNameText->text = lf::Application::ProductName();
+  if (versionText) versionText->text = "Version " + lf::Application::Version();
+
+  if (!skeletonAnimation) return;
+  if (Constance::isShowEntryAnimation) {
+    lf::TrackEntry entry = skeletonAnimation->SetAnimation(0, headingFirstAnim1, false);
+    entry.OnComplete([self = lf::Ref<HomeSceneUIManager>(this), entry] {
+      if (self) self->AnimationComplete(entry);
+    });
+  } else {
+    skeletonAnimation->SetAnimation(0, headingSecondAnim1, true);
+    Constance::isShowEntryAnimation = true;
+  }
+}
+
+void HomeSceneUIManager::EveryFrame() {
+  if (lf::Input::BackKeyPressed()) OnBackKey();
+}
+
+void HomeSceneUIManager::OnBackKey() {
+  // The pop-up on top first: a confirmation or the about panel can only be opened from the
+  // settings panel after it has begun to close.
+  const std::array<std::pair<const lf::Ref<lf::GameObject>*, void (HomeSceneUIManager::*)()>, 4>
+      closers{{{&exitPanel, &HomeSceneUIManager::OnExitPanelNoButtonClick},
+               {&clearDataPanel, &HomeSceneUIManager::OnNoButtonClick},
+               {&aboutPanel, &HomeSceneUIManager::OnAboutPanelOkayButtonClick},
+               {&settingPanel, &HomeSceneUIManager::OnSettingPanelCloseButtonClick}}};
+  for (const auto& [panel, close] : closers) {
+    if (FullyShown(*panel)) {
+      (this->*close)();
+      return;
+    }
+  }
+  for (const auto& [panel, close] : closers) {
+    if (IsActive(*panel)) return;
+  }
+  ExitPanel(true);
+}
+
+void HomeSceneUIManager::SetSFXImage() {
+  if (soundImg) soundImg->sprite = Constance::IsSoundOn() ? soundOn : soundOff;
+}
+
+void HomeSceneUIManager::SetMusicImage() {
+  if (musicImg) musicImg->sprite = Constance::IsMusicOn() ? musicOn : musicOff;
+}
+
+void HomeSceneUIManager::AnimationComplete(const lf::TrackEntry&) {
+  if (skeletonAnimation) skeletonAnimation->SetAnimation(0, headingSecondAnim1, true);
+}
+
+// ---- Panels
+
+bool HomeSceneUIManager::SettingPanel() const { return IsActive(settingPanel); }
+void HomeSceneUIManager::SettingPanel(bool value) { Set(settingPanel, value); }
+bool HomeSceneUIManager::ClearDataPanel() const { return IsActive(clearDataPanel); }
+void HomeSceneUIManager::ClearDataPanel(bool value) { Set(clearDataPanel, value); }
+bool HomeSceneUIManager::AboutPanel() const { return IsActive(aboutPanel); }
+void HomeSceneUIManager::AboutPanel(bool value) { Set(aboutPanel, value); }
+bool HomeSceneUIManager::ExitPanel() const { return IsActive(exitPanel); }
+void HomeSceneUIManager::ExitPanel(bool value) { Set(exitPanel, value); }
+
+// ---- Buttons
+
+int HomeSceneUIManager::PlayLevel() {
+  const int completed = Constance::LevelCompleted();
+  // Every level won: the last one is played again.
+  int level = completed == LevelData::TOTAL_LEVELS
+                  ? LevelData::TOTAL_LEVELS - 1
+                  : ClampedLevelIndex(completed, "The stored LevelComplete");
+  int playable = level;
+  while (playable >= 0 && !LevelData::HasLayout(playable)) --playable;
+  if (playable < 0) {
+    lf::Log::Error("No level up to index " + std::to_string(level) + " has a layout");
+  } else if (playable != level) {
+    lf::Log::Info("Level index " + std::to_string(level) + " has no layout yet; PLAY opens index " +
+                  std::to_string(playable));
+  }
+  return playable;
 }
 
 void HomeSceneUIManager::OnPlayButtonClick() {
-  int level = ClampedLevelIndex(Constance::LevelCompleted(), "The stored LevelComplete");
-  if (Constance::LevelCompleted() == LevelData::TOTAL_LEVELS) level = LevelData::TOTAL_LEVELS - 1;
-  Constance::Currentlevel = level;
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+  const int level = PlayLevel();
+  if (level >= 0) {
+    Constance::Currentlevel = level;
+    Load(SceneName::GamePlay);
+  }
+  Click();
+}
+
+void HomeSceneUIManager::OnLevelSelectionButtonClick() {
+  Load(SceneName::LevelSelection);
+  Click();
+}
+
+void HomeSceneUIManager::OnShopButtonClick() {
+  Load(SceneName::Shop);
+  Click();
+}
+
+void HomeSceneUIManager::OnSettingButtonClick() {
+  Click();
+  SettingPanel(true);
+}
+
+void HomeSceneUIManager::OnSettingPanelCloseButtonClick() {
+  Click();
+  SettingPanel(false);
+}
+
+void HomeSceneUIManager::OnSFXButtonClick() {
+  Click();
+  if (SoundManager::Instance) SoundManager::Instance->SFXOnOff();
+  SetSFXImage();
+}
+
+void HomeSceneUIManager::OnMusicButtonClick() {
+  Click();
+  if (SoundManager::Instance) SoundManager::Instance->MusicOnOff();
+  SetMusicImage();
+}
+
+void HomeSceneUIManager::OnClearDataButtonClick() {
+  Click();
+  SettingPanel(false);
+  ClearDataPanel(true);
+}
+
+void HomeSceneUIManager::OnYesButtonClick() {
+  lf::Store::Main().DeleteAll();
+  lf::Store::Main().Save();
+  if (AppUpdateManager::Instance) AppUpdateManager::Instance->CheckRemoteConfigValues();
+  Constance::Currentlevel = 0;
+  Load(SceneName::Home);
+  Click();
+}
+
+void HomeSceneUIManager::OnNoButtonClick() {
+  Click();
+  ClearDataPanel(false);
+}
+
+void HomeSceneUIManager::OnAboutButtonClick() {
+  Click();
+  SettingPanel(false);
+  AboutPanel(true);
+}
+
+void HomeSceneUIManager::OnAboutPanelOkayButtonClick() {
+  Click();
+  AboutPanel(false);
+}
+
+void HomeSceneUIManager::OnExitPanelYesButtonClick() {
+  Click();
+  lf::Application::Current().Quit();
+}
+
+void HomeSceneUIManager::OnExitPanelNoButtonClick() {
+  Click();
+  ExitPanel(false);
 }
 
 }  // namespace linefall
