@@ -71,10 +71,11 @@ void HomeSceneUIManager::Fields(lf::FieldVisitor& v) {
 
 void HomeSceneUIManager::FirstFrame() {
   if (AdManager* ads = AdManager::Instance()) ads->LoadBanner();
-  SettingPanel(false);
-  ClearDataPanel(false);
-  AboutPanel(false);
-  ExitPanel(false);
+  // Only a panel left up in the layout is hidden: a hide's deactivation would also end a panel
+  // that a quick press opens within the shrink's time.
+  for (const auto* panel : {&settingPanel, &clearDataPanel, &aboutPanel, &exitPanel}) {
+    if (IsActive(*panel)) Set(*panel, false);
+  }
   SetSFXImage();
   SetMusicImage();
   if (productNameText) productNameText->text = lf::Application::ProductName();

@@ -1,0 +1,247 @@
+#include "menus/HomeSceneUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Constance.h"
+#include "gameplay/LevelData.h"
+#include "menus/SceneHandler.h"
+#include "platform/store/Store.h"
+#include "services/ServiceTesting.h"
+#include "support/GameSession.h"
+
+namespace linefall {
+namespace {
+
+using lf::test::GameSession;
+using test::CountLines;
+using test::LinesSince;
+
+class HomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game.Frames(2); }
+  HomeSceneUIManager& home() { return game.Get<HomeSceneUIManager>("Canvas"); }
+  void Press(const std::string& handler) {
+    ASSERT_EQ(game.Play("at 0 press HomeSceneUIManager." + handler + "\n"), "");
+  }
+  void Back() { ASSERT_EQ(game.Play("at 0 key back\n"), ""); }
+  void ReturnHome() {
+    SceneHandler::Instance->LoadScene(SceneName::Home, false);
+    game.Frames(2);
+  }
+  std::string Scene() { return game.engine().scenes().ActiveName(); }
+  std::size_t Errors(std::size_t since) {
+    std::size_t n = 0;
+    for (const auto& line : LinesSince(since)) n += line.rfind("The stored", 0) == 0;
+    return n;
+  }
+  GameSession game{"Home"};
+};
+
+// Pretends every level has a layout: the catalogue's first one stands in for the missing ones.
+void FillCatalogue() {
+  auto& catalogue = const_cast<LevelData&>(*LevelData::Catalogue());
+  catalogue.levelObj.resize(LevelData::TOTAL_LEVELS, catalogue.levelObj.front());
+}
+
+TEST_F(HomeTest, PlayOpensTheFurthestUnlockedLevelAndTheLastOnceAllAreWon) {
+  FillCatalogue();
+  struct Case {
+    int completed, opened;
+  };
+  for (Case c : {Case{0, 0}, Case{59, 59}, Case{60, 59}}) {
+    SCOPED_TRACE(c.completed);
+    Constance::LevelCompleted(c.completed);
+    const std::size_t lines = lf::Log::Lines().size();
+    Press("OnPlayButtonClick");
+    game.Frames(1);
+    EXPECT_EQ(Constance::Currentlevel, c.opened);
+    EXPECT_EQ(Scene(), "GamePlay");
+    EXPECT_EQ(Errors(lines), 0u) << "every level won is no fault";
+    ReturnHome();
+  }
+}
+
+TEST_F(HomeTest, PlayNeverOpensALevelWithoutALayout) {
+  const auto& levels = LevelData::Catalogue()->levelObj;
+  ASSERT_LT(levels.size(), 60u) << "the shipped catalogue has levels still to come";
+  const int last = static_cast<int>(levels.size()) - 1;
+  struct Case {
+    int completed, opened;
+    std::size_t errors;
+  };
+  for (Case c : {Case{last, last, 0}, Case{last + 1, last, 0}, Case{59, last, 0}, Case{60, last, 0},
+                 Case{75, last, 1}}) {
+    SCOPED_TRACE(c.completed);
+    Constance::LevelCompleted(c.completed);
+    const std::size_t lines = lf::Log::Lines().size();
+    Press("OnPlayButtonClick");
+    game.Frames(1);
+    EXPECT_EQ(Constance::Currentlevel, c.opened);
+    EXPECT_TRUE(LevelData::HasLayout(Constance::Currentlevel));
+    EXPECT_EQ(Errors(lines), c.errors) << "only a stored value out of range is a fault";
+    ReturnHome();
+  }
+}
+
+TEST_F(HomeTest, BackClosesTheShownPanelAndOpensTheExitConfirmationOnlyWhenNoneIsUp) {
+  Press("OnSettingButtonClick");
+  game.Run(0.3);
+  Back();
+  EXPECT_TRUE(home().SettingPanel()) << "still growing: the back key waits for it";
+  EXPECT_FALSE(home().ExitPanel());
+  game.Run(0.3);
+  Back();
+  EXPECT_TRUE(home().SettingPanel()) << "shrinking";
+  game.Run(0.3);
+  EXPECT_FALSE(home().SettingPanel());
+  EXPECT_FALSE(home().ExitPanel()) << "the press that closed the panel opened nothing";
+
+  Back();
+  EXPECT_TRUE(home().ExitPanel());
+  game.Run(0.6);
+  Back();
+  game.Run(0.3);
+  EXPECT_FALSE(home().ExitPanel()) << "back on the confirmation answers no";
+  EXPECT_FALSE(game.engine().app().QuitRequested());
+
+  Back();
+  game.Run(0.6);
+  Press("OnExitPanelYesButtonClick");
+  EXPECT_TRUE(game.engine().app().QuitRequested());
+}
+
+TEST_F(HomeTest, APanelOpenedAtOnceStaysUp) {
+  Press("OnSettingButtonClick");
+  game.Run(1);
+  EXPECT_TRUE(home().SettingPanel()) << "no hide left over from the screen's start ends it";
+}
+
+TEST_F(HomeTest, HoldingBackOpensTheConfirmationOnce) {
+  ASSERT_EQ(game.Play("at 0 key back 2\n"), "");
+  EXPECT_TRUE(home().ExitPanel()) << "a held key is one press, so the shown panel stays";
+}
+
+TEST_F(HomeTest, TheHeadingLoopsAtOnceOnTheFirstVisitAndPlaysItsEntryOnLaterOnes) {
+  lf::SkeletonGraphic& heading = *home().skeletonAnimation;
+  EXPECT_EQ(heading.CurrentAnimation(0), home().headingSecondAnim1);
+  EXPECT_TRUE(Constance::isShowEntryAnimation);
+
+  ReturnHome();
+  lf::SkeletonGraphic& again = *home().skeletonAnimation;
+  EXPECT_EQ(again.CurrentAnimation(0), "entry");
+  const auto& entry = again.animations.front();
+  ASSERT_EQ(entry.name, home().headingFirstAnim1);
+  game.Run(entry.Duration() - 0.1);
+  EXPECT_EQ(again.CurrentAnimation(0), "entry");
+  game.Run(0.15);
+  EXPECT_EQ(again.CurrentAnimation(0), "loop") << "the entry's completion starts the loop";
+  game.Run(5);
+  EXPECT_EQ(again.CurrentAnimation(0), "loop");
+}
+
+TEST_F(HomeTest, TheSwitchesAreStoredAndShownOnTheNextVisit) {
+  Press("OnSettingButtonClick");
+  game.Run(0.6);
+  Press("OnMusicButtonClick");
+  Press("OnSFXButtonClick");
+  EXPECT_FALSE(Constance::IsMusicOn());
+  EXPECT_FALSE(Constance::IsSoundOn());
+  EXPECT_EQ(home().musicImg->sprite, home().musicOff);
+  EXPECT_EQ(home().soundImg->sprite, home().soundOff);
+  lf::Store onDisk(lf::Store::Main().File());
+  EXPECT_EQ(onDisk.GetInt("Music", 1), 0);
+  EXPECT_EQ(onDisk.GetInt("Sounds", 1), 0);
+
+  ReturnHome();
+  EXPECT_EQ(home().musicImg->sprite, home().musicOff);
+  EXPECT_EQ(home().soundImg->sprite, home().soundOff);
+  Press("OnSettingButtonClick");
+  game.Run(0.6);
+  Press("OnMusicButtonClick");
+  EXPECT_TRUE(Constance::IsMusicOn());
+  EXPECT_EQ(home().musicImg->sprite, home().musicOn);
+}
+
+TEST_F(HomeTest, ClearingAllDataAsksFirstAndNoLeavesEverything) {
+  Constance::Points(300);
+  Constance::LevelCompleted(5);
+  Constance::Currentlevel = 4;
+  Press("OnSettingButtonClick");
+  game.Run(0.6);
+  Press("OnClearDataButtonClick");
+  game.Run(0.6);
+  EXPECT_FALSE(home().SettingPanel());
+  EXPECT_TRUE(home().ClearDataPanel());
+  Press("OnNoButtonClick");
+  game.Run(0.3);
+  EXPECT_FALSE(home().ClearDataPanel());
+  EXPECT_FALSE(home().SettingPanel()) << "no does not reopen the settings";
+  EXPECT_EQ(Constance::Points(), 300);
+
+  const std::size_t fetches = CountLines("Fetching Data....");
+  Press("OnSettingButtonClick");
+  game.Run(0.6);
+  Press("OnClearDataButtonClick");
+  game.Run(0.6);
+  Press("OnYesButtonClick");
+  game.Frames(2);
+  EXPECT_EQ(Scene(), "Home");
+  EXPECT_EQ(Constance::Points(), 0);
+  EXPECT_EQ(Constance::LevelCompleted(), 0);
+  EXPECT_EQ(Constance::Currentlevel, 0);
+  EXPECT_TRUE(lf::Store(lf::Store::Main().File()).Entries().empty()) << "erased on disk too";
+  EXPECT_EQ(CountLines("Fetching Data...."), fetches + 1) << "the remote records are fetched again";
+}
+
+TEST_F(HomeTest, TheAboutPanelNamesTheProductAndTheBuildsVersion) {
+  Press("OnSettingButtonClick");
+  game.Run(0.6);
+  Press("OnAboutButtonClick");
+  game.Run(0.6);
+  EXPECT_FALSE(home().SettingPanel());
+  EXPECT_TRUE(home().AboutPanel());
+  EXPECT_EQ(home().productNameText->text, lf::Application::ProductName());
+  EXPECT_EQ(home().versionText->text, "Version " + lf::Application::Version());
+  Press("OnAboutPanelOkayButtonClick");
+  game.Run(0.3);
+  EXPECT_FALSE(home().AboutPanel());
+}
+
+TEST_F(HomeTest, TheMoreGamesButtonShowsWhenTheRecordsSaySo) {
+  EXPECT_FALSE(game.Object("Canvas/MoreGames").ActiveSelf()) << "no records applied yet";
+  lf::Store::Main().SetInt("MoreGameData", 1);
+  ReturnHome();
+  EXPECT_TRUE(game.Object("Canvas/MoreGames").ActiveSelf());
+  EXPECT_EQ(game.Play("at 0 press MoreBtns.OnMoreBtns\n"), "");
+}
+
+TEST_F(HomeTest, EveryButtonOfTheScreenAndItsPanelsCanBePressed) {
+  // Each handler with the panel it sits on opened first (none: on the screen itself).
+  struct Case {
+    const char* open;
+    const char* handler;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {nullptr, "HomeSceneUIManager.OnLevelSelectionButtonClick", "LevelSelection"},
+      {nullptr, "HomeSceneUIManager.OnShopButtonClick", "Shop"},
+      {nullptr, "HomeSceneUIManager.OnPlayButtonClick", "GamePlay"},
+      {"OnSettingButtonClick", "HomeSceneUIManager.OnSettingPanelCloseButtonClick", "Home"},
+      {"OnSettingButtonClick", "NativeShare.ShareScreenshotWithText", "Home"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    if (c.open) {
+      Press(c.open);
+      game.Run(0.6);
+    }
+    EXPECT_EQ(game.Play(std::string("at 0 press ") + c.handler + "\n"), "");
+    game.Frames(1);
+    EXPECT_EQ(Scene(), c.scene);
+    if (Scene() != "Home") ReturnHome();
+    game.Run(0.3);
+  }
+}
+
+}  // namespace
+}  // namespace linefall
