@@ -8,7 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "core/Constance.h"
-#include "platform/app/BuildInfo.h"
+#include "platform/app/GameFolders.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Project.h"
 #include "platform/log/Log.h"
@@ -17,14 +17,15 @@ namespace {
 
 using namespace linefall;
 
-int CheckContent(const std::filesystem::path& contentDir) {
+int CheckContent(const lf::GameFolders& folders) {
+  const std::filesystem::path& contentDir = folders.content;
   std::string error;
   lf::ProjectSettings::Current() = lf::ProjectSettings::Load(contentDir / "project.json", error);
   std::vector<std::string> errors;
   if (!error.empty()) errors.push_back(error);
   lf::RegisterEngineTypes();
   RegisterGameTypes();
-  lf::AssetDatabase db({contentDir, lf::build::kAssetDir});
+  lf::AssetDatabase db({contentDir, folders.assets});
   lf::RegisterEngineAssetKinds(db);
   for (const auto& scene : lf::ProjectSettings::Current().scenes) {
     if (!std::filesystem::exists(contentDir / "scenes" / (scene + ".json"))) {
@@ -66,8 +67,9 @@ int Run(const CommandLine& cl) {
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   options.dataDir = cl.dataDir.value_or(DefaultDataDir());
   options.settingsFile = cl.settings;
-  options.contentDir = lf::build::kContentDir;
-  options.assetDir = lf::build::kAssetDir;
+  const lf::GameFolders folders = lf::FindGameFolders();
+  options.contentDir = folders.content;
+  options.assetDir = folders.assets;
   options.silentAudio = cl.headless;
   options.launchLinks = !cl.headless;
 
@@ -126,6 +128,6 @@ int main(int argc, char** argv) {
     std::cout << Usage();
     return 0;
   }
-  if (cl->checkContent) return CheckContent(lf::build::kContentDir);
+  if (cl->checkContent) return CheckContent(lf::FindGameFolders());
   return Run(*cl);
 }

@@ -14,13 +14,31 @@
 namespace linefall {
 namespace {
 
+// The widest board, width over height: the portrait reference screen.
+constexpr float kWidestBoard = 1080.0f / 1920.0f;
+
+// w is the board's width in pixels: the screen's, or less on a screen wider than the board.
 struct View {
   float S, w, h;
 };
 
+lf::Vector2 ScreenSize() {
+  return {static_cast<float>(lf::Screen::Width()), static_cast<float>(lf::Screen::Height())};
+}
+
 View CurrentView(const lf::Camera* camera) {
-  return {camera ? camera->orthographicSize : 0, static_cast<float>(lf::Screen::Width()),
-          static_cast<float>(lf::Screen::Height())};
+  const lf::Vector2 screen = ScreenSize();
+  return {camera ? camera->orthographicSize : 0, std::min(screen.x, screen.y * kWidestBoard),
+          screen.y};
+}
+
+// The frame builder of the layout the gameplay screen has placed, if it has one.
+Setborder* PlacedLevelBorders() {
+  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  if (!game || !game->levelParent || game->levelParent->transform().ChildCount() == 0)
+    return nullptr;
+  Level* level = game->levelParent->transform().GetChild(0).gameObject().GetComponent<Level>();
+  return level ? level->borders.get() : nullptr;
 }
 
 }  // namespace
@@ -66,6 +84,16 @@ void Setborder::SetBorder() {
   BuildRow(*right, line(false), true, S, -S, false, false, 0);
   BuildRow(*up, line(true), false, -W, W, false, true, 1);
   BuildRow(*down, line(true), false, -W, W, false, false, 1);
+}
+
+void Setborder::Refit() {
+  lf::World& world = *gameObject().world();
+  for (auto* holder : {&left, &right, &up, &down}) {
+    for (std::size_t i = 0; i < (*holder)->ChildCount(); ++i) {
+      world.Destroy((*holder)->GetChild(i).gameObject());
+    }
+  }
+  SetBorder();
 }
 
 void Setborder::BuildRow(lf::Transform& holder, const lf::Sprite* sprite, bool alongY, float start,
@@ -145,13 +173,19 @@ std::string BoardScaler::Measure() const {
 
 void BoardScaler::Current_Oreientation() { Current_Orientation = Measure(); }
 
+void BoardScaler::EveryFrame() {
+  Current_Oreientation();
+  const lf::Vector2 screen = ScreenSize();
+  if (fittedScreen_ == lf::Vector2{}) fittedScreen_ = screen;
+  if (screen == fittedScreen_) return;
+  fittedScreen_ = screen;
+  if (Setborder* borders = PlacedLevelBorders()) borders->Refit();
+  if (BorderManager::Instance) BorderManager::Instance->Set_Border();
+}
+
 void BoardScaler::Scale() {
   if (Old_Orientation == Current_Orientation) return;
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
-  if (game && game->levelParent && game->levelParent->transform().ChildCount() > 0) {
-    Level* level = game->levelParent->transform().GetChild(0).gameObject().GetComponent<Level>();
-    if (level && level->borders) level->borders->SetBorder();
-  }
+  if (Setborder* borders = PlacedLevelBorders()) borders->SetBorder();
   if (BorderManager::Instance) BorderManager::Instance->Set_Border();
   Old_Orientation = Measure();
 }

@@ -1,6 +1,8 @@
 // The level's frame and the fitting of the play field to the screen. Everything is placed from
 // the camera's orthographic size S (half the visible height) and the screen's w and h in
-// pixels: W = S * w / h is half the visible width.
+// pixels: W = S * w / h is half the visible width. The board is never wider than the portrait
+// reference (9:16): a wider screen (a landscape window, a tablet) shows it centred, with the
+// backdrop filling the sides.
 //
 // Level: the root of every layout; hands the layout's ball to the stuck watchdog.
 // Setborder: the visible frame, a row of tiles of the chosen background's line sprites along
@@ -42,6 +44,8 @@ class Setborder final : public lf::Behaviour {
   float borderpos = 0;
 
   void SetBorder();
+  // Places the frame for the screen as it is now, in place of the rows built before.
+  void Refit();
   void Fields(lf::FieldVisitor& v) override;
 
  private:
@@ -86,8 +90,11 @@ class BoardScaler final : public lf::Behaviour {
 
  private:
   void OnCreate() override { Instance = this; }
-  void EveryFrame() override { Current_Oreientation(); }
+  // Also refits both frames as soon as the screen changes size (a window being resized).
+  void EveryFrame() override;
   std::string Measure() const;
+
+  lf::Vector2 fittedScreen_;  // the screen size the frames were last fitted to
 };
 
 class AdjustFOV final : public lf::Behaviour {

@@ -14,6 +14,7 @@ class Sprite;
 
 struct ScreenRect {
   float x = 0, y = 0, w = 0, h = 0;  // top left corner and size
+  bool operator==(const ScreenRect&) const = default;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -23,11 +24,13 @@ struct TextStyle {
   Color color = Color::Black();
   TextAlign align = TextAlign::Center;
   bool wrap = false;  // wrap to the box's width
+  bool operator==(const TextStyle&) const = default;
 };
 
 struct PaintVertex {
   Vector2 position;
   Color color;
+  bool operator==(const PaintVertex&) const = default;
 };
 
 class Painter {

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameRecord.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlPainter.h"
@@ -49,9 +50,16 @@ struct Video::Backend {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // headless software: what the renderer draws on
   SDL_Renderer* renderer = nullptr;
-  // A window's frame is drawn here and then shown, so that it can still be read once shown.
+  // A window draws straight to the screen; a frame that is wanted as a picture is drawn here
+  // first, so that it can still be read once shown. Made with the first such frame.
   SDL_Texture* frame = nullptr;
   std::unique_ptr<SdlPainter> painter;
+  // A window's last frame shown and the one being made, to leave a frame that shows the same
+  // undrawn. A frame is drawn once more after the last change (a text rendered while its size
+  // moved is then rendered at its final size).
+  FrameRecord shownFrame, nextFrame;
+  bool settled = false;    // the frame on screen was drawn again with nothing changed
+  bool mustRedraw = true;  // the window's contents were lost or resized
   bool videoStarted = false;
   bool drawn = false;  // a frame has been drawn since the renderer (or its frame) was made
   bool shown = false;  // the window is on screen (from its first frame on)
@@ -116,14 +124,23 @@ struct Video::Backend {
     return false;
   }
 
-  // The window's frame texture, at the drawable size; without one, frames go straight to the
-  // window and a screenshot reads whatever the window holds.
+  // The window's picture texture, at the drawable size, or none (drawing then goes straight to
+  // the window, and a picture reads the window's back buffer).
   void MakeFrame(int width, int height) {
-    if (frame) SDL_DestroyTexture(frame);
+    DropFrame();
     frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
                               height);
     if (frame) SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+  }
+  void DropFrame() {
+    if (frame) SDL_DestroyTexture(frame);
+    frame = nullptr;
     drawn = false;
+    mustRedraw = true;
+  }
+  // Hidden or minimised: nobody sees what is drawn.
+  bool Unseen() const {
+    return shown && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
   }
 
   Vector2 WindowToPixels(float x, float y) const {
@@ -190,8 +207,8 @@ Video::Backend* Video::Ready() {
 
 void Video::Resized() {
   Backend& b = *backend_;
-  if (SDL_GetRendererOutputSize(b.renderer, &width_, &height_) != 0) return;
-  b.MakeFrame(width_, height_);
+  b.DropFrame();
+  SDL_GetRendererOutputSize(b.renderer, &width_, &height_);
 }
 
 bool Video::PollEvents(Input& input) {
@@ -207,6 +224,7 @@ bool Video::PollEvents(Input& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) b->mustRedraw = true;
         // A minimised window is the desktop's way of sending the game to the background.
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pauseChange_ = true;
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) pauseChange_ = false;
@@ -220,7 +238,10 @@ bool Video::PollEvents(Input& input) {
       case SDL_RENDER_DEVICE_RESET:
         // Every texture is gone with the device.
         b->painter->DropTextures();
-        b->MakeFrame(width_, height_);
+        b->DropFrame();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        b->DropFrame();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -286,33 +307,52 @@ void Video::Draw(World&, bool pictureWanted) {
   if (options_.headless && !pictureWanted) return;
   Backend* b = Ready();
   if (!b) return;
-  if (b->frame) SDL_SetRenderTarget(b->renderer, b->frame);
+  if (b->window && !pictureWanted && b->Unseen()) {
+    b->mustRedraw = true;
+    return;
+  }
   SdlPainter& painter = *b->painter;
-  painter.BeginFrame(width_, height_);
-
+  FrameRecord& frame = b->nextFrame;
   Camera* camera = Camera::Main();
-  const Color background = camera ? camera->backgroundColor : Color::Black();
+  frame.Begin(width_, height_, camera ? camera->backgroundColor : Color::Black(), painter);
+  // Canvases with a negative sorting order lie behind the world, the others over it.
+  Ui::Current().Draw(frame, true);
+  frame.SetClip(std::nullopt);
+  if (camera) {
+    const CameraView view = camera->View({static_cast<float>(width_), static_cast<float>(height_)});
+    for (Renderer* r : RenderersInDrawOrder()) r->Draw(frame, view);
+  }
+  Ui::Current().Draw(frame);
+  // Nothing clipped stays in force for showing the frame or reading it back.
+  frame.SetClip(std::nullopt);
+
+  const bool same = !b->mustRedraw && frame.SameAs(b->shownFrame);
+  if (b->window && !pictureWanted && same && b->settled) return;
+  b->settled = same;
+  b->mustRedraw = false;
+
+  if (b->window && pictureWanted && !b->frame) b->MakeFrame(width_, height_);
+  const bool viaFrame = b->window && pictureWanted && b->frame;
+  if (viaFrame) SDL_SetRenderTarget(b->renderer, b->frame);
+  painter.BeginFrame(width_, height_);
   // The screen shows no transparency, whatever the camera's colour says.
+  const Color background = frame.Background();
   SDL_SetRenderDrawColor(b->renderer, static_cast<Uint8>(std::lround(Clamp01(background.r) * 255)),
                          static_cast<Uint8>(std::lround(Clamp01(background.g) * 255)),
                          static_cast<Uint8>(std::lround(Clamp01(background.b) * 255)), 255);
   SDL_RenderClear(b->renderer);
-  // Canvases with a negative sorting order lie behind the world, the others over it.
-  Ui::Current().Draw(painter, true);
+  frame.Replay(painter);
   painter.SetClip(std::nullopt);
-  if (camera) {
-    const CameraView view = camera->View({static_cast<float>(width_), static_cast<float>(height_)});
-    for (Renderer* r : RenderersInDrawOrder()) r->Draw(painter, view);
-  }
-  Ui::Current().Draw(painter);
-  // Nothing clipped stays in force for showing the frame or reading it back.
-  painter.SetClip(std::nullopt);
+  ++framesDrawn_;
+  std::swap(b->shownFrame, b->nextFrame);
 
   if (b->window) {
-    if (b->frame) {
+    if (viaFrame) {
       SDL_SetRenderTarget(b->renderer, nullptr);
       SDL_RenderCopy(b->renderer, b->frame, nullptr, nullptr);
     }
+    // Without a picture texture a picture is read from the back buffer.
+    if (pictureWanted) b->drawn = viaFrame || !b->frame;
     // Shown with its first frame, so the player never sees an empty window.
     if (!b->shown) {
       SDL_ShowWindow(b->window);
@@ -321,8 +361,8 @@ void Video::Draw(World&, bool pictureWanted) {
     SDL_RenderPresent(b->renderer);
   } else {
     SDL_RenderFlush(b->renderer);
+    b->drawn = true;
   }
-  b->drawn = true;
 }
 
 bool Video::SavePng(const std::filesystem::path& file) {

@@ -51,9 +51,13 @@ class Video {
   int Height() const { return height_; }
   bool Headless() const { return options_.headless; }
 
-  // A window draws every frame; a headless run only when a picture is wanted. Trails record
-  // their positions either way.
+  // A window draws a frame when it shows something else than the last one (and once more after
+  // the last change), never while hidden or minimised; a headless run only when a picture is
+  // wanted. A picture is drawn whatever the frame shows. Trails record their positions either
+  // way.
   void Draw(World& world, bool pictureWanted);
+  // Frames drawn and shown since the renderer was made.
+  std::size_t FramesDrawn() const { return framesDrawn_; }
   // Starts decoding these sprites' pictures off the main thread (a window's scene, before its
   // first frame); a headless run decodes as it draws.
   // `scale`: about how large they will be shown, against the reference screen.
@@ -87,6 +91,7 @@ class Video {
   Options options_;
   int width_, height_;
   bool neverSleep_ = false;
+  std::size_t framesDrawn_ = 0;
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<PictureDecoder> decoded_;
   std::optional<bool> pauseChange_;

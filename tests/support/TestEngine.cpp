@@ -33,7 +33,7 @@ TestEngine::TestEngine(TestEngineOptions options) {
   Log::Echo(false);
   Log::Clear();
   EngineOptions o;
-  o.headless = true;
+  o.headless = !options.window;
   o.width = options.width;
   o.height = options.height;
   o.frameTime = options.frameTime;

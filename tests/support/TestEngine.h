@@ -29,6 +29,7 @@ struct TestEngineOptions {
   int width = 1080, height = 1920;
   std::uint64_t seed = 1;
   double frameTime = 1.0 / 60.0;
+  bool window = false;  // a real window (frames then take the wall clock's time)
 };
 
 class TestEngine {

@@ -116,6 +116,42 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
   EXPECT_TRUE(test::Near(shot.At(239, 319), {0, 255, 0})) << test::ToString(shot.At(239, 319));
 }
 
+TEST_F(WindowTest, AFrameIsDrawnOnlyWhenSomethingChangedAndTheWindowIsSeen) {
+  GameObject& cameraObject = engine->world().CreateObject("Main Camera");
+  cameraObject.AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+  GameObject& block = engine->world().CreateObject("Block");
+  SpriteRenderer& r = block.AddComponent<SpriteRenderer>();
+  r.sprite = engine->assets().Get<Sprite>("ui_white");
+  Video& video = engine->video();
+  auto drawnOver = [&](int frames) {
+    const std::size_t before = video.FramesDrawn();
+    for (int i = 0; i < frames; ++i) engine->Tick();
+    return video.FramesDrawn() - before;
+  };
+
+  EXPECT_EQ(drawnOver(10), 2u) << "the first frame, and once more as nothing changed";
+  block.transform().Position({0.5f, 0, 0});
+  EXPECT_EQ(drawnOver(10), 2u) << "a move, then still";
+  r.color = {1, 0, 0, 1};
+  EXPECT_EQ(drawnOver(1), 1u) << "a change of colour is drawn";
+
+  // A still frame is drawn all the same when a picture of it is wanted.
+  drawnOver(5);
+  engine->app().CaptureScreenshot("still.png");
+  EXPECT_EQ(drawnOver(1), 1u);
+  test::Png shot(dir.path() / "still.png");
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_TRUE(test::Near(shot.At(10, 10), {0, 0, 255})) << test::ToString(shot.At(10, 10));
+
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_HideWindow(window);
+  block.transform().Position({-0.5f, 0, 0});
+  EXPECT_EQ(drawnOver(10), 0u) << "nothing is drawn while nobody can see it";
+  SDL_ShowWindow(window);
+  EXPECT_GE(drawnOver(10), 1u) << "shown again, the window gets its frame";
+}
+
 TEST_F(WindowTest, TheMouseTheFirstFingerAndTheBackKeyReachInput) {
   Input& input = engine->input();
   engine->Tick();  // the window opens with the first frame

@@ -1,0 +1,15 @@
+#!/bin/sh
+# An installed game finds its content and assets beside its binary, in ../share/linefall.
+set -eu
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/linefall share/linefall/content/project.json share/applications/linefall.desktop \
+  share/icons/hicolor/scalable/apps/linefall.svg; do
+  test -e "$prefix/$f" || { echo "not installed: $f"; exit 1; }
+done
+"$prefix/bin/linefall" --check-content
+printf 'at 0.5 screenshot %s/shot.png\n' "$prefix" >"$prefix/run.txt"
+"$prefix/bin/linefall" --headless --level 1 --data-dir "$prefix/data" --script "$prefix/run.txt"
+test -s "$prefix/shot.png"
