@@ -41,6 +41,7 @@ void RegisterGameTypes() {
   r.Component<HomeSceneUIManager>();
   r.Method<HomeSceneUIManager>("OnPlayButtonClick", &HomeSceneUIManager::OnPlayButtonClick);
   r.Component<SoundManager>();
+  r.Method<SoundManager>("StopSFX", &SoundManager::StopSFX);
   r.Component<MoreBtns>();
   r.Method<MoreBtns>("OnMoreBtns", &MoreBtns::OnMoreBtns);
   r.Component<ShopDataManager>();
