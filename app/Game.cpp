@@ -61,6 +61,7 @@ void RegisterGameTypes() {
   r.Method<HomeSceneUIManager>("OnExitPanelNoButtonClick",
                                &HomeSceneUIManager::OnExitPanelNoButtonClick);
   r.Component<SoundManager>();
+  r.Method<SoundManager>("StopSFX", &SoundManager::StopSFX);
   r.Component<MoreBtns>();
   r.Method<MoreBtns>("OnMoreBtns", &MoreBtns::OnMoreBtns);
   r.Component<ShopDataManager>();

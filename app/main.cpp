@@ -8,6 +8,8 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "core/Constance.h"
+#include "gameplay/LevelData.h"
+#include "platform/app/BuildInfo.h"
 #include "platform/app/GameFolders.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Project.h"
@@ -78,6 +80,13 @@ int Run(const CommandLine& cl) {
   RegisterGameTypes();
 
   std::optional<std::string> scene = cl.scene;
+  if (cl.level && !LevelData::HasLayout(*cl.level - 1)) {
+    const LevelData* catalogue = LevelData::Catalogue();
+    std::size_t playable = catalogue ? catalogue->levelObj.size() : 0;
+    std::cerr << "linefall: level " << *cl.level << " has no layout yet; levels 1 to " << playable
+              << " can be played\n";
+    return 1;
+  }
   if (cl.level) {
     Constance::Currentlevel = *cl.level - 1;
     scene = "GamePlay";

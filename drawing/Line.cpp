@@ -5,6 +5,7 @@
 #include "drawing/LineDemo.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Physics.h"
+#include "platform/time/Time.h"
 
 namespace linefall {
 
@@ -16,6 +17,7 @@ void Line::Fields(lf::FieldVisitor& v) {
   v("msck", msck);
   v("nondrawcolor", nondrawcolor);
   v.State("lineRenderer", lineRenderer);
+  v.State("crossing", crossing);
 }
 
 void Line::OnCreate() { lineRenderer = GetComponent<lf::SpriteRenderer>(); }
@@ -71,20 +73,31 @@ void Line::UpdateColor() {
   if (lineRenderer) lineRenderer->color = lineColor;
 }
 
-void Line::EveryFrame() {
-  LineDemo* demo = LineDemo::Instance();
-  auto hit = lf::Physics::Current().Linecast(startPosition, endPosition, msck);
-  if (!hit) {
-    if (demo) demo->overlapeed = false;
-    if (lineRenderer) lineRenderer->color = lineColor;
-  } else {
-    if (lineRenderer) lineRenderer->color = nondrawcolor;
-    if (demo) demo->overlapeed = true;
-  }
+bool Line::Crosses() const {
+  return lf::Physics::Current().Linecast(startPosition, endPosition, msck).has_value();
 }
 
-void Line::OnContactStay(const lf::Contact&) {
-  if (LineDemo* demo = LineDemo::Instance()) demo->overlapeed = true;
+bool Line::Touching() const {
+  // Contacts are told after every physics step, and a frame may pass without one: a contact
+  // that lasts is told again before a step and a frame have gone by.
+  return lastTouch_ >= 0 &&
+         lf::Time::Now() - lastTouch_ < lf::Physics::kFixedStep + lf::Time::DeltaTime();
 }
+
+bool Line::Blocked() const { return Crosses() || Touching(); }
+
+void Line::EveryFrame() {
+  crossing = Crosses();
+  // The stroke being drawn warns exactly when lifting the finger now would reject it; a kept
+  // segment warns while something crosses it (the ball resting on it is no fault).
+  LineDemo* demo = LineDemo::Instance();
+  bool drawing = demo && demo->drawnLine.get() == this;
+  bool warn = crossing || (drawing && Touching());
+  if (lineRenderer) lineRenderer->color = warn ? nondrawcolor : lineColor;
+}
+
+void Line::OnContactBegin(const lf::Contact&) { lastTouch_ = lf::Time::Now(); }
+
+void Line::OnContactStay(const lf::Contact&) { lastTouch_ = lf::Time::Now(); }
 
 }  // namespace linefall

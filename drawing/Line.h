@@ -1,8 +1,9 @@
 // A drawn stroke as a solid segment: its two end points, width and colour become the object's
 // position, rotation and scale (the template's bar is two world units long, so an x scale of
 // half the length spans the segment). Every frame it casts from end to end through the layers
-// it may not cross, and shows the warning colour and raises the drawing controller's overlap
-// flag while anything is in the way.
+// it may not cross and shows the warning colour while anything is in the way. Each segment is
+// judged by what it crosses and touches itself: the ball resting on one line never condemns
+// another.
 #pragma once
 
 #include "platform/content/Field.h"
@@ -22,6 +23,13 @@ class Line final : public lf::Behaviour {
   lf::Ref<lf::SpriteRenderer> lineRenderer;
   lf::LayerMask msck;      // what a segment may not cross (editor-set)
   lf::Color nondrawcolor;  // shown while it crosses something (editor-set)
+  bool crossing = false;   // the last cast hit something in msck
+
+  // Whether the segment may not stay: its path crosses something in msck now, or its collider
+  // touched another collider in the latest physics step.
+  bool Blocked() const;
+  // Whether its collider touched another collider in the latest physics step.
+  bool Touching() const;
 
   lf::Vector2 start() const { return startPosition; }
   void start(lf::Vector2 value);
@@ -42,7 +50,11 @@ class Line final : public lf::Behaviour {
  private:
   void OnCreate() override;
   void EveryFrame() override;
+  void OnContactBegin(const lf::Contact&) override;
   void OnContactStay(const lf::Contact&) override;
+  bool Crosses() const;
+
+  double lastTouch_ = -1;  // game time of the latest contact, seconds
 };
 
 }  // namespace linefall

@@ -32,13 +32,24 @@ void LineDemo::EveryFrame() {
     lf::Vector2 p = PointerOnField();
     drawnLine = lineFactory ? lineFactory->GetLine(p, p, kWidth, kColor) : nullptr;
   } else if (lf::Input::PointerUp()) {
-    if (overlapeed && drawnLine) drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
+    if (drawnLine) {
+      overlapeed = drawnLine->Blocked();
+      if (overlapeed || TooShort(*drawnLine)) {
+        drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
+      }
+    }
     drawnLine = nullptr;
   }
   if (drawnLine) {
     drawnLine->endPosition = PointerOnField();
     drawnLine->UpdatePosition();
+    overlapeed = drawnLine->Blocked();
   }
+}
+
+bool LineDemo::TooShort(const Line& line) {
+  lf::Vector2 d = line.endPosition - line.startPosition;
+  return d.x * d.x + d.y * d.y < line.lineWidth * line.lineWidth;
 }
 
 void LineDemo::Clear() {

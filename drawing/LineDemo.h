@@ -1,6 +1,7 @@
 // The drawing controller: turns the player's finger strokes into line segments while a level is
 // running. A stroke is straight, from where the finger went down to where it is; when the finger
-// is lifted the segment stays, unless the overlap flag is raised at that moment.
+// is lifted the segment stays, unless its own segment crosses or touches something then, or it
+// is shorter than it is wide (a tap, not a stroke).
 #pragma once
 
 #include "drawing/Line.h"
@@ -17,7 +18,8 @@ class LineDemo final : public lf::Behaviour {
 
   lf::Ref<LineFactory> lineFactory;
   lf::Ref<Line> drawnLine;
-  // Written by every segment each frame; read when the finger is lifted.
+  // Whether the stroke in progress would be rejected if the finger were lifted now (at lift-off,
+  // the verdict on the stroke that ended).
   bool overlapeed = false;
 
   // The scene's one drawing controller.
@@ -33,6 +35,8 @@ class LineDemo final : public lf::Behaviour {
   void EveryFrame() override;
   // Where the pointer is, on the play field.
   static lf::Vector2 PointerOnField();
+  // A segment shorter than its own width was a tap: it is dropped at lift-off.
+  static bool TooShort(const Line& line);
 
   static inline lf::Ref<LineDemo> instance_;
 };

@@ -7,6 +7,7 @@
 #include "menus/SceneHandler.h"
 #include "menus/ShopDataManager.h"
 #include "platform/content/Field.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "services/AdManager.h"
 #include "services/AppUpdateManager.h"
+#include "services/InternetChecking.h"
 
 namespace linefall {
 namespace {
@@ -82,7 +84,7 @@ void GamePlayUIManager::FirstFrame() {
   }
   if (tapToStartButton) tapToStartButton->SetActive(true);
   if (levelEndEffect) levelEndEffect->SetActive(false);
-  if (coinText) coinText->text = std::to_string(Constance::Points());
+  ShowBalance();
   if (AdManager* ads = AdManager::Instance()) {
     ads->DestroyBanner();
     ads->LoadInterstitial();
@@ -94,7 +96,11 @@ void GamePlayUIManager::FirstFrame() {
 
   const lf::Template* layout = levelData ? levelData->GetLevel(index) : nullptr;
   if (!layout || !levelParent) {
-    lf::Log::Error("There is no layout for level index " + std::to_string(index));
+    // Never an empty board: a level without a layout cannot be played, so the player chooses
+    // another.
+    lf::Log::Error("There is no layout for level index " + std::to_string(index) +
+                   "; opening the level selection");
+    Load(SceneName::LevelSelection);
     return;
   }
   lf::GameObject& level =
@@ -128,7 +134,35 @@ void GamePlayUIManager::GameplayPanel(lf::GameObject* panel, bool value) {
   if (value) {
     ShowPanel(*panel, kTimes, [] { FreezeBall(true); });
   } else {
-    HidePanel(*panel, kTimes, [value] { FreezeBall(value); });
+    HidePanel(*panel, kTimes, [self = lf::Ref<GamePlayUIManager>(this)] {
+      if (self) self->ReleaseBall();
+    });
+  }
+}
+
+void GamePlayUIManager::ReleaseBall() {
+  // Closing one panel while another is still up (the pause panel on the way to the clear-data
+  // confirmation), or before the tap to start, leaves the ball where it hangs.
+  if (IsGameStarted && !Pause() && !ClearDataPanel() && !WinPanel()) FreezeBall(false);
+}
+
+// ---- The back key
+
+void GamePlayUIManager::EveryFrame() {
+  if (lf::Input::BackKeyPressed()) OnBackKey();
+}
+
+void GamePlayUIManager::OnBackKey() {
+  // The no-connection pop-up stays until the connection returns.
+  if (InternetChecking::Instance && InternetChecking::Instance->PopUp()) return;
+  if (WinPanel()) {
+    OnHomeButtonClick();
+  } else if (ClearDataPanel()) {
+    OnNoButtonClick();
+  } else if (Pause()) {
+    OnResumeButtonClick();
+  } else {
+    OnPauseButtonClick();
   }
 }
 
@@ -193,9 +227,13 @@ void GamePlayUIManager::OnNoButtonClick() {
   ClearDataPanel(false);
 }
 
+bool GamePlayUIManager::HasLayout(int level) const {
+  return levelData && levelData->GetLevel(level);
+}
+
 void GamePlayUIManager::OnNextButtonClick() {
   Click();
-  if (index < LevelData::TOTAL_LEVELS) {
+  if (index < LevelData::TOTAL_LEVELS && HasLayout(index)) {
     Constance::Currentlevel = index;
     Load(SceneName::GamePlay);
   }
@@ -206,7 +244,22 @@ void GamePlayUIManager::OnNextButtonClick() {
 void GamePlayUIManager::AddPoint(int value) {
   Constance::Points(Constance::Points() + value);
   currentLevelTotalCoin += value;
-  if (coinText) coinText->text = std::to_string(Constance::Points());
+  ShowBalance();
+}
+
+void GamePlayUIManager::ShowBalance() {
+  if (coinText) coinText->text = std::to_string(Constance::Points() - coinsInFlight_);
+}
+
+void GamePlayUIManager::PayStar(const std::string& starKey) {
+  // One save for both, so that no moment of leaving the level (or of the app being killed)
+  // keeps the flag without the coins: the star never appears again to pay them.
+  lf::Store& store = lf::Store::Main();
+  store.SetInt(starKey, 1);
+  store.SetInt("Points", Constance::Points() + Constance::Score);
+  store.Save();
+  currentLevelTotalCoin += Constance::Score;
+  ShowBalance();
 }
 
 void GamePlayUIManager::LevelComplete() {
@@ -226,9 +279,12 @@ void GamePlayUIManager::AddPointAnimation(lf::Vector3 pos) {
   lf::Vector3 screen = camera->WorldToScreenPoint(pos);
   icon.transform().Position({screen.x, screen.y, icon.transform().Position().z});
   icon.transform().LocalScale({1, 1, 1});
+  coinsInFlight_ += Constance::Score;
+  ShowBalance();
   lf::Tween::Move(icon.transform(), coinTarget->Position(), kCoinFlightTime)
       .OnComplete([this, &icon] {
-        AddPoint(Constance::Score);
+        coinsInFlight_ -= Constance::Score;
+        ShowBalance();
         icon.world()->Destroy(icon);
       })
       .SetLink(*this);
@@ -242,8 +298,12 @@ void GamePlayUIManager::WinPanel(bool value) {
     completedLevelText->text =
         "LEVEL " + std::to_string(Constance::Currentlevel + 1) + " COMPLETED";
   }
-  if (Constance::Currentlevel + 1 == LevelData::TOTAL_LEVELS && nextButton) {
-    nextButton->SetActive(false);
+  const int next = Constance::Currentlevel + 1;
+  if (next == LevelData::TOTAL_LEVELS) {
+    if (nextButton) nextButton->SetActive(false);
+  } else if (!HasLayout(next)) {
+    lf::Log::Info("Level " + std::to_string(next + 1) + " has no layout yet: NEXT is hidden");
+    if (nextButton) nextButton->SetActive(false);
   }
   lf::Transform& box = winPanel->transform().GetChild(0);
   winPanel->SetActive(true);

@@ -3,6 +3,7 @@
 // progress that the other gameplay parts read. The win panel and its rewards are here too.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gameplay/LevelData.h"
@@ -71,7 +72,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   lf::Ref<lf::Text> completedLevelCoinText;
 
   // Panels: reading tells whether the panel object is active, writing shows or hides it (the
-  // gameplay variant freezes the ball while a panel is up).
+  // gameplay variant freezes the ball while a panel is up; the ball falls again only when the
+  // last panel has gone and the level has been started).
   bool Pause() const;
   void Pause(bool value);
   bool ClearDataPanel() const;
@@ -94,7 +96,9 @@ class GamePlayUIManager final : public lf::Behaviour {
   void SetSFXImage();
   void SetMusicImage();
 
-  // Rewards.
+  // Rewards. A star's flag and its coins are stored together, in one save, at the touch; the
+  // flying coin then only brings the counter up to the balance when it lands.
+  void PayStar(const std::string& starKey);
   void AddPointAnimation(lf::Vector3 pos);
   void AddPoint(int value);
   void LevelComplete();
@@ -105,7 +109,16 @@ class GamePlayUIManager final : public lf::Behaviour {
  private:
   void OnCreate() override { Instance = this; }
   void FirstFrame() override;
+  void EveryFrame() override;
   void GameplayPanel(lf::GameObject* panel, bool value);
+  // The ball falls again once no panel is up, if the level was started.
+  void ReleaseBall();
+  // The back key: pause, resume, no on the clear-data panel, home from the win panel.
+  void OnBackKey();
+  bool HasLayout(int level) const;
+  void ShowBalance();
+
+  int coinsInFlight_ = 0;  // paid at the touch, not yet shown in the counter
 };
 
 }  // namespace linefall

@@ -59,8 +59,12 @@ void Star::OnTriggerEnter(lf::Collider2D& other) {
   GamePlayUIManager* game = GamePlayUIManager::Instance.get();
   if (game) ++game->starCount;
   if (auto* collider = GetComponent<lf::Collider2D>()) collider->Enabled(false);
-  Constance::SetStarValue(objName, 1);
-  if (game) game->AddPointAnimation(transform().Position());
+  if (game) {
+    game->PayStar(objName);
+    game->AddPointAnimation(transform().Position());
+  } else {
+    Constance::SetStarValue(objName, 1);
+  }
   lf::GameObject& star = gameObject();
   lf::Tween::Scale(transform(), lf::Vector3::Zero(), kShrinkTime).OnComplete([&star] {
     star.world()->Destroy(star);

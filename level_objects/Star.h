@@ -1,6 +1,6 @@
 // A collectible star: blinks in its own rhythm until the ball passes through it; then it is
-// counted, remembered for good, flies a coin to the counter and shrinks away. A star collected
-// in an earlier play of the level does not appear again.
+// counted, remembered for good together with its coins, flies a coin to the counter and shrinks
+// away. A star collected in an earlier play of the level does not appear again.
 #pragma once
 
 #include <string>

@@ -77,6 +77,7 @@ TEST_F(HarnessTest, ExitStatusTellsHowTheRunEnded) {
       {Headless({"--frobnicate"}), 1, "unknown option '--frobnicate'"},
       {Headless({"--screen", "big"}), 1, "bad value 'big' for --screen"},
       {Headless({"--level", "61"}), 1, "bad value '61' for --level"},
+      {Headless({"--level", "60"}), 1, "level 60 has no layout yet"},
       {Headless({"--scene", "Nowhere"}), 1, "Scene 'Nowhere' is not in the scene list"},
   };
   for (const Case& c : cases) {

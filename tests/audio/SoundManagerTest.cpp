@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/Constance.h"
+#include "platform/content/Registry.h"
 #include "platform/log/Log.h"
 #include "support/GameSession.h"
 
@@ -70,6 +71,18 @@ TEST_F(SoundManagerTest, SwitchesMuteWithoutStopping) {
   sound().MusicOnOff();
   EXPECT_FALSE(sound().music->Mute());
   EXPECT_TRUE(Constance::IsMusicOn());
+}
+
+TEST_F(SoundManagerTest, StopSFXCanBeBoundFromContentAndStopsEveryPlayingEffect) {
+  game.Frames(1);
+  const auto* stop = lf::Registry::Instance().FindMethod("SoundManager.StopSFX");
+  ASSERT_NE(stop, nullptr) << "not in the registry content binds from";
+  sound().PlaySFXSound(SFXType::BallHit);
+  sound().PlaySFXSound(SFXType::ButtonClick);
+  ASSERT_EQ(sound().sfxAudioSource.size(), 2u);
+  stop->call(sound());
+  for (auto& player : sound().sfxAudioSource) EXPECT_FALSE(player->IsPlaying());
+  EXPECT_TRUE(sound().music->IsPlaying()) << "effects only";
 }
 
 TEST_F(SoundManagerTest, AnEffectWithoutARowIsAnErrorLine) {

@@ -4,6 +4,7 @@
 
 #include "drawing/Extensions.h"
 #include "drawing/LineDemo.h"
+#include "gameplay/BallScript.h"
 #include "gameplay/GamePlayUIManager.h"
 #include "platform/content/Template.h"
 #include "platform/input/Input.h"
@@ -154,12 +155,62 @@ TEST_F(StrokeTest, NothingIsDrawnBeforeTheTapToStart) {
   EXPECT_TRUE(Lines().empty());
 }
 
-TEST_F(StrokeTest, ATapLeavesASegmentOfNoLength) {
+TEST_F(StrokeTest, ATapOrAStrokeShorterThanItsWidthLeavesNothing) {
   Start();
   Down({1, 1});
   Up();
+  EXPECT_TRUE(Lines().empty()) << "a tap";
+  Down({1, 1});
+  Move({1.06f, 1});
+  Up();
+  EXPECT_TRUE(Lines().empty()) << "shorter than its width of 0.1";
+  Down({1, 1});
+  Move({1.2f, 1});
+  Up();
+  EXPECT_EQ(Lines().size(), 1u) << "a short stroke all the same";
+}
+
+// The ball rolling on a kept line: each new stroke is judged by its own segment.
+TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
+  Start();
+  // A gentle slope under the ball, which lands on it, bounces and rolls down.
+  Down({-5, 2.8f});
+  Move({3, 1.8f});
+  Up();
   ASSERT_EQ(Lines().size(), 1u);
-  EXPECT_EQ(Lines()[0]->transform().LocalScale().x, 0);
+  lf::Ref<Line> slope = Lines()[0];
+  // Until its bounces have died down and it stays on the line.
+  for (int frames = 0, onIt = 0; frames < 300 && onIt < 20; ++frames) {
+    game.Frames(1);
+    onIt = slope->Touching() ? onIt + 1 : 0;
+  }
+  ASSERT_TRUE(slope->Touching()) << "the ball rolls on the slope";
+  EXPECT_EQ(slope->lineRenderer->color, lf::Color::Black()) << "a kept line the ball rolls on";
+
+  // Clean strokes elsewhere, lifted in consecutive frames, whatever the physics step did.
+  for (int i = 0; i < 4; ++i) {
+    float y = -6.0f + static_cast<float>(i) * 0.5f;
+    Down({-4, y});
+    Move({-2, y});
+    EXPECT_EQ(LineDemo::Instance()->drawnLine->lineRenderer->color, lf::Color::Black());
+    EXPECT_FALSE(LineDemo::Instance()->overlapeed) << "stroke " << i;
+    Up();
+    EXPECT_EQ(Lines().size(), 2u + i) << "stroke " << i << " is kept";
+  }
+  ASSERT_TRUE(slope->Touching()) << "still rolling on it while they were drawn";
+
+  // A stroke through the ball: it warns, and is rejected at lift-off.
+  lf::Vector3 ball = BallScript::Instance->transform().Position();
+  Down({ball.x - 0.8f, ball.y});
+  Move({ball.x + 0.8f, ball.y});
+  game.Frames(1);
+  ASSERT_TRUE(LineDemo::Instance()->drawnLine);
+  EXPECT_TRUE(LineDemo::Instance()->overlapeed);
+  EXPECT_EQ(LineDemo::Instance()->drawnLine->lineRenderer->color,
+            LineDemo::Instance()->drawnLine->nondrawcolor)
+      << "the warning foretells the rejection";
+  Up();
+  EXPECT_EQ(Lines().size(), 5u) << "the stroke through the ball is gone";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/Constance.h"
 #include "gameplay/BallScript.h"
 #include "gameplay/GamePlayUIManager.h"
+#include "services/InternetChecking.h"
 #include "support/GameSession.h"
 
 namespace linefall {
@@ -62,7 +63,7 @@ TEST_F(PanelTest, AShowDuringAHideIsStillEndedByTheHidesDeactivation) {
   EXPECT_EQ(Ball(), Type::Dynamic);
 }
 
-TEST_F(PanelTest, ClearingFromThePausePanelReleasesTheBallOnceThePausePanelHasGone) {
+TEST_F(PanelTest, TheGameStopsBehindTheClearDataConfirmationAndNoResumesIt) {
   ui().Pause(true);
   game.Run(0.6);
   ui().OnClearDataButtonClick();
@@ -70,11 +71,18 @@ TEST_F(PanelTest, ClearingFromThePausePanelReleasesTheBallOnceThePausePanelHasGo
   game.Run(0.3);
   EXPECT_FALSE(ui().Pause());
   EXPECT_TRUE(ui().ClearDataPanel());
-  EXPECT_EQ(Ball(), Type::Dynamic) << "as the pause panel's close makes it";
+  const lf::Vector3 where = BallScript::Instance->transform().Position();
+  game.Run(6.0);  // longer than the watchdog allows a resting ball
+  EXPECT_EQ(Ball(), Type::Static) << "the pause panel's close does not release it";
+  EXPECT_EQ(BallScript::Instance->transform().Position(), where);
+  EXPECT_FALSE(ui().WinPanel());
+  EXPECT_EQ(game.engine().scenes().ActiveName(), "GamePlay") << "no restart behind the panel";
   ui().OnNoButtonClick();
   game.Run(0.3);
   EXPECT_FALSE(ui().ClearDataPanel());
   EXPECT_TRUE(ui().IsGameStarted) << "straight back to play";
+  EXPECT_EQ(Ball(), Type::Dynamic);
+  EXPECT_EQ(BallScript::Instance->transform().Position(), where) << "from where it stopped";
 }
 
 TEST_F(PanelTest, YesOnTheClearDataPanelWipesTheStoreAndGoesHome) {
@@ -102,6 +110,73 @@ TEST_F(PanelTest, TheSwitchesFlipTheStoredSettingsAndTheirPictures) {
   ASSERT_EQ(game.Play("at 0 press GamePlayUIManager.OnSFXButtonClick\n"), "");
   EXPECT_FALSE(Constance::IsSoundOn());
   EXPECT_EQ(ui().soundImg->sprite, ui().soundOff);
+}
+
+// Before the tap to start the ball hangs still, whatever panel opens and closes.
+TEST(PanelBeforeTheStart, ClosingAPanelLeavesTheLevelWaitingForTheTap) {
+  GameSession game("GamePlay");
+  game.Frames(2);
+  GamePlayUIManager& ui = *GamePlayUIManager::Instance;
+  const lf::Vector3 where = BallScript::Instance->transform().Position();
+  ui.OnPauseButtonClick();
+  game.Run(0.6);
+  ui.OnResumeButtonClick();
+  game.Run(1.0);
+  EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), Type::Static);
+  EXPECT_EQ(BallScript::Instance->transform().Position(), where);
+  EXPECT_TRUE(ui.tapToStartButton->ActiveSelf());
+  EXPECT_FALSE(ui.IsGameStarted);
+  ASSERT_EQ(game.Play("at 0 press GamePlayUIManager.TapToStartButtonClick\n"), "");
+  EXPECT_TRUE(ui.IsGameStarted);
+  EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), Type::Dynamic);
+}
+
+// The back key in play, through the harness's step, as a player's phone sends it.
+class BackKeyTest : public PanelTest {
+ protected:
+  void Back() { ASSERT_EQ(game.Play("at 0 key back\n"), ""); }
+};
+
+TEST_F(BackKeyTest, OpensThePausePanelAndClosesItAgain) {
+  Back();
+  EXPECT_TRUE(ui().Pause());
+  game.Run(0.6);
+  Back();
+  game.Run(0.3);
+  EXPECT_FALSE(ui().Pause());
+  EXPECT_EQ(Ball(), Type::Dynamic);
+  Back();
+  EXPECT_TRUE(ui().Pause()) << "and again once it has closed";
+}
+
+TEST_F(BackKeyTest, ActsAsNoOnTheClearDataConfirmation) {
+  ui().OnClearDataButtonClick();
+  game.Run(0.6);
+  Back();
+  game.Run(0.3);
+  EXPECT_FALSE(ui().ClearDataPanel());
+  EXPECT_FALSE(ui().Pause()) << "no pause panel in its place";
+  EXPECT_EQ(Ball(), Type::Dynamic);
+  EXPECT_EQ(game.engine().scenes().ActiveName(), "GamePlay");
+}
+
+TEST_F(BackKeyTest, GoesHomeFromTheWinPanel) {
+  BallScript::Instance->WinPanelOpen();
+  game.Run(2.2);
+  Back();
+  game.Frames(1);
+  EXPECT_EQ(game.engine().scenes().ActiveName(), "Home");
+}
+
+TEST_F(BackKeyTest, LeavesTheNoConnectionPopUpWhereItIs) {
+  ASSERT_EQ(game.Play("at 0 network off\n"), "");
+  for (int guard = 0; guard < 600 && !InternetChecking::Instance->PopUp(); ++guard) game.Frames(1);
+  ASSERT_TRUE(InternetChecking::Instance->PopUp()) << "no check within 10 s";
+  game.Run(0.6);
+  Back();
+  game.Run(0.6);
+  EXPECT_TRUE(InternetChecking::Instance->PopUp());
+  EXPECT_FALSE(ui().Pause()) << "nothing opens behind it";
 }
 
 }  // namespace

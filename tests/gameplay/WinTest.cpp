@@ -15,10 +15,17 @@ using lf::test::GameSession;
 
 class WinTest : public ::testing::Test {
  protected:
-  void Start(int level) {
+  // `everyLevel`: a catalogue with a layout for each of the 60 levels (the first level's), for
+  // levels past the shipped layouts.
+  void Start(int level, bool everyLevel = false) {
     Constance::Currentlevel = level;
     game.emplace("GamePlay");
     Constance::Currentlevel = level;
+    if (everyLevel) {
+      full.levelObj.assign(LevelData::TOTAL_LEVELS,
+                           game->engine().assets().Get<lf::Template>("levels/Level01"));
+      ui().levelData = &full;
+    }
     game->Frames(2);  // the screen builds the level; the level's objects start
     ui().TapToStartButtonClick();
     game->Frames(1);
@@ -32,18 +39,24 @@ class WinTest : public ::testing::Test {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   std::optional<GameSession> game;
+  LevelData full;
 };
 
-TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsCountAsTheyArrive) {
+TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsAreAlreadyInTheBalance) {
   Start(0);
-  // Two stars collected just before the ball reaches the target.
-  ui().starCount = 2;
+  // Two stars collected just before the ball reaches the target: paid at the touch, their
+  // coins still flying to the counter.
+  for (const char* star : {"0StarA", "0StarB"}) {
+    ++ui().starCount;
+    ui().PayStar(star);
+  }
   ui().AddPointAnimation({0, 0, 0});
   ui().AddPointAnimation({1, 1, 0});
   BallScript::Instance->WinPanelOpen();
 
-  EXPECT_EQ(Constance::Points(), 50);
-  EXPECT_EQ(ui().currentLevelTotalCoin, 50);
+  EXPECT_EQ(Constance::Points(), 150);
+  EXPECT_EQ(ui().coinText->text, "50") << "the counter waits for the flying coins";
+  EXPECT_EQ(ui().currentLevelTotalCoin, 150);
   EXPECT_EQ(Constance::LevelCompleted(), 1) << "the next level is unlocked";
   EXPECT_EQ(lf::Store::Main().GetInt("LevelComPlete0"), 1);
   EXPECT_FALSE(BallScript::Instance->gameObject().ActiveSelf());
@@ -57,7 +70,8 @@ TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsCountAsTheyArrive) {
   EXPECT_TRUE(LogHas("interstitial not ready!!")) << "the level's interstitial is still loading";
 
   game->Run(0.8);
-  EXPECT_EQ(Constance::Points(), 150) << "each star's coin arrives 0.8 s after its collection";
+  EXPECT_EQ(ui().coinText->text, "150") << "each coin lands 0.8 s after its collection";
+  EXPECT_EQ(Constance::Points(), 150);
   game->Run(0.7);  // t = 1.5
   EXPECT_EQ(Backdrop(), 0.65f);
   EXPECT_LT(BoxScale(), 0.05f);
@@ -123,20 +137,47 @@ TEST_F(WinTest, TheNextButtonOpensTheFollowingLevel) {
 }
 
 TEST_F(WinTest, WinningTheLastLevelHidesNextAndAdvancesNothing) {
-  Start(59);  // past the shipped layouts: the screen logs it and builds no level
-  auto& ball = game->world().CreateObject("Ball");
-  ball.AddComponent<lf::Rigidbody2D>();
-  auto& script = ball.AddComponent<BallScript>();
+  Start(59, true);
   Constance::LevelCompleted(59);
-  script.WinPanelOpen();
+  BallScript::Instance->WinPanelOpen();
   EXPECT_FALSE(ui().nextButton->ActiveSelf());
   EXPECT_EQ(ui().index, 59);
   EXPECT_EQ(Constance::LevelCompleted(), 59);
   EXPECT_EQ(ui().completedLevelText->text, "LEVEL 60 COMPLETED");
 }
 
+TEST_F(WinTest, NextIsHiddenOnTheLastLevelThatHasALayout) {
+  game.emplace("GamePlay");
+  const int last = static_cast<int>(LevelData::Catalogue()->levelObj.size()) - 1;
+  ASSERT_LT(last, GamePlayUIManager::kLastLevelIndex)
+      << "every level has its layout: nothing to hide";
+  game.reset();
+  Start(last - 1);
+  BallScript::Instance->WinPanelOpen();
+  EXPECT_TRUE(ui().nextButton->ActiveSelf()) << "the level after it has a layout";
+  game.reset();
+  Start(last);
+  BallScript::Instance->WinPanelOpen();
+  EXPECT_FALSE(ui().nextButton->ActiveSelf());
+  EXPECT_TRUE(LogHas("Level " + std::to_string(last + 2) + " has no layout yet: NEXT is hidden"));
+  EXPECT_EQ(Constance::LevelCompleted(), last + 1) << "it still unlocks, for when it has one";
+}
+
+TEST_F(WinTest, ALevelWithoutALayoutOpensTheLevelSelectionInstead) {
+  game.emplace("GamePlay");
+  const int missing = static_cast<int>(LevelData::Catalogue()->levelObj.size());
+  game.reset();
+  Constance::Currentlevel = missing;
+  game.emplace("GamePlay");
+  Constance::Currentlevel = missing;
+  game->Frames(2);
+  EXPECT_EQ(game->engine().scenes().ActiveName(), "LevelSelection");
+  EXPECT_TRUE(LogHas("There is no layout for level index " + std::to_string(missing) +
+                     "; opening the level selection"));
+}
+
 TEST_F(WinTest, AStoredLevelOutsideTheCatalogueIsClampedAndLogged) {
-  Start(75);
+  Start(75, true);
   EXPECT_EQ(ui().index, 59);
   EXPECT_EQ(Constance::Currentlevel, 59);
   EXPECT_TRUE(LogHas("Constance.Currentlevel 75 is not a level index; 59 is used"));

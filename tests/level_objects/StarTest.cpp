@@ -1,0 +1,60 @@
+#include "level_objects/Star.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Constance.h"
+#include "gameplay/BallScript.h"
+#include "gameplay/GamePlayUIManager.h"
+#include "platform/store/Store.h"
+#include "support/GameSession.h"
+
+namespace linefall {
+namespace {
+
+using lf::test::GameSession;
+
+// The first level holds one star, Star1; the ball is put through it.
+class StarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.Frames(2);
+    ui().TapToStartButtonClick();
+    game.Frames(1);
+  }
+  GamePlayUIManager& ui() { return *GamePlayUIManager::Instance; }
+  lf::GameObject& Star1() { return game.Object("LevelParent/Level01/Star1"); }
+  void Collect() {
+    BallScript::Instance->transform().Position(Star1().transform().Position());
+    game.Frames(2);
+  }
+  GameSession game{"GamePlay"};
+};
+
+TEST_F(StarTest, ItsFlagAndItsCoinsAreStoredTogetherAtTheTouch) {
+  Collect();
+  EXPECT_EQ(ui().starCount, 1);
+  EXPECT_EQ(Constance::Points(), Constance::Score);
+  EXPECT_EQ(Constance::GetStarValue("0Star1"), 1);
+  // What the file holds, as a killed process would leave it.
+  lf::Store disk(lf::Store::Main().File());
+  EXPECT_EQ(disk.GetInt("0Star1"), 1);
+  EXPECT_EQ(disk.GetInt("Points"), Constance::Score);
+
+  EXPECT_EQ(ui().coinText->text, "0") << "the coin is still flying to the counter";
+  game.Run(0.8);
+  EXPECT_EQ(ui().coinText->text, "50");
+  EXPECT_EQ(Constance::Points(), Constance::Score) << "the landing pays nothing more";
+}
+
+TEST_F(StarTest, LeavingTheLevelWhileItsCoinFliesLosesNothing) {
+  Collect();
+  ui().OnRestartButtonClick();
+  game.Frames(3);
+  EXPECT_EQ(Constance::Points(), Constance::Score);
+  EXPECT_EQ(GamePlayUIManager::Instance->coinText->text, "50");
+  EXPECT_FALSE(Star1().ActiveSelf()) << "collected for good";
+  EXPECT_EQ(GamePlayUIManager::Instance->starCount, 0);
+}
+
+}  // namespace
+}  // namespace linefall
