@@ -7,7 +7,6 @@
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/RectTransform.h"
 #include "services/StoreLink.h"
 
 namespace linefall {

@@ -6,6 +6,7 @@
 
 #include "menus/LevelHandler.h"
 #include "platform/object/Behaviour.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace linefall {
