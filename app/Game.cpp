@@ -14,8 +14,12 @@
 #include "level_objects/Star.h"
 #include "level_objects/Target.h"
 #include "menus/HomeSceneUIManager.h"
+#include "menus/LevelHandler.h"
+#include "menus/LevelSelectionUIHandler.h"
 #include "menus/SceneHandler.h"
+#include "menus/ShopButton.h"
 #include "menus/ShopDataManager.h"
+#include "menus/ShopUIManager.h"
 #include "menus/SplashSceneUIManager.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -116,6 +120,20 @@ void RegisterGameTypes() {
   r.Component<Draw>();
   r.Component<GameEvents>();
   r.Method<NativeShare>("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
+  r.Component<LevelSelectionUIHandler>();
+  r.Method<LevelSelectionUIHandler>("OnBackButtonClick",
+                                    &LevelSelectionUIHandler::OnBackButtonClick);
+  r.Method<LevelSelectionUIHandler>("OnShopButtonClick",
+                                    &LevelSelectionUIHandler::OnShopButtonClick);
+  r.Method<LevelSelectionUIHandler>("RatingButton", &LevelSelectionUIHandler::RatingButton);
+  r.Component<LevelHandler>();
+  r.Method<LevelHandler>("OnLevelButtonClick", &LevelHandler::OnLevelButtonClick);
+  r.Component<ShopUIManager>();
+  r.Method<ShopUIManager>("BackButtonClick", &ShopUIManager::BackButtonClick);
+  r.Component<ShopButton>();
+  r.Method<ShopButton>("OnCoinBuyButtonClick", &ShopButton::OnCoinBuyButtonClick);
+  r.Method<ShopButton>("OnSelectButtonClick", &ShopButton::OnSelectButtonClick);
+  r.Method<ShopButton>("OnSelectedButtonClick", &ShopButton::OnSelectedButtonClick);
 
   RegisterSandboxTypes();
 }

@@ -46,6 +46,13 @@ void Constance::IsMusicOn(bool value) { Write(kMusicKey, value ? 1 : 0); }
 void Constance::SetBuy(const std::string& name) { Write(name, 1); }
 bool Constance::IsBuy(const std::string& name) { return IsOne(name, 0); }
 
+void Constance::Buy(const std::string& name, int price) {
+  lf::Store& store = lf::Store::Main();
+  store.SetInt(kPointsKey, Points() - price);
+  store.SetInt(name, 1);
+  store.Save();
+}
+
 void Constance::SetAdValue(const std::string& name, int value) { Write(kAdPrefix + name, value); }
 int Constance::GetAdValue(const std::string& name) { return Read(kAdPrefix + name); }
 

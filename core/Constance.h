@@ -36,6 +36,9 @@ class Constance {
   // Ownership of the shop item with that name.
   static void SetBuy(const std::string& name);
   static bool IsBuy(const std::string& name);
+  // Takes `price` coins and marks the item owned in one save, so that no stop in between can
+  // keep the coins gone and the item locked.
+  static void Buy(const std::string& name, int price);
 
   // Rewarded adverts watched towards the shop item with that name.
   static void SetAdValue(const std::string& name, int value);

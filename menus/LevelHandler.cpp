@@ -1,0 +1,63 @@
+#include "menus/LevelHandler.h"
+
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "core/Constance.h"
+#include "gameplay/LevelData.h"
+#include "menus/SceneHandler.h"
+#include "platform/content/Field.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "services/AnalyticsDetail.h"
+
+namespace linefall {
+
+void LevelHandler::Fields(lf::FieldVisitor& v) {
+  v("text", text);
+  v("levelID", levelID);
+  v("levelButtonImage", levelButtonImage);
+  v("completed", completed);
+  v("selected", selected);
+  v("inactive", inactive);
+  v("star1", star1);
+  v("star2", star2);
+  v("star3", star3);
+  v("activeStarSprite", activeStarSprite);
+  v("inactiveStarSprite", inactiveStarSprite);
+}
+
+void LevelHandler::FirstFrame() {
+  if (text) text->text = std::to_string(levelID + 1);
+  gameObject().Name(std::to_string(levelID));
+
+  const int unlocked = Constance::LevelCompleted();
+  const bool playable = levelID <= unlocked && LevelData::HasLayout(levelID);
+  const lf::Sprite* face = !playable ? inactive : levelID < unlocked ? completed : selected;
+  if (levelButtonImage) levelButtonImage->sprite = face;
+  if (auto* button = GetComponent<lf::Button>()) button->interactable = playable;
+
+  ShowStar(star1.get());
+  ShowStar(star2.get());
+  ShowStar(star3.get());
+}
+
+void LevelHandler::ShowStar(lf::Image* star) const {
+  if (!star) return;
+  const std::string key = std::to_string(levelID) + star->gameObject().Name();
+  star->sprite = Constance::GetStarValue(key) == 1 ? activeStarSprite : inactiveStarSprite;
+}
+
+void LevelHandler::OnLevelButtonClick() {
+  // The face already says so; this keeps a level without a layout from ever opening.
+  if (!LevelData::HasLayout(levelID) || levelID > Constance::LevelCompleted()) {
+    lf::Log::Info("Level " + std::to_string(levelID + 1) + " is locked");
+    return;
+  }
+  if (AnalyticsDetail::Instance) AnalyticsDetail::Instance->RegiterAnalyticsEvent("play_game");
+  Constance::Currentlevel = levelID;
+  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+}
+
+}  // namespace linefall

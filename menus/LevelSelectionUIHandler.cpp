@@ -1,0 +1,71 @@
+#include "menus/LevelSelectionUIHandler.h"
+
+#include "audio/SoundManager.h"
+#include "menus/SceneHandler.h"
+#include "platform/app/Application.h"
+#include "platform/content/Field.h"
+#include "platform/input/Input.h"
+#include "platform/object/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "services/StoreLink.h"
+
+namespace linefall {
+namespace {
+
+void Click() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+}
+
+void Load(SceneName scene) {
+  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
+}
+
+void Collect(lf::Transform& t, std::vector<lf::Ref<LevelHandler>>& into) {
+  if (!t.gameObject().ActiveSelf()) return;
+  if (auto* handler = t.GetComponent<LevelHandler>()) into.emplace_back(handler);
+  for (std::size_t i = 0; i < t.ChildCount(); ++i) Collect(t.GetChild(i), into);
+}
+
+}  // namespace
+
+void LevelSelectionUIHandler::Fields(lf::FieldVisitor& v) {
+  v("content", content);
+  v("scrollView", scrollView);
+  v.State("levelHandlers", levelHandlers);
+}
+
+void LevelSelectionUIHandler::FirstFrame() {
+  levelHandlers.clear();
+  if (content) Collect(*content, levelHandlers);
+  using lf::Tween;
+  using lf::Vector3;
+  for (const auto& handler : levelHandlers) {
+    lf::Transform& button = handler->transform();
+    Tween::Scale(button, Vector3::Zero(), 0);
+    // The tween lives no longer than the button it scales.
+    Tween::Scale(button, Vector3::One() * POP_OVERSHOOT, POP_GROW_TIME).OnComplete([&button] {
+      Tween::Scale(button, Vector3::One(), POP_SETTLE_TIME);
+    });
+  }
+}
+
+void LevelSelectionUIHandler::EveryFrame() {
+  if (lf::Input::BackKeyPressed()) OnBackButtonClick();
+}
+
+void LevelSelectionUIHandler::OnBackButtonClick() {
+  Load(SceneName::Home);
+  Click();
+}
+
+void LevelSelectionUIHandler::OnShopButtonClick() {
+  Load(SceneName::Shop);
+  Click();
+}
+
+void LevelSelectionUIHandler::RatingButton() {
+  Click();
+  lf::Application::Current().OpenURL(StoreLink());
+}
+
+}  // namespace linefall

@@ -1,0 +1,94 @@
+#include "menus/ShopUIManager.h"
+
+#include <string>
+#include <type_traits>
+
+#include "audio/SoundManager.h"
+#include "core/Constance.h"
+#include "menus/SceneHandler.h"
+#include "menus/ShopDataManager.h"
+#include "platform/content/Field.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+
+namespace linefall {
+namespace {
+
+// Binds the tiles to the catalogue's items in order; a list too short for its catalogue leaves
+// the rest of the items out, with an error line.
+template <class Item>
+void Fill(const std::vector<lf::Ref<ShopButton>>& tiles, const std::vector<Item>& items,
+          const char* what) {
+  if (tiles.size() < items.size()) {
+    lf::Log::Error(std::string("The shop has ") + std::to_string(tiles.size()) + " " + what +
+                   " tiles for " + std::to_string(items.size()) + " items");
+  }
+  for (std::size_t i = 0; i < items.size() && i < tiles.size(); ++i) {
+    if (!tiles[i]) continue;
+    if constexpr (std::is_same_v<Item, Skin>) {
+      tiles[i]->SetData(&items[i], nullptr);
+    } else {
+      tiles[i]->SetData(nullptr, &items[i]);
+    }
+  }
+}
+
+}  // namespace
+
+void ShopUIManager::Fields(lf::FieldVisitor& v) {
+  v("coinText", coinText);
+  v("skinList", skinList);
+  v("backgroundList", backgroundList);
+  v.State("selectedSkinButton", selectedSkinButton);
+  v.State("selectedBackgroundButton", selectedBackgroundButton);
+}
+
+void ShopUIManager::OnCreate() { Instance = this; }
+
+void ShopUIManager::FirstFrame() {
+  SetCoinText();
+  const ShopDataManager* data = ShopDataManager::Instance.get();
+  if (!data) {
+    lf::Log::Error("The shop opened without its catalogues");
+    return;
+  }
+  if (data->skinData) Fill(skinList, data->skinData->GetSkinList(), "skin");
+  if (data->backgroundData) {
+    Fill(backgroundList, data->backgroundData->GetBackgroundList(), "background");
+  }
+}
+
+void ShopUIManager::EveryFrame() {
+  if (!lf::Input::BackKeyPressed()) return;
+  // A notice on screen goes first; the next press leaves.
+  bool closed = false;
+  for (const auto* tiles : {&skinList, &backgroundList}) {
+    for (const auto& tile : *tiles) {
+      if (tile && tile->NoticeShowing()) {
+        tile->HideNotice();
+        closed = true;
+      }
+    }
+  }
+  if (!closed) BackButtonClick();
+}
+
+void ShopUIManager::SetCoinText() {
+  if (coinText) coinText->text = std::to_string(Constance::Points());
+}
+
+void ShopUIManager::BackButtonClick() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+  SceneHandler* scenes = SceneHandler::Instance.get();
+  if (!scenes) return;
+  // Opened straight from the command line, the shop has no opener to go back to: home serves.
+  const std::string shop(ToString(SceneName::Shop));
+  const std::string opener = scenes->lastScene.value_or(shop);
+  if (opener == shop) {
+    scenes->LoadScene(SceneName::Home, false);
+  } else {
+    scenes->LoadScene(opener);
+  }
+}
+
+}  // namespace linefall
