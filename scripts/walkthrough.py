@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Plays Linefall in a real window under Xvfb with real mouse and key input (xdotool), the way a
+player would: splash, home, settings, the level grid, a level won, the shop, the next level with
+the new skin and the exit confirmation. A screenshot of the window is taken at every stop.
+
+The game runs with a script that only dumps its state a few times a second; the walk reads the
+latest dump to find where each button is on screen, then moves the real pointer there.
+
+    python3 scripts/walkthrough.py [--screen 540x960] [--out build/walkthrough]
+"""
+import argparse
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+
+class Walk:
+    def __init__(self, binary, screen, out):
+        self.width, self.height = (int(v) for v in screen.split("x"))
+        self.out = out
+        self.shots = []
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="linefall-walk-"))
+        self.live = self.work / "live.json"
+        self.display = ":%d" % (90 + os.getpid() % 500)
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", self.display, "-screen", "0", "%dx%dx24" % (self.width, self.height),
+             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
+        time.sleep(1.0)
+        script = self.work / "dumps.txt"
+        with open(script, "w") as f:
+            # Coins for the shop, and a state dump five times a second for ten minutes.
+            f.write("at 0 store-set Points 2000\n")
+            for i in range(1, 3000):
+                f.write("at %.1f dump %s\n" % (i * 0.2, self.live))
+        self.game = subprocess.Popen(
+            [binary, "--data-dir", str(self.work / "data"), "--seed", "3",
+             "--screen", screen, "--script", str(script)],
+            env=self.env, cwd=self.work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        self.game.terminate()
+        self.game.wait(timeout=10)
+        self.xvfb.terminate()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def dump(self):
+        """The latest state dump (retried while the game is writing it)."""
+        for _ in range(50):
+            try:
+                return json.loads(self.live.read_text())
+            except (OSError, ValueError):
+                time.sleep(0.05)
+        raise RuntimeError("the game wrote no state dump")
+
+    def fresh_dump(self):
+        """A dump written after now."""
+        before = self.live.stat().st_mtime if self.live.exists() else 0
+        for _ in range(100):
+            time.sleep(0.1)
+            if self.live.exists() and self.live.stat().st_mtime > before:
+                time.sleep(0.05)
+                return self.dump()
+        raise RuntimeError("the game stopped dumping its state")
+
+    def wait_scene(self, name, timeout=20):
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.live.exists() and self.dump().get("scene") == name:
+                return
+            time.sleep(0.2)
+        raise RuntimeError("scene %s never opened" % name)
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
+
+    def button(self, handler=None, name=None):
+        """Screen centre of the active button bound to `handler` (or named `name`)."""
+        for o in self.fresh_dump()["objects"]:
+            b = o["components"].get("Button")
+            if not b or not o["activeInHierarchy"] or not b.get("interactable", True):
+                continue
+            if (handler and b.get("onClick") == handler) or (name and o["name"] == name):
+                return o["position"][0], o["position"][1]
+        raise RuntimeError("no button %s on screen" % (handler or name))
+
+    def click(self, handler=None, name=None, settle=1.0):
+        x, y = self.button(handler, name)
+        self.xdo("mousemove", int(x), int(y), "click", "1")
+        time.sleep(settle)
+
+    def key_back(self, settle=1.0):
+        self.xdo("search", "--sync", "--onlyvisible", "--class", "linefall",
+                 "windowactivate", "--sync", "key", "Escape")
+        time.sleep(settle)
+
+    def world_to_screen(self, x, y):
+        cam = next(o for o in self.dump()["objects"] if "Camera" in o["components"])
+        size = cam["components"]["Camera"]["orthographicSize"]
+        scale = self.height / (2 * size)
+        return (self.width / 2 + (x - cam["position"][0]) * scale,
+                self.height / 2 - (y - cam["position"][1]) * scale)
+
+    def draw_world(self, x1, y1, x2, y2, steps=8):
+        (sx, sy), (ex, ey) = self.world_to_screen(x1, y1), self.world_to_screen(x2, y2)
+        args = ["mousemove", int(sx), int(sy), "mousedown", "1"]
+        for i in range(1, steps + 1):
+            t = i / steps
+            args += ["mousemove", int(sx + (ex - sx) * t), int(sy + (ey - sy) * t), "sleep", "0.015"]
+        self.xdo(*args, "mouseup", "1")
+
+    def shot(self, label):
+        self.out.mkdir(parents=True, exist_ok=True)
+        path = self.out / ("%02d-%s.png" % (len(self.shots) + 1, label))
+        subprocess.run(["import", "-display", self.display, "-window", "root", str(path)],
+                       check=True)
+        self.shots.append(path)
+        print("  " + path.name)
+
+    def solution(self, level):
+        """The drag-world strokes of a level's stored solution, in order."""
+        text = (ROOT / "content" / "solutions" / ("level-%02d.txt" % level)).read_text()
+        return [[float(v) for v in line.split()[3:7]]
+                for line in text.splitlines() if " drag-world " in line]
+
+    def play_level(self, level):
+        self.wait_scene("GamePlay")
+        time.sleep(0.6)
+        self.click("GamePlayUIManager.TapToStartButtonClick", settle=0)
+        for stroke in self.solution(level):
+            self.draw_world(*stroke)
+            time.sleep(0.1)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--screen", default="540x960")
+    parser.add_argument("--out", default=str(ROOT / "build" / "walkthrough"))
+    parser.add_argument("--binary", default=str(ROOT / "build" / "linefall"))
+    args = parser.parse_args()
+    out = pathlib.Path(args.out) / args.screen
+    shutil.rmtree(out, ignore_errors=True)
+    walk = Walk(args.binary, args.screen, out)
+    try:
+        walk.wait_scene("SplashScene")
+        time.sleep(0.5)
+        walk.shot("splash")
+        walk.wait_scene("Home")
+        time.sleep(2.0)
+        walk.shot("home")
+        walk.click("HomeSceneUIManager.OnSettingButtonClick")
+        walk.shot("settings")
+        walk.key_back()
+        walk.click("HomeSceneUIManager.OnLevelSelectionButtonClick")
+        walk.wait_scene("LevelSelection")
+        time.sleep(1.5)
+        walk.shot("level-grid")
+        walk.click("LevelHandler.OnLevelButtonClick", settle=0)
+        walk.play_level(1)
+        time.sleep(4.0)
+        walk.shot("level-1-won")
+        walk.click("GamePlayUIManager.OnHomeButtonClick")
+        walk.wait_scene("Home")
+        time.sleep(1.0)
+        walk.click("HomeSceneUIManager.OnLevelSelectionButtonClick")
+        walk.wait_scene("LevelSelection")
+        time.sleep(1.5)
+        walk.shot("level-grid-one-won")
+        walk.click("LevelSelectionUIHandler.OnShopButtonClick")
+        walk.wait_scene("Shop")
+        time.sleep(1.0)
+        walk.shot("shop")
+        walk.click("ShopButton.OnButtonClick", settle=0.3)
+        walk.shot("shop-bought")
+        walk.click("ShopButton.OnButtonClick", settle=0.5)
+        walk.shot("shop-selected")
+        walk.key_back()
+        walk.wait_scene("LevelSelection")
+        walk.click("LevelHandler.OnLevelButtonClick", settle=0)
+        walk.wait_scene("GamePlay")
+        time.sleep(1.0)
+        walk.shot("level-with-new-skin")
+        walk.key_back()
+        walk.shot("paused")
+        walk.click("GamePlayUIManager.OnHomeButtonClick")
+        walk.wait_scene("Home")
+        time.sleep(1.0)
+        walk.key_back()
+        walk.shot("exit-confirmation")
+    finally:
+        walk.close()
+    print("%d screenshots in %s" % (len(walk.shots), out))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
