@@ -7,7 +7,6 @@
 #include "menus/SceneHandler.h"
 #include "menus/ShopDataManager.h"
 #include "platform/content/Field.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"
@@ -16,7 +15,7 @@
 #include "platform/ui/Image.h"
 #include "services/AdManager.h"
 #include "services/AppUpdateManager.h"
-#include "services/InternetChecking.h"
+#include "services/BackKey.h"
 
 namespace linefall {
 namespace {
@@ -149,12 +148,10 @@ void GamePlayUIManager::ReleaseBall() {
 // ---- The back key
 
 void GamePlayUIManager::EveryFrame() {
-  if (lf::Input::BackKeyPressed()) OnBackKey();
+  if (ScreenBackPressed()) OnBackKey();
 }
 
 void GamePlayUIManager::OnBackKey() {
-  // The no-connection pop-up stays until the connection returns.
-  if (InternetChecking::Instance && InternetChecking::Instance->PopUp()) return;
   if (WinPanel()) {
     OnHomeButtonClick();
   } else if (ClearDataPanel()) {

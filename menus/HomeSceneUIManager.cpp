@@ -10,11 +10,11 @@
 #include "menus/SceneHandler.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
 #include "services/AdManager.h"
 #include "services/AppUpdateManager.h"
+#include "services/BackKey.h"
 
 namespace linefall {
 namespace {
@@ -94,7 +94,7 @@ void HomeSceneUIManager::FirstFrame() {
 }
 
 void HomeSceneUIManager::EveryFrame() {
-  if (lf::Input::BackKeyPressed()) OnBackKey();
+  if (ScreenBackPressed()) OnBackKey();
 }
 
 void HomeSceneUIManager::OnBackKey() {

@@ -4,9 +4,9 @@
 #include "menus/SceneHandler.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
-#include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "services/BackKey.h"
 #include "services/StoreLink.h"
 
 namespace linefall {
@@ -50,7 +50,7 @@ void LevelSelectionUIHandler::FirstFrame() {
 }
 
 void LevelSelectionUIHandler::EveryFrame() {
-  if (lf::Input::BackKeyPressed()) OnBackButtonClick();
+  if (ScreenBackPressed()) OnBackButtonClick();
 }
 
 void LevelSelectionUIHandler::OnBackButtonClick() {

@@ -8,8 +8,8 @@
 #include "menus/SceneHandler.h"
 #include "menus/ShopDataManager.h"
 #include "platform/content/Field.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "services/BackKey.h"
 
 namespace linefall {
 namespace {
@@ -59,7 +59,7 @@ void ShopUIManager::FirstFrame() {
 }
 
 void ShopUIManager::EveryFrame() {
-  if (!lf::Input::BackKeyPressed()) return;
+  if (!ScreenBackPressed()) return;
   // A notice on screen goes first; the next press leaves.
   bool closed = false;
   for (const auto* tiles : {&skinList, &backgroundList}) {

@@ -96,6 +96,7 @@ void AdManager::LoadInterstitial() {
 void AdManager::ShowInterstitial() {
   lf::AdSdk* sdk = Sdk();
   if (sdk && sdk->IsInterstitialReady()) {
+    fullScreenUp_ = true;
     sdk->ShowInterstitial();
   } else {
     lf::Log::Info("interstitial not ready!!");
@@ -110,6 +111,7 @@ void AdManager::ShowRewarded(IAdProvider& adProvider) {
   ad = &adProvider;
   lf::AdSdk* sdk = Sdk();
   if (sdk && sdk->IsRewardedAvailable()) {
+    fullScreenUp_ = true;
     sdk->ShowRewarded();
   } else {
     lf::Log::Info("rewarded not ready!!");
@@ -127,6 +129,7 @@ void AdManager::RewardedVideoOnAdRewardedEvent(const lf::AdEventArgs&) {
 void AdManager::Fields(lf::FieldVisitor& v) {
   // The keys are settings, not content, and stay out of the dump.
   v.State("ad", ad);
+  v.State("fullScreenUp", fullScreenUp_);
 }
 
 }  // namespace linefall

@@ -32,6 +32,9 @@ class AdManager final : public lf::Behaviour {
   void ShowInterstitial();
   void LoadRewarded();
   void ShowRewarded(IAdProvider& adProvider);
+  // From a full-screen advert's show until it has closed (or failed to show): the advert, not
+  // the screen below it, owns the player's input.
+  bool FullScreenUp() const { return fullScreenUp_; }
   void InitializeAds();
   void SdkInitialized();
 
@@ -46,13 +49,13 @@ class AdManager final : public lf::Behaviour {
   void InterstitialOnAdOpenedEvent(const lf::AdEventArgs&) {}
   void InterstitialOnAdClickedEvent(const lf::AdEventArgs&) {}
   void InterstitialOnAdShowSucceededEvent(const lf::AdEventArgs&) {}
-  void InterstitialOnAdShowFailedEvent(const lf::AdEventArgs&) {}
-  void InterstitialOnAdClosedEvent(const lf::AdEventArgs&) {}
+  void InterstitialOnAdShowFailedEvent(const lf::AdEventArgs&) { fullScreenUp_ = false; }
+  void InterstitialOnAdClosedEvent(const lf::AdEventArgs&) { fullScreenUp_ = false; }
   void RewardedVideoOnAdOpenedEvent(const lf::AdEventArgs&) {}
-  void RewardedVideoOnAdClosedEvent(const lf::AdEventArgs&) {}
+  void RewardedVideoOnAdClosedEvent(const lf::AdEventArgs&) { fullScreenUp_ = false; }
   void RewardedVideoOnAdAvailable(const lf::AdEventArgs&) {}
   void RewardedVideoOnAdUnavailable(const lf::AdEventArgs&) {}
-  void RewardedVideoOnAdShowFailedEvent(const lf::AdEventArgs&) {}
+  void RewardedVideoOnAdShowFailedEvent(const lf::AdEventArgs&) { fullScreenUp_ = false; }
   void RewardedVideoOnAdRewardedEvent(const lf::AdEventArgs&);
   void RewardedVideoOnAdClickedEvent(const lf::AdEventArgs&) {}
 
@@ -66,6 +69,7 @@ class AdManager final : public lf::Behaviour {
 
   bool serving_ = false;
   bool registered_ = false;
+  bool fullScreenUp_ = false;
 };
 
 }  // namespace linefall
