@@ -81,24 +81,26 @@ class Walk:
     def xdo(self, *args):
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
 
-    def button(self, handler=None, name=None):
-        """Screen centre of the active button bound to `handler` (or named `name`)."""
+    def button(self, handler=None, name=None, index=0):
+        """Screen centre of the index-th active button bound to `handler` (or named `name`)."""
         for o in self.fresh_dump()["objects"]:
             b = o["components"].get("Button")
             if not b or not o["activeInHierarchy"] or not b.get("interactable", True):
                 continue
             if (handler and b.get("onClick") == handler) or (name and o["name"] == name):
-                return o["position"][0], o["position"][1]
+                if index == 0:
+                    return o["position"][0], o["position"][1]
+                index -= 1
         raise RuntimeError("no button %s on screen" % (handler or name))
 
-    def click(self, handler=None, name=None, settle=1.0):
-        x, y = self.button(handler, name)
+    def click(self, handler=None, name=None, settle=1.0, index=0):
+        x, y = self.button(handler, name, index)
         self.xdo("mousemove", int(x), int(y), "click", "1")
         time.sleep(settle)
 
     def key_back(self, settle=1.0):
         self.xdo("search", "--sync", "--onlyvisible", "--class", "linefall",
-                 "windowactivate", "--sync", "key", "Escape")
+                 "windowfocus", "--sync", "key", "Escape")
         time.sleep(settle)
 
     def world_to_screen(self, x, y):
@@ -177,13 +179,14 @@ def main():
         walk.wait_scene("Shop")
         time.sleep(1.0)
         walk.shot("shop")
-        walk.click("ShopButton.OnButtonClick", settle=0.3)
+        walk.click("ShopButton.OnCoinBuyButtonClick", settle=0.5)
         walk.shot("shop-bought")
-        walk.click("ShopButton.OnButtonClick", settle=0.5)
+        walk.click("ShopButton.OnSelectButtonClick", settle=0.5)
         walk.shot("shop-selected")
         walk.key_back()
         walk.wait_scene("LevelSelection")
-        walk.click("LevelHandler.OnLevelButtonClick", settle=0)
+        time.sleep(1.5)
+        walk.click("LevelHandler.OnLevelButtonClick", settle=0, index=1)
         walk.wait_scene("GamePlay")
         time.sleep(1.0)
         walk.shot("level-with-new-skin")

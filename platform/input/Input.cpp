@@ -19,8 +19,8 @@ void Input::QueuePointer(PointerAction action, Vector2 position) {
 }
 
 void Input::QueueBack(bool held) {
-  backQueued_ = true;
-  backQueuedValue_ = held;
+  if (held && !backLatest_) backPressQueued_ = true;
+  backLatest_ = held;
 }
 
 void Input::Sample() {
@@ -41,9 +41,9 @@ void Input::Sample() {
     }
   }
   queue_.clear();
-  backWentDown_ = backQueued_ && backQueuedValue_ && !backHeld_;
-  if (backQueued_) backHeld_ = backQueuedValue_;
-  backQueued_ = false;
+  backWentDown_ = backPressQueued_;
+  backPressQueued_ = false;
+  backHeld_ = backLatest_;
 }
 
 }  // namespace lf

@@ -45,7 +45,9 @@ class Input {
     Vector2 position;
   };
   std::vector<Event> queue_;
-  bool backQueued_ = false, backQueuedValue_ = false;
+  // The latest state the events told, and whether a press arrived since the last sample (a press
+  // and its release can both arrive within one frame).
+  bool backLatest_ = false, backPressQueued_ = false;
   bool wentDown_ = false, wentUp_ = false, held_ = false;
   bool backHeld_ = false, backWentDown_ = false;
   Vector2 position_;

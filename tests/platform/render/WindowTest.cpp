@@ -202,6 +202,14 @@ TEST_F(WindowTest, TheMouseTheFirstFingerAndTheBackKeyReachInput) {
   Push(Key(SDL_KEYDOWN, SDLK_AC_BACK));
   engine->Tick();
   EXPECT_TRUE(input.BackHeld());
+  Push(Key(SDL_KEYUP, SDLK_AC_BACK));
+  engine->Tick();
+  // A quick press whose release arrives in the same frame is still a press.
+  Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+  Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+  engine->Tick();
+  EXPECT_TRUE(input.BackWentDown());
+  EXPECT_FALSE(input.BackHeld());
 
   EXPECT_FALSE(engine->QuitRequested());
   SDL_Event quit{};
