@@ -44,6 +44,10 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_v
         1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
     error = std::string(where) + ":" + std::to_string(line) + ": malformed JSON (" + e.what() + ")";
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double, which the parser tells apart from malformed text.
+    error = std::string(where) + ": malformed JSON (" + e.what() + ")";
+    return std::nullopt;
   }
 }
 

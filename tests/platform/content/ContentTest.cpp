@@ -285,6 +285,12 @@ TEST_F(ContentTest, NestingDeeperThanContentEverIsRefused) {
   EXPECT_EQ(LoadScene(R"([{"name": ")" + std::string(200, '[') + R"("}])"), "");
 }
 
+TEST_F(ContentTest, NumbersBeyondADoubleAreMalformedJson) {
+  std::string error = LoadScene(R"([{"name": "A", "pos": [2e308, 0]}])");
+  EXPECT_NE(error.find("Main.json: malformed JSON"), std::string::npos) << error;
+  EXPECT_EQ(scene, nullptr);
+}
+
 TEST_F(ContentTest, ProjectSettingsRefuseAGravityOutOfRange) {
   folder.Write("project.json", R"({"scenes": ["Main"], "gravity": [0, -1e300]})");
   std::string error;
