@@ -9,6 +9,11 @@
 namespace linefall {
 namespace {
 
+// Seconds. A headless frame longer than a second skips physics steps; a run longer than a day of
+// game time is not a test.
+constexpr double kMaxFrameTime = 1.0;
+constexpr double kMaxRunTime = 86400.0;
+
 template <class T>
 bool Parse(std::string_view s, T& out) {
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -25,7 +30,7 @@ const char* Usage() {
          "  --settings FILE       settings file (default DIR/settings.json if present)\n"
          "  --script FILE         run an automation script\n"
          "  --screen WxH          screen size in pixels (headless 1080x1920, window 540x960)\n"
-         "  --dt SECONDS          frame time of a headless run (default 1/60)\n"
+         "  --dt SECONDS          frame time of a headless run (default 1/60, at most 1)\n"
          "  --seed N              seed of every random draw\n"
          "  --until SECONDS       stop after this much game time\n"
          "  --scene NAME          start in scene NAME (the long-lived services are made first)\n"
@@ -80,7 +85,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       auto v = value();
       if (!v) return std::nullopt;
       double d = 0;
-      if (!Parse(*v, d) || d < 0 || (flag == "--dt" && d <= 0)) return bad(*v);
+      // from_chars takes "nan" and "inf": only a finite time in range is a time.
+      const double most = flag == "--dt" ? kMaxFrameTime : kMaxRunTime;
+      if (!Parse(*v, d) || !(d >= 0 && d <= most) || (flag == "--dt" && d <= 0)) return bad(*v);
       (flag == "--dt" ? cl.dt : cl.until) = d;
     } else if (flag == "--seed") {
       auto v = value();

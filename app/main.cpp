@@ -44,13 +44,18 @@ int CheckContent(const lf::GameFolders& folders) {
 int Run(const CommandLine& cl) {
   std::optional<lf::Script> script;
   if (cl.script) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(*cl.script, ec)) {
+      std::cerr << "linefall: the script " << cl.script->string() << " is a directory\n";
+      return 2;
+    }
     std::ifstream in(*cl.script);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
     if (!in) {
       std::cerr << "linefall: cannot read the script " << cl.script->string() << '\n';
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
     script =
         lf::ParseScript(text.str(), cl.script->string(), std::filesystem::current_path(), error);

@@ -1,15 +1,21 @@
 #include "platform/app/Settings.h"
 
+#include <algorithm>
 #include <cassert>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "platform/app/BuildInfo.h"
+#include "platform/content/JsonText.h"
 #include "platform/log/Log.h"
 
 namespace lf {
 namespace {
 Settings* current = nullptr;
-}
+// Unknown members named in the error line; the rest are counted.
+constexpr std::size_t kUnknownNamed = 5;
+}  // namespace
 
 Settings::Settings() {
   values_ = {
@@ -27,34 +33,62 @@ Settings::Settings() {
 }
 
 void Settings::Load(const std::filesystem::path& file, bool mustExist) {
-  std::ifstream in(file);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    Log::Error("Settings file " + file.string() + " is a directory; using defaults");
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
   if (!in) {
     if (mustExist) Log::Error("Settings file " + file.string() + " cannot be read; using defaults");
     return;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Error("Settings file " + file.string() + " is not a JSON object; using defaults");
+  std::string why;
+  auto j = ParseJsonText(text.str(), file.string(), why);
+  if (!j || !j->is_object()) {
+    Log::Error("Settings file " + file.string() + " is not a JSON object" +
+               (j ? std::string() : " (" + why + ")") + "; using defaults");
     return;
   }
-  Take("", j, file.string());
+  std::vector<std::string> unknown, wrongType;
+  Take("", *j, unknown, wrongType);
+  const std::string prefix = "Settings file " + file.string() + ": ";
+  ReportUnknown(prefix, unknown);
+  for (const auto& name : wrongType) {
+    Log::Error(prefix + "'" + name + "' has the wrong type; default kept");
+  }
+}
+
+void Settings::ReportUnknown(const std::string& prefix, const std::vector<std::string>& unknown) {
+  if (unknown.empty()) return;
+  // One line for them all: a file of a million stray keys must not flood the log.
+  std::string names;
+  for (std::size_t i = 0; i < std::min(unknown.size(), kUnknownNamed); ++i) {
+    names += (i ? ", '" : "'") + unknown[i] + "'";
+  }
+  if (unknown.size() > kUnknownNamed) {
+    names += " and " + std::to_string(unknown.size() - kUnknownNamed) + " more";
+  }
+  Log::Error(prefix + "unknown setting" + (unknown.size() == 1 ? " " : "s ") + names + " ignored");
 }
 
 void Settings::Take(const std::string& prefix, const nlohmann::json& object,
-                    const std::string& file) {
+                    std::vector<std::string>& unknown, std::vector<std::string>& wrongType) {
   for (const auto& [key, value] : object.items()) {
     std::string name = prefix + key;
     auto known = values_.find(name);
     if (known == values_.end() && value.is_object()) {
-      Take(name + ".", value, file);
+      Take(name + ".", value, unknown, wrongType);
       continue;
     }
     if (known == values_.end()) {
-      Log::Error("Settings file " + file + ": unknown setting '" + name + "' ignored");
+      unknown.push_back(std::move(name));
       continue;
     }
     if (known->second.type() != value.type() && !(known->second.is_number() && value.is_number())) {
-      Log::Error("Settings file " + file + ": '" + name + "' has the wrong type; default kept");
+      wrongType.push_back(std::move(name));
       continue;
     }
     known->second = value;

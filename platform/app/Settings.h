@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +33,10 @@ class Settings {
 
  private:
   const nlohmann::json& Value(std::string_view name) const;
-  void Take(const std::string& prefix, const nlohmann::json& object, const std::string& file);
+  // Takes the known members of `object`, listing the names of the others.
+  void Take(const std::string& prefix, const nlohmann::json& object,
+            std::vector<std::string>& unknown, std::vector<std::string>& wrongType);
+  static void ReportUnknown(const std::string& prefix, const std::vector<std::string>& unknown);
 
   std::map<std::string, nlohmann::json, std::less<>> values_;
 };

@@ -188,7 +188,10 @@ void Automation::AfterDraw() {
       continue;
     }
     std::ofstream out(s->file);
-    out << StateDump(engine_, hooks_.dumpSections).dump(2) << '\n';
+    // Log lines may quote text that is not UTF-8 (a damaged file's name or SQLite's words on it).
+    out << StateDump(engine_, hooks_.dumpSections)
+               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+        << '\n';
     if (!out) Fail(*s, "the dump could not be written to " + s->file.string());
   }
 }

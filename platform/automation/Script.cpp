@@ -1,15 +1,28 @@
 #include "platform/automation/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace lf {
 namespace {
 
+// Seconds of game time: a script longer than a day is no test.
+constexpr double kMaxTime = 86400.0;
+// Pixels and world units: far off any screen, yet safe to turn into a position.
+constexpr double kMaxCoordinate = 1e6;
+// The longest piece of a wrong line that a message repeats.
+constexpr std::size_t kQuoted = 120;
+
+// from_chars takes "nan" and "inf" too: only finite numbers are numbers here.
 bool ToNumber(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
   auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool IsTime(const std::string& s, double& out) {
+  return ToNumber(s, out) && out >= 0 && out <= kMaxTime;
 }
 
 bool ToInt(const std::string& s, int& out) {
@@ -28,7 +41,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
   int lineNo = 0;
   double previous = 0;
   auto fail = [&](const std::string& why) {
-    error = name + ":" + std::to_string(lineNo) + ": " + why + " (\"" + raw + "\")";
+    std::string quoted = raw.size() > kQuoted ? raw.substr(0, kQuoted) + "..." : raw;
+    error = name + ":" + std::to_string(lineNo) + ": " + why + " (\"" + quoted + "\")";
     return std::nullopt;
   };
 
@@ -43,7 +57,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
 
     if (words.size() < 3) return fail("expected \"at T STEP\" or \"after D STEP\"");
     double t = 0;
-    if (!ToNumber(words[1], t) || t < 0) return fail("the time must be a number of seconds");
+    if (!IsTime(words[1], t)) return fail("the time must be a number of seconds from 0 to 86400");
     ScriptStep step{};
     if (words[0] == "at") {
       step.time = t;
@@ -53,6 +67,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       return fail("a step starts with \"at\" or \"after\"");
     }
     if (step.time + 1e-9 < previous) return fail("times must not go backwards");
+    if (step.time > kMaxTime) return fail("the run would last more than 86400 seconds");
     previous = step.time;
     step.line = lineNo;
     step.text = raw;
@@ -63,7 +78,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       if (args.size() < min || args.size() > max) return false;
       for (const auto& a : args) {
         double v = 0;
-        if (!ToNumber(a, v)) return false;
+        if (!ToNumber(a, v) || std::abs(v) > kMaxCoordinate) return false;
         out.push_back(v);
       }
       return true;
@@ -71,7 +86,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
     std::vector<double> n;
     using K = ScriptStep::Kind;
     if (verb == "down" || verb == "move" || verb == "tap") {
-      if (!numbers(2, 2, n)) return fail(verb + " takes X Y in pixels");
+      if (!numbers(2, 2, n)) return fail(verb + " takes X Y in pixels, within ±1000000");
       step.kind = verb == "down" ? K::Down : verb == "move" ? K::Move : K::Tap;
       step.x1 = n[0];
       step.y1 = n[1];
@@ -79,7 +94,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       if (!args.empty()) return fail("up takes nothing");
       step.kind = K::Up;
     } else if (verb == "drag" || verb == "drag-world") {
-      if (!numbers(4, 5, n)) return fail(verb + " takes X1 Y1 X2 Y2 [S]");
+      if (!numbers(4, 5, n)) return fail(verb + " takes X1 Y1 X2 Y2 [S], points within ±1000000");
       step.kind = verb == "drag" ? K::Drag : K::DragWorld;
       step.x1 = n[0];
       step.y1 = n[1];
@@ -87,6 +102,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       step.y2 = n[3];
       step.seconds = n.size() == 5 ? n[4] : 0.2;
       if (step.seconds < 0) return fail("a drag cannot last less than nothing");
+      if (step.seconds > kMaxTime) return fail("a drag cannot last more than 86400 seconds");
     } else if (verb == "press" || verb == "press-name") {
       if (args.empty() || args.size() > (verb == "press" ? 2u : 1u)) {
         return fail(verb == "press" ? "press takes HANDLER [N]" : "press-name takes NAME");
@@ -102,7 +118,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
     } else if (verb == "key") {
       if (args.empty() || args[0] != "back" || args.size() > 2) return fail("key takes back [S]");
       step.kind = K::KeyBack;
-      if (args.size() == 2 && (!ToNumber(args[1], step.seconds) || step.seconds < 0)) {
+      if (args.size() == 2 && !IsTime(args[1], step.seconds)) {
         return fail("S must be a number of seconds");
       }
     } else if (verb == "pause" || verb == "resume" || verb == "quit") {

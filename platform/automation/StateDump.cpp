@@ -48,8 +48,8 @@ Json StateDump(Engine& engine, const std::vector<DumpSection>& sections) {
   dump["screen"] = {engine.video().Width(), engine.video().Height()};
 
   Json store = Json::object();
-  for (const auto& [key, value] : engine.store().Entries()) {
-    std::visit([&](const auto& v) { store[key] = v; }, value);
+  for (const auto& entry : engine.store().Entries()) {
+    std::visit([&](const auto& v) { store[entry.first] = v; }, entry.second);
   }
   dump["store"] = std::move(store);
 

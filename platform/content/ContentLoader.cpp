@@ -1,10 +1,12 @@
 #include "platform/content/ContentLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/content/DataAsset.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/Project.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -19,6 +21,20 @@ struct Document {
   Prototype& prototype;
   bool isTemplate;
 };
+
+// Positions, angles and scales of content stay well inside what the physics can place.
+constexpr float kMaxPlacement = 1e5f;
+
+bool WithinWorld(const Vector3& v, ReadContext& c) {
+  for (float x : {v.x, v.y, v.z}) {
+    if (!(std::abs(x) <= kMaxPlacement)) {
+      c.Error("the value " + std::to_string(x) + " is beyond ±" +
+              std::to_string(static_cast<int>(kMaxPlacement)));
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string out;
@@ -150,8 +166,7 @@ GameObject* BuildObject(const Json& e, Transform* parent, Document& d) {
     ReadContext::Scope s(c, "layer");
     std::optional<int> layer;
     if (it->is_string()) layer = ProjectSettings::Current().LayerIndex(it->get<std::string>());
-    if (it->is_number_integer() && it->get<int>() >= 0 &&
-        it->get<int>() < GameObject::kLayerCount) {
+    if (it->is_number_integer() && detail::IntegerFits(*it, 0, GameObject::kLayerCount - 1)) {
       layer = it->get<int>();
     }
     if (layer) {
@@ -173,25 +188,25 @@ GameObject* BuildObject(const Json& e, Transform* parent, Document& d) {
     ReadContext::Scope s(c, "pos");
     Vector3 p = t.LocalPosition();
     FieldTraits<Vector3>::Read(*it, p, c);
-    t.LocalPosition(p);
+    if (WithinWorld(p, c)) t.LocalPosition(p);
   }
   if (auto it = e.find("rot"); it != e.end()) {
     ReadContext::Scope s(c, "rot");
     float r = t.LocalRotation();
     FieldTraits<float>::Read(*it, r, c);
-    t.LocalRotation(r);
+    if (WithinWorld({r, 0, 0}, c)) t.LocalRotation(r);
   }
   if (auto it = e.find("scale"); it != e.end()) {
     ReadContext::Scope s(c, "scale");
+    Vector3 k{1, 1, 1};
     if (it->is_number()) {
-      float k = it->get<float>();
-      t.LocalScale({k, k, k});
+      FieldTraits<float>::Read(*it, k.x, c);
+      k = {k.x, k.x, k.x};
     } else {
-      Vector3 k{1, 1, 1};
       FieldTraits<Vector3>::Read(*it, k, c);
       if (it->is_array() && it->size() == 2) k.z = 1;
-      t.LocalScale(k);
     }
+    if (WithinWorld(k, c)) t.LocalScale(k);
   }
   if (auto it = e.find("rect"); it != e.end()) {
     ReadContext::Scope s(c, "rect");
@@ -360,16 +375,9 @@ bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  try {
-    out = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    std::size_t at = std::min<std::size_t>(e.byte, text.size());
-    std::size_t line =
-        1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
-    error = file.string() + ":" + std::to_string(line) + ": malformed JSON (" + e.what() + ")";
-    return false;
-  }
+  auto parsed = ParseJsonText(buffer.str(), file.string(), error);
+  if (!parsed) return false;
+  out = std::move(*parsed);
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/content/Field.h"
 
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "platform/content/Project.h"
@@ -151,12 +153,32 @@ bool ExpectType(const Json& j, Json::value_t type, const char* what, ReadContext
   return false;
 }
 
+bool IntegerFits(const Json& j, std::intmax_t min, std::uintmax_t max) {
+  if (j.is_number_unsigned()) return j.get<std::uintmax_t>() <= max;
+  if (!j.is_number_integer()) return false;
+  const std::intmax_t v = j.get<std::intmax_t>();
+  return v >= min && (v < 0 || static_cast<std::uintmax_t>(v) <= max);
+}
+
+namespace {
+bool ToFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+}  // namespace
+
 bool ReadFloat(const Json& j, float& out, ReadContext& c) {
   if (!j.is_number()) {
     c.Error("expected a number");
     return false;
   }
-  out = j.get<float>();
+  if (!ToFloat(j, out)) {
+    c.Error("the number " + j.dump() + " is out of range");
+    return false;
+  }
   return true;
 }
 
@@ -172,7 +194,10 @@ bool ReadFloats(const Json& j, float* out, std::size_t min, std::size_t max, Rea
       c.Error("expected an array of numbers");
       return false;
     }
-    out[i] = j[i].get<float>();
+    if (!ToFloat(j[i], out[i])) {
+      c.Error("the number " + j[i].dump() + " is out of range");
+      return false;
+    }
   }
   return true;
 }
@@ -211,8 +236,12 @@ bool ReadColor(const Json& j, Color& out, ReadContext& c) {
 }
 
 bool ReadLayerMask(const Json& j, LayerMask& out, ReadContext& c) {
-  if (j.is_number_unsigned() || j.is_number_integer()) {
-    out.bits = static_cast<std::uint32_t>(j.get<std::int64_t>());
+  if (j.is_number_integer()) {
+    if (!IntegerFits(j, 0, std::numeric_limits<std::uint32_t>::max())) {
+      c.Error("the layer mask " + j.dump() + " is out of range");
+      return false;
+    }
+    out.bits = j.get<std::uint32_t>();
     return true;
   }
   if (!j.is_array()) {
@@ -223,7 +252,7 @@ bool ReadLayerMask(const Json& j, LayerMask& out, ReadContext& c) {
   for (const auto& e : j) {
     std::optional<int> layer;
     if (e.is_string()) layer = ProjectSettings::Current().LayerIndex(e.get<std::string>());
-    if (e.is_number_integer() && e.get<int>() >= 0 && e.get<int>() < 32) layer = e.get<int>();
+    if (e.is_number_integer() && IntegerFits(e, 0, 31)) layer = e.get<int>();
     if (!layer) {
       c.Error("unknown layer " + e.dump());
       return false;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -170,6 +171,9 @@ void CopyFields(const std::function<void(FieldVisitor&)>& visitSource,
 
 namespace detail {
 bool ExpectType(const Json& j, Json::value_t type, const char* what, ReadContext& c);
+// Whether an integer of the JSON value lies in [min, max].
+bool IntegerFits(const Json& j, std::intmax_t min, std::uintmax_t max);
+// A number that a float holds without becoming infinite; anything else is an error.
 bool ReadFloat(const Json& j, float& out, ReadContext& c);
 bool ReadColor(const Json& j, Color& out, ReadContext& c);
 bool ReadLayerMask(const Json& j, LayerMask& out, ReadContext& c);
@@ -195,6 +199,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
   static void Read(const Json& j, T& f, ReadContext& c) {
     if (!j.is_number_integer()) {
       c.Error("expected an integer");
+      return;
+    }
+    if (!detail::IntegerFits(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max())) {
+      c.Error("the integer " + j.dump() + " is out of range");
       return;
     }
     f = j.get<T>();
@@ -273,7 +281,12 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const Json& j, E& f, ReadContext& c) {
     if (j.is_number_integer()) {
-      f = static_cast<E>(j.get<int>());
+      using U = std::underlying_type_t<E>;
+      if (!detail::IntegerFits(j, std::numeric_limits<U>::min(), std::numeric_limits<U>::max())) {
+        c.Error("the integer " + j.dump() + " is out of range");
+        return;
+      }
+      f = static_cast<E>(j.get<U>());
       return;
     }
     if (j.is_string()) {

@@ -1,5 +1,6 @@
 #include "platform/content/JsonRecord.h"
 
+#include "platform/content/JsonText.h"
 #include "platform/log/Log.h"
 
 namespace lf {
@@ -30,12 +31,13 @@ class LenientReader final : public FieldVisitor {
 
 bool ReadJsonRecord(std::string_view text, std::string_view what,
                     const std::function<void(FieldVisitor&)>& visitFields) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  std::string why;
+  std::optional<Json> parsed = ParseJsonText(text, what, why);
+  if (!parsed || !parsed->is_object()) {
     Log::Error(std::string(what) + " is not a JSON object; its defaults are used");
     return false;
   }
-  LenientReader reader(j, what);
+  LenientReader reader(*parsed, what);
   visitFields(reader);
   return true;
 }

@@ -1,10 +1,18 @@
 #include "platform/content/Project.h"
 
+#include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonText.h"
+
 namespace lf {
+namespace {
+// World units per second squared; beyond this no body stays in the field for a frame.
+constexpr double kMaxGravity = 1e4;
+}  // namespace
 
 ProjectSettings::ProjectSettings() {
   layers[0] = "Default";
@@ -27,13 +35,17 @@ std::optional<int> ProjectSettings::SortingLayerIndex(std::string_view name) con
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& file, std::string& error) {
   ProjectSettings s;
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
   if (!in) {
     error = file.string() + ": cannot be read";
     return s;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  auto parsed = ParseJsonText(text.str(), file.string(), error);
+  if (!parsed) return s;
+  nlohmann::json& j = *parsed;
+  if (!j.is_object()) {
     error = file.string() + ": not a JSON object";
     return s;
   }
@@ -60,7 +72,11 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& file, std::st
     }
     if (auto it = j.find("scenes"); it != j.end()) s.scenes = it->get<std::vector<std::string>>();
     if (auto it = j.find("gravity"); it != j.end()) {
-      s.gravity = {it->at(0).get<float>(), it->at(1).get<float>()};
+      for (std::size_t i = 0; i < 2; ++i) {
+        const double g = it->at(i).get<double>();
+        if (!(std::abs(g) <= kMaxGravity)) throw std::out_of_range("gravity " + it->dump());
+        s.gravity[i] = static_cast<float>(g);
+      }
     }
   } catch (const std::exception& e) {
     error = file.string() + ": " + e.what();

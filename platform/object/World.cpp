@@ -41,9 +41,9 @@ GameObject& CopyTree(const GameObject& source, Transform* parent, const MakeObje
 }
 
 void CopyFieldsOf(const ComponentPairs& pairs, CopyContext& context) {
-  for (const auto& [original, made] : pairs) {
-    CopyFields([o = const_cast<Component*>(original)](FieldVisitor& v) { o->Fields(v); },
-               [made](FieldVisitor& v) { made->Fields(v); }, context);
+  for (const auto& pair : pairs) {
+    CopyFields([o = const_cast<Component*>(pair.first)](FieldVisitor& v) { o->Fields(v); },
+               [made = pair.second](FieldVisitor& v) { made->Fields(v); }, context);
   }
 }
 

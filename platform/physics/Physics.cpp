@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/content/Project.h"
@@ -123,7 +124,8 @@ Vector2 Physics::Gravity() const {
 void Physics::Gravity(Vector2 value) { b2_->SetGravity({value.x, value.y}); }
 
 void Physics::Simulate(double delta) {
-  accumulator_ += delta;
+  if (!(delta > 0)) return;
+  accumulator_ = std::min(accumulator_ + delta, kMaxStepsPerFrame * kFixedStep + 1e-6);
   while (accumulator_ + 1e-9 >= kFixedStep) {
     accumulator_ -= kFixedStep;
     Step();

@@ -38,6 +38,13 @@ class b2World;
 
 namespace lf {
 
+// What Box2D is handed, which aborts on a value it cannot hold: a coordinate, speed or force
+// that is not a number becomes 0, one beyond the world's edge stops at it; an angle in degrees
+// is taken modulo a turn.
+inline constexpr float kWorldEdge = 1e6f;
+float Placeable(float value);
+float PlaceableAngle(float degrees);
+
 class Collider2D;
 class GameObject;
 class Rigidbody2D;
@@ -58,6 +65,9 @@ struct RaycastHit2D {
 class Physics {
  public:
   static constexpr double kFixedStep = 0.02;
+  // A frame catches up at most this many steps (one second); time beyond is dropped, so that a
+  // long stall or a huge frame time cannot hold a frame for ever.
+  static constexpr int kMaxStepsPerFrame = 50;
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
   static constexpr LayerMask kAllLayers{0xFFFFFFFFu};
@@ -71,7 +81,8 @@ class Physics {
   Physics& operator=(const Physics&) = delete;
 
   // Runs as many fixed steps as the time accumulated allows; after each step, delivers the
-  // contact-begin, contact-stay and trigger-enter events of that step.
+  // contact-begin, contact-stay and trigger-enter events of that step. A delta that is not a
+  // number or is below zero adds nothing.
   void Simulate(double delta);
 
   // Brings the world to the transforms now, as the start of a step does: new colliders join,

@@ -20,7 +20,20 @@ constexpr float kMinPolygonArea = 1e-6f;
 constexpr float kMinRadius = 0.5f * b2_linearSlop;
 constexpr float kMinSegment = b2_linearSlop;
 
+// A shape's point that Box2D can hold: a number, inside the world's edge.
+bool Holdable(float x, float y) { return std::abs(x) <= kWorldEdge && std::abs(y) <= kWorldEdge; }
+
 }  // namespace
+
+float Placeable(float value) {
+  if (std::isnan(value)) return 0;
+  return std::clamp(value, -kWorldEdge, kWorldEdge);
+}
+
+float PlaceableAngle(float degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  return std::fmod(degrees, 360.0f);
+}
 
 template <class T>
 void Physics::SwapRemove(std::vector<T*>& list, T& item) {
@@ -49,7 +62,7 @@ class Physics::Sink final : public ShapeSink {
     int n = 0;
     for (int i = 0; i < count; ++i) {
       b2Vec2 p(points[i].x, points[i].y);
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+      if (!Holdable(p.x, p.y)) return;
       bool unique = std::none_of(welded, welded + n, [&](const b2Vec2& q) {
         return b2DistanceSquared(p, q) < kWeldDistance * kWeldDistance;
       });
@@ -65,7 +78,7 @@ class Physics::Sink final : public ShapeSink {
   }
 
   void Circle(Vector2 center, float radius) override {
-    if (!(radius > kMinRadius) || !std::isfinite(radius)) return;
+    if (!(radius > kMinRadius) || !(radius <= kWorldEdge) || !Holdable(center.x, center.y)) return;
     b2CircleShape shape;
     shape.m_p.Set(center.x, center.y);
     shape.m_radius = radius;
@@ -73,6 +86,7 @@ class Physics::Sink final : public ShapeSink {
   }
 
   void Segment(Vector2 a, Vector2 b) override {
+    if (!Holdable(a.x, a.y) || !Holdable(b.x, b.y)) return;
     b2Vec2 v1(a.x, a.y), v2(b.x, b.y);
     if (!(b2DistanceSquared(v1, v2) > kMinSegment * kMinSegment)) return;
     b2EdgeShape shape;
@@ -144,8 +158,8 @@ void Physics::Build(Collider2D& c) {
     def.type = b2_staticBody;
     c.placedPosition_ = t.Position().XY();
     c.placedRotation_ = t.Rotation();
-    def.position.Set(c.placedPosition_.x, c.placedPosition_.y);
-    def.angle = c.placedRotation_ * kDeg2Rad;
+    def.position.Set(Placeable(c.placedPosition_.x), Placeable(c.placedPosition_.y));
+    def.angle = PlaceableAngle(c.placedRotation_) * kDeg2Rad;
     c.body_ = b2_->CreateBody(&def);
     c.rigidbody_ = nullptr;
   }
@@ -249,7 +263,8 @@ void Physics::SyncColliders() {
       Vector2 position = t.Position().XY();
       float rotation = t.Rotation();
       if (position != c.placedPosition_ || rotation != c.placedRotation_) {
-        c.body_->SetTransform({position.x, position.y}, rotation * kDeg2Rad);
+        c.body_->SetTransform({Placeable(position.x), Placeable(position.y)},
+                              PlaceableAngle(rotation) * kDeg2Rad);
         c.placedPosition_ = position;
         c.placedRotation_ = rotation;
         moved = true;
@@ -356,7 +371,8 @@ void Physics::SyncBodies() {
     Vector2 position = t.Position().XY();
     float rotation = t.Rotation();
     if (position != rb->syncedPosition_ || rotation != rb->syncedRotation_) {
-      body->SetTransform({position.x, position.y}, rotation * kDeg2Rad);
+      body->SetTransform({Placeable(position.x), Placeable(position.y)},
+                         PlaceableAngle(rotation) * kDeg2Rad);
       body->SetAwake(true);
       rb->syncedPosition_ = position;
       rb->syncedRotation_ = rotation;

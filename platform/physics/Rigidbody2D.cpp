@@ -38,11 +38,11 @@ void Rigidbody2D::MakeBody(b2World& world) {
   syncedRotation_ = t.Rotation();
   b2BodyDef def;
   def.type = ToBox2D(bodyType_);
-  def.position.Set(syncedPosition_.x, syncedPosition_.y);
-  def.angle = syncedRotation_ * kDeg2Rad;
+  def.position.Set(Placeable(syncedPosition_.x), Placeable(syncedPosition_.y));
+  def.angle = PlaceableAngle(syncedRotation_) * kDeg2Rad;
   if (bodyType_ != RigidbodyType2D::Static) {
-    def.linearVelocity.Set(velocity_.x, velocity_.y);
-    def.angularVelocity = angularVelocity_ * kDeg2Rad;
+    def.linearVelocity.Set(Placeable(velocity_.x), Placeable(velocity_.y));
+    def.angularVelocity = Placeable(angularVelocity_) * kDeg2Rad;
   }
   def.gravityScale = gravityScale;
   def.linearDamping = linearDamping;
@@ -67,7 +67,7 @@ Vector2 Rigidbody2D::Velocity() const {
 
 void Rigidbody2D::Velocity(Vector2 value) {
   if (body_) {
-    body_->SetLinearVelocity({value.x, value.y});
+    body_->SetLinearVelocity({Placeable(value.x), Placeable(value.y)});
   } else if (bodyType_ != RigidbodyType2D::Static) {
     velocity_ = value;
   }
@@ -79,7 +79,7 @@ float Rigidbody2D::AngularVelocity() const {
 
 void Rigidbody2D::AngularVelocity(float degreesPerSecond) {
   if (body_) {
-    body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+    body_->SetAngularVelocity(Placeable(degreesPerSecond) * kDeg2Rad);
   } else if (bodyType_ != RigidbodyType2D::Static) {
     angularVelocity_ = degreesPerSecond;
   }
@@ -88,9 +88,9 @@ void Rigidbody2D::AngularVelocity(float degreesPerSecond) {
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (!body_) return;
   if (mode == ForceMode2D::Impulse) {
-    body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    body_->ApplyLinearImpulseToCenter({Placeable(force.x), Placeable(force.y)}, true);
   } else {
-    body_->ApplyForceToCenter({force.x, force.y}, true);
+    body_->ApplyForceToCenter({Placeable(force.x), Placeable(force.y)}, true);
   }
 }
 

@@ -216,7 +216,8 @@ struct Store::Db {
     // Reading the header and every page here finds a damaged file now, while it can still be
     // moved aside, rather than at the first save.
     std::string verdict;
-    if ((rc = RunOne(handle, "PRAGMA quick_check", &verdict)) != SQLITE_OK) {
+    // The full check: a quick one passes keys out of order, where a save is then lost.
+    if ((rc = RunOne(handle, "PRAGMA integrity_check", &verdict)) != SQLITE_OK) {
       return Failed(handle, rc);
     }
     if (verdict != "ok") {

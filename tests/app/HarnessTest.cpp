@@ -79,12 +79,27 @@ TEST_F(HarnessTest, ExitStatusTellsHowTheRunEnded) {
       {Headless({"--level", "61"}), 1, "bad value '61' for --level"},
       {Headless({"--level", "60"}), 1, "level 60 has no layout yet"},
       {Headless({"--scene", "Nowhere"}), 1, "Scene 'Nowhere' is not in the scene list"},
+      {Headless({"--script", dir.path().string()}), 2, "is a directory"},
+      {Headless({"--until", "nan"}), 1, "bad value 'nan' for --until"},
+      {Headless({"--until", "inf"}), 1, "bad value 'inf' for --until"},
+      {Headless({"--dt", "nan"}), 1, "bad value 'nan' for --dt"},
+      {Headless({"--dt", "1e308"}), 1, "bad value '1e308' for --dt"},
+      {Headless({"--script", Script("at 0 drag 1e308 0 inf nan\n")}), 2, "drag takes"},
   };
   for (const Case& c : cases) {
     auto run = test::RunGame(c.args);
     EXPECT_EQ(run.exitCode, c.exit) << c.args.back() << "\n" << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
   }
+}
+
+// A damaged store's name or SQLite's words on it can reach the log as bytes that are not UTF-8.
+TEST_F(HarnessTest, TheDumpKeepsTextThatIsNotUtf8) {
+  auto run = test::RunGame(Headless(
+      {"--script", Script("at 0 store-set Name caf\xE9 \xFF\nat 0 dump " + Out("d.json") + "\n")}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto dump = test::ReadJson(Out("d.json"));
+  EXPECT_EQ(dump["store"]["Name"], "caf\xEF\xBF\xBD \xEF\xBF\xBD") << "each bad byte a U+FFFD";
 }
 
 TEST_F(HarnessTest, UntilStopsAtThatGameTime) {

@@ -302,6 +302,21 @@ TEST_F(StoreTest, AFileThatIsNotAStoreIsMovedAsideAndTheStoreStartsEmpty) {
        },
        false},
       {"a directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }, false},
+      // Found by fuzzing: a quick check passes it, and a save to it is lost on the next read.
+      {"a store whose keys are out of order",
+       [](const fs::path& f) {
+         {
+           Store store(f);
+           store.SetString("CurrentSkin", "Blue");
+           store.SetInt("Points", 9);
+           ASSERT_TRUE(store.Save());
+         }
+         std::string bytes = ReadBytes(f);
+         std::size_t at = bytes.find("CurrentSkin");
+         ASSERT_NE(at, std::string::npos);
+         WriteBytes(f, bytes.replace(at, 11, "PointstSkin"));
+       },
+       false},
   };
 
   for (const Case& c : cases) {

@@ -5,10 +5,38 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace lf::test {
+namespace {
+
+// Under the address sanitizer the game starts with Mesa's modules preloaded (after the
+// sanitizer's runtime, which must come first), so that they stay loaded to the end and their
+// few kept allocations are reachable rather than leaks in frames without a name.
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+#if defined(__SANITIZE_ADDRESS__)
+  std::ifstream maps("/proc/self/maps");
+  std::string runtime;
+  for (std::string line; runtime.empty() && std::getline(maps, line);) {
+    if (auto at = line.find('/'); at != std::string::npos && line.find("libasan.so") != line.npos) {
+      runtime = line.substr(at);
+    }
+  }
+  if (!runtime.empty()) {
+    std::erase_if(env, [](const std::string& e) { return e.rfind("LD_PRELOAD=", 0) == 0; });
+    env.push_back("LD_PRELOAD=" + runtime +
+                  " /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so libEGL_mesa.so.0 libGLX_mesa.so.0");
+  }
+#endif
+  return env;
+}
+
+}  // namespace
 
 GameRun RunGame(const std::vector<std::string>& args) {
   std::vector<std::string> all = {LINEFALL_GAME_BINARY};
@@ -25,8 +53,12 @@ GameRun RunGame(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {

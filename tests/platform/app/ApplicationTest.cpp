@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/app/Settings.h"
 #include "platform/log/Log.h"
@@ -33,7 +35,8 @@ TEST(Application, OpensOnlyWebAddresses) {
   for (const Case& c : cases) {
     Log::Clear();
     EXPECT_EQ(app.OpenURL(c.url), c.opened) << c.url;
-    EXPECT_EQ(Log::Lines().front().rfind(c.opened ? "Open link: " : "Refused to open", 0), 0u) << c.url;
+    EXPECT_EQ(Log::Lines().front().rfind(c.opened ? "Open link: " : "Refused to open", 0), 0u)
+        << c.url;
   }
   EXPECT_EQ(app.OpenedUrls().size(), std::size(cases)) << "every address asked for is recorded";
   Log::Echo(true);
@@ -53,7 +56,8 @@ TEST(Settings, FileValuesOverDefaultsAndUnknownMembersAreErrorLines) {
   EXPECT_FALSE(s.Bool("ads.fill"));
   EXPECT_EQ(s.Number("ads.loadSeconds"), 0.5);
   EXPECT_EQ(s.Number("ads.rewardedSeconds"), 5) << "a default";
-  EXPECT_EQ(s.String("storeUrl"), "https://play.google.com") << "a value of the wrong type is refused";
+  EXPECT_EQ(s.String("storeUrl"), "https://play.google.com")
+      << "a value of the wrong type is refused";
   auto lines = Log::Lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("unknown setting 'adz'"), std::string::npos);
@@ -65,6 +69,51 @@ TEST(Settings, FileValuesOverDefaultsAndUnknownMembersAreErrorLines) {
   broken.Load(file, true);
   EXPECT_EQ(broken.String("storeUrl"), "https://play.google.com");
   EXPECT_EQ(Log::Count(), 1u);
+  Log::Echo(true);
+}
+
+// A settings file that is not a file, is nested without end or holds a flood of stray keys gives
+// the defaults and one error line, and never takes the game down.
+TEST(Settings, HostileFilesGiveTheDefaultsAndOneLine) {
+  test::TempDir dir;
+  auto file = dir.path() / "settings.json";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  };
+  std::string manyKeys = "{";
+  for (int i = 0; i < 100000; ++i) manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": 1";
+  manyKeys += ", \"storeUrl\": \"https://example.com\"}";
+  const Case cases[] = {
+      {"a directory", [&] { std::filesystem::create_directories(file); }, "is a directory"},
+      {"deep nesting",
+       [&] { std::ofstream(file) << std::string(100000, '[') << std::string(100000, ']'); },
+       "nested deeper than 64 levels"},
+      {"deep objects",
+       [&] {
+         std::ofstream out(file);
+         for (int i = 0; i < 100000; ++i) out << "{\"a\":";
+         out << 1 << std::string(100000, '}');
+       },
+       "nested deeper than 64 levels"},
+      {"a number beyond a double", [&] { std::ofstream(file) << R"({"ads": {"fill": 1e999}})"; },
+       "not a JSON object"},
+      {"100000 unknown keys", [&] { std::ofstream(file) << manyKeys; },
+       "unknown settings 'k0', 'k1', 'k10', 'k100', 'k1000' and 99995 more ignored"},
+  };
+  Log::Echo(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(file);
+    c.make();
+    Log::Clear();
+    Settings s;
+    s.Load(file, true);
+    EXPECT_TRUE(s.Bool("ads.fill"));
+    ASSERT_EQ(Log::Count(), 1u);
+    EXPECT_NE(Log::Lines()[0].find(c.says), std::string::npos) << Log::Lines()[0];
+  }
   Log::Echo(true);
 }
 

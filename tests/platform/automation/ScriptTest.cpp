@@ -54,6 +54,13 @@ TEST(Script, ReadsEveryStep) {
   EXPECT_EQ(s[17].kind, K::Quit);
 }
 
+TEST(Script, AnEnormousWrongLineIsNotRepeatedWhole) {
+  std::string error;
+  EXPECT_FALSE(ParseScript("at 1 fly " + std::string(1'000'000, 'x') + "\n", "s", "/", error));
+  EXPECT_LT(error.size(), 300u);
+  EXPECT_EQ(error.rfind("s:1: unknown step", 0), 0u) << error.substr(0, 200);
+}
+
 TEST(Script, RefusesMalformedLinesNamingThem) {
   struct Case {
     const char* text;
@@ -73,6 +80,15 @@ TEST(Script, RefusesMalformedLinesNamingThem) {
       {"at 1 dump\n", "s:1: dump takes FILE"},
       {"at 1 store-set Points\n", "s:1: store-set takes KEY VALUE"},
       {"during 1 quit\n", "s:1: a step starts with"},
+      // Numbers that would never let a run end, or that no position can hold.
+      {"at nan quit\n", "s:1: the time must be a number"},
+      {"at inf quit\n", "s:1: the time must be a number"},
+      {"at 1e308 quit\n", "s:1: the time must be a number"},
+      {"at 80000 quit\nafter 80000 quit\n", "s:2: the run would last more than 86400"},
+      {"at 1 tap inf nan\n", "s:1: tap takes X Y"},
+      {"at 1 drag 1e308 0 1 1\n", "s:1: drag takes X1 Y1 X2 Y2"},
+      {"at 1 drag 0 0 1 1 nan\n", "s:1: drag takes X1 Y1 X2 Y2"},
+      {"at 1 key back inf\n", "s:1: S must be a number of seconds"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -241,5 +241,63 @@ TEST_F(ContentTest, CheckingContentListsEveryError) {
             std::string::npos);
 }
 
+// Numbers a float or the field's integer cannot hold, and places the physics cannot hold, stop
+// the load instead of reaching the game as infinities or wrapped integers.
+TEST_F(ContentTest, ValuesOutOfRangeAreErrors) {
+  struct Case {
+    const char* objects;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([{"name": "A", "pos": [1e308, 0]}])", "scenes/Main.json#/objects/0/pos: the number"},
+      {R"([{"name": "A", "pos": [0, -2e5]}])", "scenes/Main.json#/objects/0/pos: the value"},
+      {R"([{"name": "A", "rot": 1e300}])", "scenes/Main.json#/objects/0/rot: the number"},
+      {R"([{"name": "A", "scale": 1e39}])", "scenes/Main.json#/objects/0/scale: the number"},
+      {R"([{"name": "A", "scale": [1, 3e5]}])", "scenes/Main.json#/objects/0/scale: the value"},
+      {R"([{"name": "A", "layer": 4294967296}])", "scenes/Main.json#/objects/0/layer: unknown"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "real": -1e39}]}])",
+       "components/0/real: the number -1e+39 is out of range"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "number": 2147483648}]}])",
+       "components/0/number: the integer 2147483648 is out of range"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "number": 18446744073709551615}]}])",
+       "components/0/number: the integer 18446744073709551615 is out of range"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "mood": 99999999999}]}])",
+       "components/0/mood: the integer 99999999999 is out of range"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "mask": 4294967296}]}])",
+       "components/0/mask: the layer mask 4294967296 is out of range"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "point": [0, 1e40]}]}])",
+       "components/0/point: the number 1e+40 is out of range"},
+  };
+  for (const Case& c : cases) {
+    std::string error = LoadScene(c.objects);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.objects << "\n gave: " << error;
+    EXPECT_EQ(scene, nullptr);
+  }
+}
+
+TEST_F(ContentTest, NestingDeeperThanContentEverIsRefused) {
+  for (std::size_t depth : {std::size_t{65}, std::size_t{300000}}) {
+    std::string error = LoadScene(std::string(depth, '[') + std::string(depth, ']'));
+    EXPECT_NE(error.find("Main.json: nested deeper than 64 levels"), std::string::npos) << error;
+    EXPECT_EQ(scene, nullptr);
+  }
+  // Brackets inside strings are text, not nesting.
+  EXPECT_EQ(LoadScene(R"([{"name": ")" + std::string(200, '[') + R"("}])"), "");
+}
+
+TEST_F(ContentTest, NumbersBeyondADoubleAreMalformedJson) {
+  std::string error = LoadScene(R"([{"name": "A", "pos": [2e308, 0]}])");
+  EXPECT_NE(error.find("Main.json: malformed JSON"), std::string::npos) << error;
+  EXPECT_EQ(scene, nullptr);
+}
+
+TEST_F(ContentTest, ProjectSettingsRefuseAGravityOutOfRange) {
+  folder.Write("project.json", R"({"scenes": ["Main"], "gravity": [0, -1e300]})");
+  std::string error;
+  ProjectSettings settings = ProjectSettings::Load(folder.path() / "project.json", error);
+  EXPECT_NE(error.find("gravity"), std::string::npos) << error;
+  EXPECT_EQ(settings.gravity[1], -9.81f);
+}
+
 }  // namespace
 }  // namespace lf

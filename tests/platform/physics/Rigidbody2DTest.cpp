@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "PhysicsTesting.h"
 #include "platform/automation/StateDump.h"
@@ -170,6 +171,50 @@ TEST_F(Rigidbody2DTest, TheDumpShowsTheTypeAndVelocity) {
   EXPECT_EQ(dump["Rigidbody2D"]["velocity"], nlohmann::json::array({1.5f, -2.0f}));
   EXPECT_EQ(dump["CircleCollider2D"]["enabled"], false);
   EXPECT_EQ(dump["CircleCollider2D"]["radius"], 0.25f);
+}
+
+// Box2D aborts the process on a position it cannot hold; game code and input can produce any
+// float. Bodies and static colliders are placed where Box2D can hold them instead.
+TEST_F(Rigidbody2DTest, PositionsAndSpeedsBeyondTheWorldAreHeldAtItsEdge) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vector2 position;
+  };
+  const Case cases[] = {
+      {"huge", {1e30f, -1e30f}}, {"infinite", {inf, -inf}}, {"not a number", {nan, nan}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& wall = StaticBox(std::string("Wall ") + c.name, c.position, {1, 1});
+    Rigidbody2D& ball = Ball(std::string("Ball ") + c.name, c.position);
+    Steps(1);
+    ball.transform().Position(c.position);
+    ball.transform().Rotation(nan);
+    wall.transform().Position(c.position);
+    ball.Velocity(c.position);
+    ball.AddForce(c.position, ForceMode2D::Impulse);
+    Steps(2);
+    // Where the edge held it, give or take what its speed carried it in two steps.
+    const Vector3 p = ball.transform().Position();
+    EXPECT_LE(std::abs(p.x), kWorldEdge + 10) << p.x;
+    EXPECT_LE(std::abs(p.y), kWorldEdge + 10) << p.y;
+  }
+  // The world goes on: a ball in the field still falls.
+  Rigidbody2D& ball = Ball("Faller", {0, 5});
+  Steps(10);
+  EXPECT_LT(ball.transform().Position().y, 5);
+}
+
+TEST_F(Rigidbody2DTest, AHugeOrNonsenseFrameTimeIsNotCaughtUpForEver) {
+  Rigidbody2D& ball = Ball("Ball", {0, 0});
+  ball.gravityScale = 0;
+  ball.Velocity({1, 0});
+  physics().Simulate(std::numeric_limits<double>::quiet_NaN());
+  physics().Simulate(-1);
+  EXPECT_EQ(ball.transform().Position().x, 0);
+  physics().Simulate(1e308);
+  EXPECT_NEAR(ball.transform().Position().x, Physics::kMaxStepsPerFrame * kStep, 1e-3);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// The content loader on any bytes: the input is one file of the game's content (a scene, a
+// template, a data asset such as the level list or a catalogue, or project.json), loaded among
+// the shipped files so that its references to templates and sprites resolve.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/Game.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/app/BuildInfo.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/Project.h"
+#include "platform/engine/Engine.h"
+
+#ifndef LINEFALL_FUZZ_KIND
+#error "LINEFALL_FUZZ_KIND names the content kind: scene, template, data or project"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace linefall;
+
+constexpr std::string_view kKind = LINEFALL_FUZZ_KIND;
+
+// A content folder of links to the shipped files, with room for the input beside them.
+fs::path MakeContent() {
+  const fs::path shipped = lf::build::kContentDir;
+  const fs::path root = fuzz::Scratch() / "content";
+  for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
+    const fs::path target = root / fs::relative(entry.path(), shipped);
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else {
+      fs::create_directories(target.parent_path());
+      fs::create_symlink(entry.path(), target);
+    }
+  }
+  return root;
+}
+
+fs::path InputFile(const fs::path& root) {
+  if (kKind == "project") return root / "project.json";
+  return root / (std::string(kKind) + (kKind == "data" ? "" : "s")) / "fuzz.json";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::QuietLog();
+  std::string error;
+  lf::ProjectSettings::Current() =
+      lf::ProjectSettings::Load(fs::path(lf::build::kContentDir) / "project.json", error);
+  lf::RegisterEngineTypes();
+  RegisterGameTypes();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fs::path root = MakeContent();
+  static const fs::path input = InputFile(root);
+  fs::remove(input);
+  fuzz::WriteFile(input, data, size);
+  if (kKind == "project") {
+    std::string error;
+    lf::ProjectSettings settings = lf::ProjectSettings::Load(input, error);
+    (void)settings.LayerIndex("Ball");
+  } else {
+    lf::AssetDatabase db({root, lf::build::kAssetDir});
+    lf::RegisterEngineAssetKinds(db);
+    std::string error;
+    (void)db.Find(kKind, "fuzz", &error);
+  }
+  fuzz::ForgetLog();
+  return 0;
+}

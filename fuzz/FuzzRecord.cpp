@@ -1,0 +1,21 @@
+// The remote configuration's records on any text: the update record and the more-games record
+// are read from whatever the server sent as their values.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/content/JsonRecord.h"
+#include "services/AppUpdateManager.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  linefall::fuzz::QuietLog();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto text = linefall::fuzz::Text(data, size);
+  (void)lf::RecordFromJson<linefall::UpdateData>(text, "update_data");
+  (void)lf::RecordFromJson<linefall::MoreGamesData>(text, "more_games");
+  linefall::fuzz::ForgetLog();
+  return 0;
+}
