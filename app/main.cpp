@@ -7,8 +7,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "core/Constance.h"
-#include "gameplay/LevelData.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/app/GameFolders.h"
 #include "platform/content/ContentLoader.h"

@@ -2,18 +2,18 @@
 // (re)loading the gameplay scene, and replaying every shipped solution.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/Game.h"
-#include "core/Constance.h"
-#include "drawing/LineDemo.h"
-#include "gameplay/BallScript.h"
-#include "gameplay/BounceBallScript.h"
-#include "gameplay/GamePlayUIManager.h"
+#include "game/core/Constance.h"
+#include "game/drawing/LineDemo.h"
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/BounceBallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/automation/Automation.h"
 #include "platform/log/Log.h"
@@ -27,8 +27,8 @@ using namespace linefall;
 struct Game {
   explicit Game(int level) {
     Log::Echo(false);
-    dir = std::filesystem::temp_directory_path() / ("linefall-gameplay-bench-" + std::to_string(getpid()) +
-                                                    "-" + std::to_string(level));
+    dir = std::filesystem::temp_directory_path() /
+          ("linefall-gameplay-bench-" + std::to_string(getpid()) + "-" + std::to_string(level));
     std::filesystem::remove_all(dir);
     ResetRunState();
     Constance::Currentlevel = level - 1;
@@ -118,16 +118,18 @@ void ReplayEverySolution(benchmark::State& state) {
       char name[32];
       std::snprintf(name, sizeof name, "level-%02d.txt", level);
       std::string error;
-      auto script = ParseScript(Read(std::filesystem::path(build::kContentDir) / "solutions" / name),
-                                name, "/", error);
+      auto script = ParseScript(
+          Read(std::filesystem::path(build::kContentDir) / "solutions" / name), name, "/", error);
       Automation automation(*game.engine, std::move(*script), MakeAutomationHooks(*game.engine));
       game.engine->SetObserver(&automation);
       const std::string won = "LevelComPlete" + std::to_string(level - 1);
-      while (game.engine->clock().Now() < 20 && !game.engine->store().HasKey(won)) game.engine->Tick();
+      while (game.engine->clock().Now() < 20 && !game.engine->store().HasKey(won))
+        game.engine->Tick();
       game.engine->SetObserver(nullptr);
       if (!game.engine->store().HasKey(won)) state.SkipWithError("a solution did not win");
       gameSeconds += game.engine->clock().Now();
-      wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      wallSeconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
   }
   state.counters["game_s_per_replay"] = gameSeconds / static_cast<double>(state.iterations());

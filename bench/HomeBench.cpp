@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
-#include "level_objects/ButtonAnimation.h"
+#include "game/level_objects/ButtonAnimation.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"
 #include "platform/ui/SkeletonGraphic.h"

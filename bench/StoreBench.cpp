@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Constance.h"
+#include "game/core/Constance.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
+#include "game/services/AppUpdateManager.h"
 #include "platform/content/JsonRecord.h"
-#include "services/AppUpdateManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   linefall::fuzz::QuietLog();

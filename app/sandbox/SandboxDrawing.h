@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "drawing/Line.h"
+#include "game/drawing/Line.h"
 #include "platform/content/Field.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"

@@ -1,7 +1,7 @@
-#include "audio/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
-#include "core/Constance.h"
-#include "core/EnumFields.h"
+#include "game/core/Constance.h"
+#include "game/core/EnumFields.h"
 #include "platform/log/Log.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/random/Random.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Enums.h"
+#include "game/core/Enums.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/object/Behaviour.h"

@@ -1,4 +1,4 @@
-#include "core/Constance.h"
+#include "game/core/Constance.h"
 
 #include "platform/store/Store.h"
 

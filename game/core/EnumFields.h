@@ -1,7 +1,7 @@
 // The shared enumerations' names for content and the state dump.
 #pragma once
 
-#include "core/Enums.h"
+#include "game/core/Enums.h"
 #include "platform/content/Field.h"
 
 LF_ENUM_NAMES(linefall::SceneName, "SplashScene", "Home", "LevelSelection", "Shop", "GamePlay");

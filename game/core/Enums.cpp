@@ -1,4 +1,4 @@
-#include "core/Enums.h"
+#include "game/core/Enums.h"
 
 #include <array>
 

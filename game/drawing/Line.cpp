@@ -1,8 +1,8 @@
-#include "drawing/Line.h"
+#include "game/drawing/Line.h"
 
 #include <cmath>
 
-#include "drawing/LineDemo.h"
+#include "game/drawing/LineDemo.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/time/Time.h"

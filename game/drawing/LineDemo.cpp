@@ -1,6 +1,6 @@
-#include "drawing/LineDemo.h"
+#include "game/drawing/LineDemo.h"
 
-#include "gameplay/GamePlayUIManager.h"
+#include "game/gameplay/GamePlayUIManager.h"
 #include "platform/input/Input.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"

@@ -4,8 +4,8 @@
 // is shorter than it is wide (a tap, not a stroke).
 #pragma once
 
-#include "drawing/Line.h"
-#include "drawing/LineFactory.h"
+#include "game/drawing/Line.h"
+#include "game/drawing/LineFactory.h"
 
 namespace linefall {
 

@@ -1,4 +1,4 @@
-#include "drawing/LineFactory.h"
+#include "game/drawing/LineFactory.h"
 
 #include "platform/log/Log.h"
 #include "platform/object/World.h"

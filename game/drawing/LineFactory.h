@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "drawing/Line.h"
+#include "game/drawing/Line.h"
 #include "platform/content/Template.h"
 
 namespace linefall {

@@ -1,12 +1,14 @@
-#include "gameplay/BallScript.h"
+#include "game/gameplay/BallScript.h"
 
-#include "audio/SoundManager.h"
-#include "core/Constance.h"
-#include "gameplay/BounceBallScript.h"
-#include "gameplay/GamePlayUIManager.h"
-#include "level_objects/Target.h"
-#include "menus/SceneHandler.h"
-#include "menus/ShopDataManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/BounceBallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/level_objects/Target.h"
+#include "game/menus/SceneHandler.h"
+#include "game/menus/ShopDataManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsDetail.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
@@ -14,8 +16,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/tween/Tween.h"
-#include "services/AdManager.h"
-#include "services/AnalyticsDetail.h"
 
 namespace linefall {
 namespace {

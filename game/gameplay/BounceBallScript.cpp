@@ -1,7 +1,7 @@
-#include "gameplay/BounceBallScript.h"
+#include "game/gameplay/BounceBallScript.h"
 
-#include "gameplay/GamePlayUIManager.h"
-#include "menus/SceneHandler.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/menus/SceneHandler.h"
 #include "platform/content/Field.h"
 #include "platform/time/Time.h"
 

@@ -1,11 +1,14 @@
-#include "gameplay/GamePlayUIManager.h"
+#include "game/gameplay/GamePlayUIManager.h"
 
-#include "audio/SoundManager.h"
-#include "core/Constance.h"
-#include "gameplay/BallScript.h"
-#include "level_objects/Frame.h"
-#include "menus/SceneHandler.h"
-#include "menus/ShopDataManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/BallScript.h"
+#include "game/level_objects/Frame.h"
+#include "game/menus/SceneHandler.h"
+#include "game/menus/ShopDataManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/AppUpdateManager.h"
+#include "game/services/BackKey.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
@@ -13,9 +16,6 @@
 #include "platform/store/Store.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
-#include "services/AdManager.h"
-#include "services/AppUpdateManager.h"
-#include "services/BackKey.h"
 
 namespace linefall {
 namespace {

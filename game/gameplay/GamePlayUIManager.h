@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelData.h"
-#include "menus/PopupPanel.h"
+#include "game/gameplay/LevelData.h"
+#include "game/menus/PopupPanel.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
 #include "platform/render/Sprite.h"

@@ -1,4 +1,4 @@
-#include "gameplay/LevelData.h"
+#include "game/gameplay/LevelData.h"
 
 #include <algorithm>
 

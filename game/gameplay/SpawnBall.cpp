@@ -1,4 +1,4 @@
-#include "gameplay/SpawnBall.h"
+#include "game/gameplay/SpawnBall.h"
 
 #include "platform/content/Field.h"
 #include "platform/random/Random.h"

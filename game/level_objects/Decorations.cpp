@@ -1,4 +1,4 @@
-#include "level_objects/Decorations.h"
+#include "game/level_objects/Decorations.h"
 
 #include <cmath>
 

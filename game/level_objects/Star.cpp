@@ -1,8 +1,8 @@
-#include "level_objects/Star.h"
+#include "game/level_objects/Star.h"
 
-#include "audio/SoundManager.h"
-#include "core/Constance.h"
-#include "gameplay/GamePlayUIManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/GamePlayUIManager.h"
 #include "platform/content/Field.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider2D.h"

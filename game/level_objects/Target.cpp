@@ -1,4 +1,4 @@
-#include "level_objects/Target.h"
+#include "game/level_objects/Target.h"
 
 #include "platform/content/Field.h"
 #include "platform/object/GameObject.h"

@@ -1,20 +1,20 @@
-#include "menus/HomeSceneUIManager.h"
+#include "game/menus/HomeSceneUIManager.h"
 
 #include <array>
 #include <utility>
 
-#include "audio/SoundManager.h"
-#include "core/Constance.h"
-#include "gameplay/LevelData.h"
-#include "menus/PopupPanel.h"
-#include "menus/SceneHandler.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/LevelData.h"
+#include "game/menus/PopupPanel.h"
+#include "game/menus/SceneHandler.h"
+#include "game/services/AdManager.h"
+#include "game/services/AppUpdateManager.h"
+#include "game/services/BackKey.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
-#include "services/AdManager.h"
-#include "services/AppUpdateManager.h"
-#include "services/BackKey.h"
 
 namespace linefall {
 namespace {

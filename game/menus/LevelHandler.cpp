@@ -1,15 +1,15 @@
-#include "menus/LevelHandler.h"
+#include "game/menus/LevelHandler.h"
 
 #include <string>
 
-#include "audio/SoundManager.h"
-#include "core/Constance.h"
-#include "gameplay/LevelData.h"
-#include "menus/SceneHandler.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/LevelData.h"
+#include "game/menus/SceneHandler.h"
+#include "game/services/AnalyticsDetail.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
-#include "services/AnalyticsDetail.h"
 
 namespace linefall {
 

@@ -1,13 +1,13 @@
-#include "menus/LevelSelectionUIHandler.h"
+#include "game/menus/LevelSelectionUIHandler.h"
 
-#include "audio/SoundManager.h"
-#include "menus/SceneHandler.h"
+#include "game/audio/SoundManager.h"
+#include "game/menus/SceneHandler.h"
+#include "game/services/BackKey.h"
+#include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/tween/Tween.h"
-#include "services/BackKey.h"
-#include "services/StoreLink.h"
 
 namespace linefall {
 namespace {

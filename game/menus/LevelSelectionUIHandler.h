@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "menus/LevelHandler.h"
+#include "game/menus/LevelHandler.h"
 #include "platform/object/Behaviour.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"

@@ -1,4 +1,4 @@
-#include "menus/PopupPanel.h"
+#include "game/menus/PopupPanel.h"
 
 #include "platform/tween/Tween.h"
 

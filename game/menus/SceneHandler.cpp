@@ -1,4 +1,4 @@
-#include "menus/SceneHandler.h"
+#include "game/menus/SceneHandler.h"
 
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"

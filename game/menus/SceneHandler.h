@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Enums.h"
+#include "game/core/Enums.h"
 #include "platform/object/Behaviour.h"
 
 namespace linefall {

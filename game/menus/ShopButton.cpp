@@ -1,12 +1,12 @@
-#include "menus/ShopButton.h"
+#include "game/menus/ShopButton.h"
 
-#include "audio/SoundManager.h"
-#include "core/Constance.h"
-#include "menus/ShopDataManager.h"
-#include "menus/ShopUIManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Constance.h"
+#include "game/menus/ShopDataManager.h"
+#include "game/menus/ShopUIManager.h"
+#include "game/services/AdManager.h"
 #include "platform/content/Field.h"
 #include "platform/object/GameObject.h"
-#include "services/AdManager.h"
 
 namespace linefall {
 namespace {

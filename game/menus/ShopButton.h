@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "menus/ShopData.h"
+#include "game/menus/ShopData.h"
+#include "game/services/IAdProvider.h"
 #include "platform/object/Behaviour.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "services/IAdProvider.h"
 
 namespace linefall {
 

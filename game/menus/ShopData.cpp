@@ -1,4 +1,4 @@
-#include "menus/ShopData.h"
+#include "game/menus/ShopData.h"
 
 #include "platform/content/Field.h"
 

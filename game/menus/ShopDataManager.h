@@ -2,7 +2,7 @@
 // in the catalogues on every read.
 #pragma once
 
-#include "menus/ShopData.h"
+#include "game/menus/ShopData.h"
 #include "platform/object/Behaviour.h"
 
 namespace linefall {

@@ -1,15 +1,15 @@
-#include "menus/ShopUIManager.h"
+#include "game/menus/ShopUIManager.h"
 
 #include <string>
 #include <type_traits>
 
-#include "audio/SoundManager.h"
-#include "core/Constance.h"
-#include "menus/SceneHandler.h"
-#include "menus/ShopDataManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Constance.h"
+#include "game/menus/SceneHandler.h"
+#include "game/menus/ShopDataManager.h"
+#include "game/services/BackKey.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
-#include "services/BackKey.h"
 
 namespace linefall {
 namespace {

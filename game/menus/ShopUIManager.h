@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "menus/ShopButton.h"
+#include "game/menus/ShopButton.h"
 #include "platform/object/Behaviour.h"
 #include "platform/ui/Text.h"
 

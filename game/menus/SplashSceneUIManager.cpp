@@ -1,6 +1,6 @@
-#include "menus/SplashSceneUIManager.h"
+#include "game/menus/SplashSceneUIManager.h"
 
-#include "menus/SceneHandler.h"
+#include "game/menus/SceneHandler.h"
 #include "platform/content/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Screen.h"

@@ -1,4 +1,4 @@
-#include "services/AdManager.h"
+#include "game/services/AdManager.h"
 
 #include "platform/app/Settings.h"
 #include "platform/content/Field.h"

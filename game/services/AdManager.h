@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "game/services/IAdProvider.h"
 #include "platform/object/Behaviour.h"
 #include "platform/sdk/AdSdk.h"
-#include "services/IAdProvider.h"
 
 namespace linefall {
 

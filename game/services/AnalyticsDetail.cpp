@@ -1,4 +1,4 @@
-#include "services/AnalyticsDetail.h"
+#include "game/services/AnalyticsDetail.h"
 
 #include "platform/object/KeptInstance.h"
 #include "platform/sdk/PlatformServices.h"

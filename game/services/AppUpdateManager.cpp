@@ -1,4 +1,4 @@
-#include "services/AppUpdateManager.h"
+#include "game/services/AppUpdateManager.h"
 
 #include <ctime>
 

@@ -1,8 +1,8 @@
-#include "services/BackKey.h"
+#include "game/services/BackKey.h"
 
+#include "game/services/AdManager.h"
+#include "game/services/InternetChecking.h"
 #include "platform/input/Input.h"
-#include "services/AdManager.h"
-#include "services/InternetChecking.h"
 
 namespace linefall {
 

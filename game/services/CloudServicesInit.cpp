@@ -1,4 +1,4 @@
-#include "services/CloudServicesInit.h"
+#include "game/services/CloudServicesInit.h"
 
 #include "platform/log/Log.h"
 #include "platform/object/KeptInstance.h"

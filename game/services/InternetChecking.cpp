@@ -1,6 +1,6 @@
-#include "services/InternetChecking.h"
+#include "game/services/InternetChecking.h"
 
-#include "menus/PopupPanel.h"
+#include "game/menus/PopupPanel.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"

@@ -1,10 +1,10 @@
-#include "services/MoreBtns.h"
+#include "game/services/MoreBtns.h"
 
-#include "audio/SoundManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/services/AppUpdateManager.h"
 #include "platform/app/Application.h"
 #include "platform/object/GameObject.h"
 #include "platform/store/Store.h"
-#include "services/AppUpdateManager.h"
 
 namespace linefall {
 

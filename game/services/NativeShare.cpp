@@ -1,12 +1,12 @@
-#include "services/NativeShare.h"
+#include "game/services/NativeShare.h"
 
 #include <filesystem>
 
+#include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/PlatformServices.h"
-#include "services/StoreLink.h"
 
 namespace linefall {
 

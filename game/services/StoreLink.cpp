@@ -1,4 +1,4 @@
-#include "services/StoreLink.h"
+#include "game/services/StoreLink.h"
 
 #include "platform/app/Settings.h"
 

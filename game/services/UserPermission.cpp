@@ -1,4 +1,4 @@
-#include "services/UserPermission.h"
+#include "game/services/UserPermission.h"
 
 #include "platform/log/Log.h"
 #include "platform/sdk/PlatformServices.h"

@@ -1,10 +1,10 @@
-#include "audio/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "core/Constance.h"
+#include "game/core/Constance.h"
 #include "platform/content/Registry.h"
 #include "platform/log/Log.h"
 #include "support/GameSession.h"

@@ -1,4 +1,4 @@
-#include "core/Constance.h"
+#include "game/core/Constance.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

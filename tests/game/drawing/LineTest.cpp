@@ -1,11 +1,11 @@
-#include "drawing/Line.h"
+#include "game/drawing/Line.h"
 
 #include <gtest/gtest.h>
 
-#include "drawing/Extensions.h"
-#include "drawing/LineDemo.h"
-#include "gameplay/BallScript.h"
-#include "gameplay/GamePlayUIManager.h"
+#include "game/drawing/Extensions.h"
+#include "game/drawing/LineDemo.h"
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
 #include "platform/content/Template.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

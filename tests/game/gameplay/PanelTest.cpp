@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/Constance.h"
-#include "gameplay/BallScript.h"
-#include "gameplay/GamePlayUIManager.h"
-#include "services/InternetChecking.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/services/InternetChecking.h"
 #include "support/GameSession.h"
 
 namespace linefall {

@@ -1,9 +1,9 @@
-#include "gameplay/BounceBallScript.h"
+#include "game/gameplay/BounceBallScript.h"
 
 #include <gtest/gtest.h>
 
-#include "gameplay/BallScript.h"
-#include "gameplay/GamePlayUIManager.h"
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
 #include "support/GameSession.h"
 
 namespace linefall {

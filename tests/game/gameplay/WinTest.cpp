@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Constance.h"
-#include "gameplay/BallScript.h"
-#include "gameplay/GamePlayUIManager.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/store/Store.h"

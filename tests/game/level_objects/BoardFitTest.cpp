@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "level_objects/Frame.h"
+#include "game/level_objects/Frame.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderTesting.h"
 #include "platform/render/Video.h"

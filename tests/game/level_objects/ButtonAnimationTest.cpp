@@ -1,4 +1,4 @@
-#include "level_objects/ButtonAnimation.h"
+#include "game/level_objects/ButtonAnimation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "level_objects/Frame.h"
+#include "game/level_objects/Frame.h"
 
 #include <gtest/gtest.h>
 
-#include "menus/ShopDataManager.h"
+#include "game/menus/ShopDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"

@@ -1,10 +1,10 @@
-#include "level_objects/Star.h"
+#include "game/level_objects/Star.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Constance.h"
-#include "gameplay/BallScript.h"
-#include "gameplay/GamePlayUIManager.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
 #include "platform/store/Store.h"
 #include "support/GameSession.h"
 

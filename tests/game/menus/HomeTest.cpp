@@ -1,12 +1,12 @@
-#include "menus/HomeSceneUIManager.h"
+#include "game/menus/HomeSceneUIManager.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Constance.h"
-#include "gameplay/LevelData.h"
-#include "menus/SceneHandler.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/LevelData.h"
+#include "game/menus/SceneHandler.h"
+#include "game/services/ServiceTesting.h"
 #include "platform/store/Store.h"
-#include "services/ServiceTesting.h"
 #include "support/GameSession.h"
 
 namespace linefall {

@@ -1,13 +1,13 @@
-#include "menus/LevelSelectionUIHandler.h"
+#include "game/menus/LevelSelectionUIHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "core/Constance.h"
-#include "gameplay/LevelData.h"
-#include "level_objects/Star.h"
-#include "menus/SceneHandler.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/LevelData.h"
+#include "game/level_objects/Star.h"
+#include "game/menus/SceneHandler.h"
 #include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "menus/SceneHandler.h"
+#include "game/menus/SceneHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // the dump reads it.
 #include <gtest/gtest.h>
 
-#include "gameplay/GamePlayUIManager.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/InternetChecking.h"
 #include "platform/object/World.h"
-#include "services/AdManager.h"
-#include "services/InternetChecking.h"
 #include "support/GameSession.h"
 
 namespace linefall {

@@ -1,4 +1,4 @@
-#include "menus/ShopDataManager.h"
+#include "game/menus/ShopDataManager.h"
 
 #include <gtest/gtest.h>
 

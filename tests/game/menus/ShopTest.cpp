@@ -1,13 +1,13 @@
-#include "menus/ShopUIManager.h"
+#include "game/menus/ShopUIManager.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Constance.h"
-#include "gameplay/BallScript.h"
-#include "gameplay/GamePlayUIManager.h"
-#include "level_objects/Frame.h"
-#include "menus/SceneHandler.h"
-#include "menus/ShopDataManager.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/level_objects/Frame.h"
+#include "game/menus/SceneHandler.h"
+#include "game/menus/ShopDataManager.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/store/Store.h"

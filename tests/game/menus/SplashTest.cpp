@@ -1,8 +1,8 @@
-#include "menus/SplashSceneUIManager.h"
+#include "game/menus/SplashSceneUIManager.h"
 
 #include <gtest/gtest.h>
 
-#include "menus/SceneHandler.h"
+#include "game/menus/SceneHandler.h"
 #include "support/GameSession.h"
 
 namespace linefall {

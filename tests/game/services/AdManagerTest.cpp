@@ -1,13 +1,13 @@
-#include "services/AdManager.h"
+#include "game/services/AdManager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
+#include "game/services/ServiceTesting.h"
 #include "platform/object/World.h"
 #include "platform/sdk/PlatformServices.h"
-#include "services/ServiceTesting.h"
 #include "support/FakeAdSdk.h"
 #include "support/GameSession.h"
 

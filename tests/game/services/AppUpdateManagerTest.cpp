@@ -1,5 +1,5 @@
 // The update notice and the more-games link, fetched from a real HTTP server on 127.0.0.1.
-#include "services/AppUpdateManager.h"
+#include "game/services/AppUpdateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "audio/SoundManager.h"
-#include "gameplay/GamePlayUIManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/services/MoreBtns.h"
+#include "game/services/ServiceTesting.h"
 #include "platform/app/Application.h"
 #include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/store/Store.h"
-#include "services/MoreBtns.h"
-#include "services/ServiceTesting.h"
 #include "support/GameSession.h"
 #include "support/HttpTestServer.h"
 

@@ -1,6 +1,6 @@
 // Analytics events and push messaging over the cloud services: the desktop provider, and a small
 // provider whose dependency check the test answers.
-#include "services/CloudServicesInit.h"
+#include "game/services/CloudServicesInit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gameplay/BallScript.h"
+#include "game/gameplay/BallScript.h"
+#include "game/services/AnalyticsDetail.h"
+#include "game/services/ServiceTesting.h"
 #include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
-#include "services/AnalyticsDetail.h"
-#include "services/ServiceTesting.h"
 #include "support/GameSession.h"
 #include "support/RunGame.h"
 

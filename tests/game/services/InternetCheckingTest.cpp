@@ -1,15 +1,15 @@
-#include "services/InternetChecking.h"
+#include "game/services/InternetChecking.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
-#include "gameplay/GamePlayUIManager.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/services/ServiceTesting.h"
 #include "platform/net/Connectivity.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Ui.h"
-#include "services/ServiceTesting.h"
 #include "support/GameSession.h"
 #include "support/RecordingBridge.h"
 

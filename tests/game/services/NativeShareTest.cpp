@@ -1,4 +1,4 @@
-#include "services/NativeShare.h"
+#include "game/services/NativeShare.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "game/services/ServiceTesting.h"
 #include "platform/app/Application.h"
 #include "platform/sdk/PlatformServices.h"
-#include "services/ServiceTesting.h"
 #include "support/GameSession.h"
 #include "support/RecordingBridge.h"
 

@@ -1,11 +1,11 @@
-#include "services/UserPermission.h"
+#include "game/services/UserPermission.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "game/services/ServiceTesting.h"
 #include "platform/sdk/PlatformServices.h"
-#include "services/ServiceTesting.h"
 #include "support/FakePermissions.h"
 #include "support/GameSession.h"
 
