@@ -1,9 +1,9 @@
 // Engine core costs: a frame's overhead, tweens, copying templates and loading scenes.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/app/BuildInfo.h"
 #include "platform/content/Field.h"
@@ -110,18 +110,20 @@ BENCHMARK(CopyTemplateOf200Objects)->Unit(benchmark::kMillisecond);
 
 void LoadCachedSceneOf500Objects(benchmark::State& state) {
   // A content folder of one scene of 500 objects in nested groups, each with two components.
-  auto content = std::filesystem::temp_directory_path() / ("linefall-bench-content-" +
-                                                           std::to_string(getpid()));
+  auto content = std::filesystem::temp_directory_path() /
+                 ("linefall-bench-content-" + std::to_string(getpid()));
   std::filesystem::create_directories(content / "scenes");
   std::ofstream(content / "project.json") << R"({"scenes": ["Big"]})";
   nlohmann::json groups = nlohmann::json::array();
   for (int g = 0; g < 50; ++g) {
     nlohmann::json children = nlohmann::json::array();
     for (int i = 0; i < 9; ++i) {
-      children.push_back({{"name", "Item" + std::to_string(i)},
-                          {"pos", {i, g}},
-                          {"components", {{{"type", "Idle"}, {"value", i}, {"other", "@Group" + std::to_string(g)}},
-                                          {{"type", "Idle"}}}}});
+      children.push_back(
+          {{"name", "Item" + std::to_string(i)},
+           {"pos", {i, g}},
+           {"components",
+            {{{"type", "Idle"}, {"value", i}, {"other", "@Group" + std::to_string(g)}},
+             {{"type", "Idle"}}}}});
     }
     groups.push_back({{"name", "Group" + std::to_string(g)},
                       {"components", {{{"type", "Idle"}}}},

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   linefall::fuzz::WriteFile(file, data, size);
   lf::Settings settings;
   settings.Load(file, true);
-  for (const char* name : {"remoteConfigUrl", "storeUrl", "applicationIdentifier",
-                           "androidApiKey", "iOSApiKey", "otherPlatformApiKey"}) {
+  for (const char* name : {"remoteConfigUrl", "storeUrl", "applicationIdentifier", "androidApiKey",
+                           "iOSApiKey", "otherPlatformApiKey"}) {
     (void)settings.String(name);
   }
   for (const char* name : {"ads.loadSeconds", "ads.interstitialSeconds", "ads.rewardedSeconds"}) {

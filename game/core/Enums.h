@@ -8,10 +8,22 @@
 namespace linefall {
 
 // A scene's index in the build's list of scenes.
-enum class SceneName : std::int32_t { SplashScene = 0, Home = 1, LevelSelection = 2, Shop = 3, GamePlay = 4 };
+enum class SceneName : std::int32_t {
+  SplashScene = 0,
+  Home = 1,
+  LevelSelection = 2,
+  Shop = 3,
+  GamePlay = 4
+};
 
 // Selects a sound-effect clip in the sound manager's table.
-enum class SFXType : std::int32_t { BallHit = 0, ButtonClick = 1, GameWin = 2, StarCollect = 3, TargetCollect = 4 };
+enum class SFXType : std::int32_t {
+  BallHit = 0,
+  ButtonClick = 1,
+  GameWin = 2,
+  StarCollect = 3,
+  TargetCollect = 4
+};
 
 // Selects a music clip.
 enum class MusicType : std::int32_t { Music_1 = 0, Music_2 = 1 };

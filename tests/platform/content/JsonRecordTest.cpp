@@ -26,7 +26,8 @@ TEST(JsonRecord, ReadsOutsideTextLeniently) {
     bool errorLine;
   };
   const Case cases[] = {
-      {R"({"gameVersion": "7", "link": "https://x", "shouldUpdate": true})", "7", "https://x", true, false},
+      {R"({"gameVersion": "7", "link": "https://x", "shouldUpdate": true})", "7", "https://x", true,
+       false},
       {R"({"gameVersion": "7", "extra": [1, 2]})", "7", "default", false, false},
       {R"({"GameVersion": "7", "shouldupdate": true})", "", "default", false, false},
       {R"({"gameVersion": 7, "shouldUpdate": true})", "", "default", true, true},
