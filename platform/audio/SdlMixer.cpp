@@ -43,15 +43,13 @@ class SdlMixer final : public Mixer {
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
     int channel = FreeChannel();
-    // The volume goes on before the sound starts, and a sound started while paused waits.
-    Mix_Volume(channel, paused_ ? 0 : Level(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-      Log::Error(std::string("Cannot play ") + clip.file.string() + ": " + Mix_GetError());
-      return 0;
-    }
+    // The volume goes on before the sound starts. A sound started while paused is only started
+    // on the resume: started and paused at once, the mixer thread could play it out in between.
+    Mix_Volume(channel, Level(volume));
     if (paused_) {
-      Mix_Pause(channel);
-      Mix_Volume(channel, Level(volume));
+      waiting_[channel] = {chunk, loop, clip.file};
+    } else if (!Start(channel, chunk, loop, clip.file)) {
+      return 0;
     }
     Voice voice = (++serial_ << kChannelBits) | static_cast<Voice>(channel);
     owners_[channel] = voice;
@@ -60,7 +58,7 @@ class SdlMixer final : public Mixer {
 
   bool Playing(Voice voice) const override {
     int channel = Owned(voice);
-    return channel >= 0 && Mix_Playing(channel);
+    return channel >= 0 && (Mix_Playing(channel) || waiting_.contains(channel));
   }
 
   void Volume(Voice voice, float volume) override {
@@ -70,6 +68,7 @@ class SdlMixer final : public Mixer {
   void Stop(Voice voice) override {
     if (int channel = Owned(voice); channel >= 0) {
       Mix_HaltChannel(channel);
+      waiting_.erase(channel);
       owners_[channel] = 0;
     }
   }
@@ -78,15 +77,27 @@ class SdlMixer final : public Mixer {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) {
+      // The mixer marks a paused channel with the time of the pause, and reads a time of 0 as
+      // not paused: a pause within the first millisecond of the device (or of a wrap of the
+      // 32-bit clock) would be lost.
+      while (SDL_GetTicks() == 0) SDL_Delay(1);
       Mix_Pause(-1);
     } else {
       Mix_Resume(-1);
+      for (auto& [channel, start] : waiting_) Start(channel, start.chunk, start.loop, start.file);
+      waiting_.clear();
     }
   }
 
  private:
   static int Level(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  }
+
+  static bool Start(int channel, Mix_Chunk* chunk, bool loop, const std::filesystem::path& file) {
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) >= 0) return true;
+    Log::Error("Cannot play " + file.string() + ": " + Mix_GetError());
+    return false;
   }
 
   int Owned(Voice voice) const {
@@ -98,7 +109,8 @@ class SdlMixer final : public Mixer {
   // Only this thread starts channels, so a channel found free stays free until it is used.
   int FreeChannel() {
     for (std::size_t c = 0; c < owners_.size(); ++c) {
-      if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+      const int channel = static_cast<int>(c);
+      if (!Mix_Playing(channel) && !waiting_.contains(channel)) return channel;
     }
     int channel = static_cast<int>(owners_.size());
     assert(channel * 2 < (1 << kChannelBits));
@@ -121,6 +133,13 @@ class SdlMixer final : public Mixer {
 
   std::map<std::filesystem::path, Mix_Chunk*> chunks_;
   std::vector<Voice> owners_;  // per channel: the voice it plays, or 0
+  // Sounds started while paused, by the channel kept for them until the resume.
+  struct Waiting {
+    Mix_Chunk* chunk;
+    bool loop;
+    std::filesystem::path file;
+  };
+  std::map<int, Waiting> waiting_;
   Voice serial_ = 0;
   bool paused_ = false;
 };

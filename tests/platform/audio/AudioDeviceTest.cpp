@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,6 +32,9 @@ class ScopedEnv {
  public:
   ScopedEnv() = default;
   ScopedEnv(const char* name, const std::string& value) { Set(name, value); }
+  ScopedEnv(std::initializer_list<std::pair<const char*, std::string>> values) {
+    for (const auto& [name, value] : values) Set(name, value);
+  }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
   void Set(const char* name, const std::string& value) {
@@ -128,47 +132,100 @@ TEST(AudioNoDeviceTest, PlaysSilentlyWithOneLogLine) {
   }
 }
 
+// The device time is what the disk driver has written: it runs at several times real speed and
+// never waits for this thread, so every check is on sound played, not on time passed.
 class AudioDeviceTest : public ::testing::Test {
  protected:
-  AudioDeviceTest() { audio.WaitForDevice(); }
+  AudioDeviceTest() {
+    audio.WaitForDevice();
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 1) {
+      bytesPerSecond_ = rate * channels * SDL_AUDIO_BITSIZE(format) / 8;
+    }
+  }
+
+  // Holds the mixer thread for the life of the object: nothing plays on, nothing ends.
+  struct MixerHeld {
+    MixerHeld() : device(OpenDevice()) { SDL_LockAudioDevice(device); }
+    ~MixerHeld() { SDL_UnlockAudioDevice(device); }
+    // The mixer's device: the one device open, SDL's first id after its legacy one.
+    static SDL_AudioDeviceID OpenDevice() {
+      SDL_AudioDeviceID id = 2;
+      while (id < 64 && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) ++id;
+      EXPECT_LT(id, 64u) << "no sound device open";
+      return id;
+    }
+    SDL_AudioDeviceID device;
+    MixerHeld(const MixerHeld&) = delete;
+    MixerHeld& operator=(const MixerHeld&) = delete;
+  };
 
   AudioSource& Make() { return world.CreateObject("Sound").AddComponent<AudioSource>(); }
 
-  // Real time until `done` holds, or nothing after a few seconds.
+  double DeviceSeconds() const {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(output_, error);
+    return error || bytesPerSecond_ == 0 ? 0.0 : static_cast<double>(bytes) / bytesPerSecond_;
+  }
+
+  // The device time that went by until `done` held; nothing if the device stopped first.
   template <class F>
-  static std::optional<double> SecondsUntil(F done) {
-    const auto start = Clock::now();
-    // Generous: the suite runs many processes at once, each with its own audio thread.
-    while (Clock::now() - start < std::chrono::seconds(10)) {
-      if (done()) return std::chrono::duration<double>(Clock::now() - start).count();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::optional<double> DeviceSecondsUntil(F done) {
+    const double start = DeviceSeconds();
+    double last = start;
+    // The device only stalls if it broke: a second of real time without a byte is a failure.
+    for (auto stalledSince = Clock::now(); Clock::now() - stalledSince < std::chrono::seconds(1);) {
+      if (done()) return DeviceSeconds() - start;
+      if (const double now = DeviceSeconds(); now > last) {
+        last = now;
+        stalledSince = Clock::now();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
   }
 
-  // Before the audio: its worker reads the driver name.
-  ScopedEnv env_{"SDL_AUDIODRIVER", "dummy"};
+  void PlayFor(double seconds) {
+    const double end = DeviceSeconds() + seconds;
+    EXPECT_TRUE(DeviceSecondsUntil([&] { return DeviceSeconds() >= end; }));
+  }
+
   test::TempDir dir;
+  std::filesystem::path output_ = dir.path() / "device.raw";
+  // Before the audio: its worker reads the driver's settings.
+  ScopedEnv env_{{"SDL_AUDIODRIVER", "disk"},
+                 {"SDL_DISKAUDIOFILE", output_.string()},
+                 {"SDL_DISKAUDIODELAY", "2"}};  // ms for each buffer of 23 ms
   AudioClip shortClip = WriteClip(dir.path() / "short.wav", 0.3);
   Audio audio{false};
   World world;
+  int bytesPerSecond_ = 0;
 };
+
+// Up to two buffers of the device lie between a sound's end and the bytes on disk.
+constexpr double kBufferSlack = 2 * 1024.0 / 44100;
 
 TEST_F(AudioDeviceTest, PlaysForTheClipsLengthLoopsAndStops) {
   ASSERT_FALSE(audio.Silent());
+  ASSERT_GT(bytesPerSecond_, 0);
   AudioSource& once = Make();
-  once.clip = &shortClip;
-  once.Play();
   AudioSource& looping = Make();
-  looping.clip = &shortClip;
-  looping.loop = true;
-  looping.Play();
-  EXPECT_TRUE(once.IsPlaying());
+  {
+    MixerHeld held;
+    once.clip = &shortClip;
+    once.Play();
+    looping.clip = &shortClip;
+    looping.loop = true;
+    looping.Play();
+    EXPECT_TRUE(once.IsPlaying());
+  }
 
-  auto ended = SecondsUntil([&] { return !once.IsPlaying(); });
+  auto ended = DeviceSecondsUntil([&] { return !once.IsPlaying(); });
   ASSERT_TRUE(ended);
-  EXPECT_GT(*ended, 0.2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_GE(*ended, 0.3 - kBufferSlack);
+  PlayFor(0.5);
   EXPECT_TRUE(looping.IsPlaying());
   looping.Stop();
   EXPECT_FALSE(looping.IsPlaying());
@@ -176,6 +233,7 @@ TEST_F(AudioDeviceTest, PlaysForTheClipsLengthLoopsAndStops) {
 }
 
 TEST_F(AudioDeviceTest, VolumeAndMuteGoToTheChannelWithoutStoppingIt) {
+  MixerHeld held;
   AudioSource& s = Make();
   s.volume = 0.5f;
   s.PlayOneShot(&shortClip, 0.5f);
@@ -191,6 +249,7 @@ TEST_F(AudioDeviceTest, VolumeAndMuteGoToTheChannelWithoutStoppingIt) {
 }
 
 TEST_F(AudioDeviceTest, MoreSoundsThanChannelsAllPlay) {
+  MixerHeld held;
   const int count = Mix_AllocateChannels(-1) * 2 + 1;
   AudioSource& s = Make();
   for (int i = 0; i < count; ++i) s.PlayOneShot(&shortClip);
@@ -200,19 +259,47 @@ TEST_F(AudioDeviceTest, MoreSoundsThanChannelsAllPlay) {
 }
 
 TEST_F(AudioDeviceTest, AppPauseHoldsPlaybackAndSoundsStartedDuringIt) {
-  // Long enough not to end on its own before the pause, however slow the machine is.
-  AudioClip longClip = WriteClip(dir.path() / "long.wav", 2.0);
   AudioSource& before = Make();
-  before.clip = &longClip;
-  before.Play();
-  audio.Pause(true);
   AudioSource& during = Make();
+  {
+    // The sound starts and the app pauses within one frame.
+    MixerHeld held;
+    before.clip = &shortClip;
+    before.Play();
+    audio.Pause(true);
+  }
   during.PlayOneShot(&shortClip);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  during.volume = 0.5f;
+  audio.Update(0);
+  PlayFor(1.0);
   EXPECT_TRUE(before.IsPlaying());
   EXPECT_TRUE(during.IsPlaying());
+  // A sound started during the pause keeps a channel of its own.
+  AudioSource& another = Make();
+  another.PlayOneShot(&shortClip);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+
   audio.Pause(false);
-  EXPECT_TRUE(SecondsUntil([&] { return !before.IsPlaying() && !during.IsPlaying(); }));
+  EXPECT_EQ(Mix_Playing(-1), 3);
+  EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2) << "the volume set during the pause";
+  // Both play their whole length after the resume.
+  auto ended = DeviceSecondsUntil([&] { return !before.IsPlaying() && !during.IsPlaying(); });
+  ASSERT_TRUE(ended);
+  EXPECT_GE(*ended, 0.3 - kBufferSlack);
+}
+
+TEST_F(AudioDeviceTest, SoundsStoppedDuringThePauseNeverStart) {
+  audio.Pause(true);
+  AudioSource& s = Make();
+  s.PlayOneShot(&shortClip);
+  s.clip = &shortClip;
+  s.loop = true;
+  s.Play();
+  EXPECT_TRUE(s.IsPlaying());
+  s.Stop();
+  EXPECT_FALSE(s.IsPlaying());
+  audio.Pause(false);
+  EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST(AudioDeviceOpeningTest, LoopsMoveToTheDeviceWhenItOpensAndShortSoundsEndSilently) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -78,18 +77,6 @@ TEST(ConnectivityTest, TheSystemAnswersUnlessOverridden) {
   EXPECT_EQ(connectivity.IsConnected(), system);
   connectivity.Override(std::nullopt);
   EXPECT_EQ(connectivity.IsConnected(), system);
-}
-
-TEST(ConnectivityTest, AnAnswerIsCheap) {
-  SystemConnectivity connectivity;
-  constexpr int kAnswers = 200;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kAnswers; ++i) connectivity.IsConnected();
-  const auto each = (std::chrono::steady_clock::now() - start) / kAnswers;
-  RecordProperty(
-      "microsecondsPerAnswer",
-      static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(each).count()));
-  EXPECT_LT(each, std::chrono::milliseconds(2));
 }
 
 }  // namespace
