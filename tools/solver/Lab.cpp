@@ -26,11 +26,18 @@ std::string Serve(const std::filesystem::path& scratch, const std::string& line)
   return "null";
 }
 
+// Each play saves its store many times; in memory, where there is such a folder, a save does not
+// wait for a disk.
+std::filesystem::path ScratchRoot() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 }  // namespace
 
 Lab::Lab(int workers)
-    : scratch_(std::filesystem::temp_directory_path() /
-               ("linefall-solver-" + std::to_string(getpid()))),
+    : scratch_(ScratchRoot() / ("linefall-solver-" + std::to_string(getpid()))),
       workers_(workers, [this](const std::string& line) { return Serve(scratch_, line); }) {}
 
 Lab::~Lab() {

@@ -93,7 +93,9 @@ std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64
     c.wins = o.won;
     c.allStars = o.won && o.stars == o.starTotal;
     c.error = o.failure;
-    c.robustness = Robustness(lab, *attempt, tries, seed);
+    // A -stars solution is there for the stars: its nudged replays must take them all.
+    c.forStars = file.stem().string().ends_with("-stars");
+    c.robustness = Robustness(lab, *attempt, tries, seed, c.forStars);
     checks.push_back(c);
   }
   return checks;
@@ -134,6 +136,8 @@ bool WriteReport(Lab& lab, const ReportOptions& options, std::ostream& progress)
         robust += "cannot replay (" + c.error + ")";
       } else if (!c.wins) {
         robust += "does not win";
+      } else if (c.forStars && !c.allStars) {
+        robust += "misses a star";
       } else {
         robust += Percent(*c.robustness) + (*c.robustness >= 0.8 ? "" : " (unfair)");
       }

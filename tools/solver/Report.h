@@ -21,9 +21,11 @@ std::vector<std::filesystem::path> StoredSolutions(int level);
 
 struct StoredCheck {
   std::filesystem::path file;
-  bool wins = false;                 // replayed as stored
-  bool allStars = false;             // and took every star
-  std::optional<double> robustness;  // share of nudged replays that win
+  bool wins = false;      // replayed as stored
+  bool allStars = false;  // and took every star
+  bool forStars = false;  // a -stars solution, there to take every star
+  // Share of nudged replays that win (for a -stars solution: that win with every star).
+  std::optional<double> robustness;
   std::string error;
 };
 std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64_t seed);

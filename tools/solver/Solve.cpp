@@ -210,7 +210,7 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
   return best;
 }
 
-double Robustness(Lab& lab, const Attempt& attempt, int tries, std::uint64_t seed) {
+double Robustness(Lab& lab, const Attempt& attempt, int tries, std::uint64_t seed, bool allStars) {
   if (tries <= 0) return 0;
   const Outcome probe = Probe(lab, attempt.level);
   Sampler sampler(probe, seed);
@@ -218,7 +218,9 @@ double Robustness(Lab& lab, const Attempt& attempt, int tries, std::uint64_t see
   for (int i = 0; i < tries; ++i)
     plays.push_back(sampler.Nudged(attempt, kNudgePixels, kNudgeFrames));
   int wins = 0;
-  for (const Outcome& o : lab.PlayAll(plays)) wins += o.won ? 1 : 0;
+  for (const Outcome& o : lab.PlayAll(plays)) {
+    wins += o.won && (!allStars || o.stars == o.starTotal) ? 1 : 0;
+  }
   return static_cast<double>(wins) / tries;
 }
 

@@ -42,8 +42,10 @@ Solution Solve(Lab& lab, const SolveOptions& options);
 inline constexpr double kNudgePixels = 5;
 inline constexpr int kNudgeFrames = 1;
 
-// The share of `tries` nudged replays of the attempt that win.
-double Robustness(Lab& lab, const Attempt& attempt, int tries, std::uint64_t seed);
+// The share of `tries` nudged replays of the attempt that win (taking every star, with
+// `allStars`).
+double Robustness(Lab& lab, const Attempt& attempt, int tries, std::uint64_t seed,
+                  bool allStars = false);
 
 struct Difficulty {
   double oneStroke = 0, twoStrokes = 0;  // share of random attempts that win

@@ -141,6 +141,7 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
 
   const std::string wonKey = "LevelComPlete" + index;
   bool running = false;
+  lf::Ref<Target> target;
   double lastStroke = attempt.tapTime;
   for (const Stroke& s : attempt.strokes) lastStroke = std::max(lastStroke, s.time + s.seconds);
   while (engine.clock().Now() < attempt.playFor) {
@@ -160,7 +161,9 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
       break;
     }
     running = game && game->IsGameStarted;
-    Target* target = engine.world().FindObjectOfType<Target>();
+    // A target behind a reveal switch shows up later; a shown one stays until the win.
+    if (!target && engine.clock().Frame() % 15 == 0)
+      target = engine.world().FindObjectOfType<Target>();
     BallScript* ball = BallScript::Instance.get();
     if (!running || !ball) continue;
     lf::Vector3 b = ball->transform().Position();

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tools/solver/Report.h"
@@ -22,9 +24,11 @@ constexpr const char* kUsage = R"(usage:
       (default 60); writes the solution as a harness script to FILE, else to standard output.
       --robust: go on until a solution wins at least 80 % of TRIES nudged replays.
   linefall_solver check [--level N] [--tries N] [--seed N] [--fair SHARE]
+                        [--known-unfair FILE,FILE...]
       replays every stored solution (of level N, else of every level with a layout) as stored
       and nudged TRIES times (default 20); fails when one does not win, wins less than SHARE
-      (default 0.8) of its nudged replays, or a level is won with no stroke.
+      (default 0.8) of its nudged replays (every star too, for a -stars solution), or a level
+      is won with no stroke. Known-unfair solutions are reported but do not fail the check.
   linefall_solver report [--out DIR] [--time S] [--tries N] [--nudges N] [--seed N] [--level N]
       writes DIR/levels.md and DIR/contact-sheet.png (default DIR: level-report).
 common:
@@ -38,8 +42,9 @@ struct Args {
 };
 
 std::optional<Args> Parse(int argc, char** argv, std::string& error) {
-  static const char* kValued[] = {"--level", "--strokes", "--time", "--seed",   "--robust",
-                                  "--out",   "--tries",   "--fair", "--nudges", "--workers"};
+  static const char* kValued[] = {"--level",  "--strokes", "--time",        "--seed",
+                                  "--robust", "--out",     "--tries",       "--fair",
+                                  "--nudges", "--workers", "--known-unfair"};
   Args args;
   if (argc < 2) {
     error = "no command";
@@ -115,7 +120,21 @@ int Solve(Lab& lab, const Args& args, SolveOptions o) {
   return 0;
 }
 
-int Check(Lab& lab, const std::vector<int>& levels, int tries, std::uint64_t seed, double fair) {
+// The stored solutions already known to fall short of the bar (--known-unfair a.txt,b.txt):
+// reported, but not counted as faults, until their levels are mended.
+std::set<std::string> KnownUnfair(const Args& args) {
+  std::set<std::string> files;
+  auto it = args.values.find("--known-unfair");
+  if (it == args.values.end()) return files;
+  std::stringstream list(it->second);
+  for (std::string file; std::getline(list, file, ',');) {
+    if (!file.empty()) files.insert(file);
+  }
+  return files;
+}
+
+int Check(Lab& lab, const std::vector<int>& levels, int tries, std::uint64_t seed, double fair,
+          const std::set<std::string>& knownUnfair) {
   int faults = 0;
   for (int level : levels) {
     std::vector<StoredCheck> checks = CheckStored(lab, level, tries, seed);
@@ -125,15 +144,22 @@ int Check(Lab& lab, const std::vector<int>& levels, int tries, std::uint64_t see
     }
     for (const StoredCheck& c : checks) {
       std::cout << c.file.filename().string() << ": ";
-      if (!c.error.empty() || !c.wins) {
-        std::cout << (c.error.empty() ? "does not win" : c.error) << '\n';
+      if (!c.error.empty() || !c.wins || (c.forStars && !c.allStars)) {
+        std::cout << (!c.error.empty() ? c.error
+                      : !c.wins        ? "does not win"
+                                       : "does not take every star")
+                  << '\n';
         ++faults;
         continue;
       }
       const bool ok = *c.robustness >= fair;
+      const bool known = knownUnfair.count(c.file.filename().string()) > 0;
       std::cout << "wins " << *c.robustness * 100 << " % of " << tries << " nudged replays"
-                << (ok ? "" : " -- unfair") << '\n';
-      faults += ok ? 0 : 1;
+                << (c.forStars ? " with every star" : "")
+                << (ok ? (known ? " -- fair now: take it off the known-unfair list" : "")
+                       : (known ? " -- unfair (known)" : " -- unfair"))
+                << '\n';
+      faults += ok || known ? 0 : 1;
     }
     const Difficulty none = MeasureDifficulty(lab, level, 0, seed);
     if (none.noStrokeWins > 0) {
@@ -148,24 +174,26 @@ int Check(Lab& lab, const std::vector<int>& levels, int tries, std::uint64_t see
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kUsage;
     return 0;
   }
+  std::string error;
   auto args = Parse(argc, argv, error);
-  auto level = args ? Number<int>(*args, "--level", 0, 1, 999, error) : std::nullopt;
-  auto strokes = args ? Number<int>(*args, "--strokes", 1, 1, 2, error) : std::nullopt;
-  auto seconds = args ? Number<double>(*args, "--time", 60, 0.1, 86400, error) : std::nullopt;
-  auto seed = args ? Number<std::uint64_t>(*args, "--seed", 1, 0, UINT64_MAX, error) : std::nullopt;
-  auto robust = args ? Number<int>(*args, "--robust", 0, 0, 10000, error) : std::nullopt;
-  auto tries = args ? Number<int>(*args, "--tries", 20, 1, 100000, error) : std::nullopt;
-  auto nudges = args ? Number<int>(*args, "--nudges", 20, 1, 100000, error) : std::nullopt;
-  auto fair = args ? Number<double>(*args, "--fair", 0.8, 0, 1, error) : std::nullopt;
-  auto workers = args ? Number<int>(*args, "--workers", Workers::DefaultCount(), 1, 1024, error)
-                      : std::nullopt;
-  if (!args || !level || !strokes || !seconds || !seed || !robust || !tries || !nudges || !fair ||
-      !workers) {
+  if (!args) {
+    std::cerr << "linefall_solver: " << error << "\n" << kUsage;
+    return 2;
+  }
+  const auto level = Number<int>(*args, "--level", 0, 1, 999, error);
+  const auto strokes = Number<int>(*args, "--strokes", 1, 1, 2, error);
+  const auto seconds = Number<double>(*args, "--time", 60, 0.1, 86400, error);
+  const auto seed = Number<std::uint64_t>(*args, "--seed", 1, 0, UINT64_MAX, error);
+  const auto robust = Number<int>(*args, "--robust", 0, 0, 10000, error);
+  const auto tries = Number<int>(*args, "--tries", 20, 1, 100000, error);
+  const auto nudges = Number<int>(*args, "--nudges", 20, 1, 100000, error);
+  const auto fair = Number<double>(*args, "--fair", 0.8, 0, 1, error);
+  const auto workers = Number<int>(*args, "--workers", Workers::DefaultCount(), 1, 1024, error);
+  if (!error.empty()) {
     std::cerr << "linefall_solver: " << error << "\n" << kUsage;
     return 2;
   }
@@ -186,10 +214,13 @@ int main(int argc, char** argv) {
     o.seconds = *seconds;
     o.seed = *seed;
     o.robustTries = *robust;
+    o.fair = *fair;
     return Solve(lab, *args, o);
   }
   std::vector<int> levels = *level ? std::vector<int>{*level} : LevelsWithLayouts(lab);
-  if (command == "check") return Check(lab, levels, *tries, *seed, *fair);
+  if (command == "check") {
+    return Check(lab, levels, *tries, *seed, *fair, KnownUnfair(*args));
+  }
   ReportOptions r;
   r.out = args->values.count("--out") ? args->values.at("--out") : "level-report";
   r.seconds = args->values.count("--time") ? *seconds : 20;
