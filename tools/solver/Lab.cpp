@@ -132,13 +132,13 @@ std::optional<Stroke> Sampler::AroundPath(const std::vector<PathPoint>& path, do
   const PathPoint& p =
       *later[std::uniform_int_distribution<std::size_t>(0, later.size() - 1)(rng_)];
   const double angle = Uniform(0, std::numbers::pi);
-  const double half = Uniform(0.4, 2.0);
+  const double half = Uniform(0.4, 3.0);
   const lf::Vector2 centre = p.at + lf::Vector2{static_cast<float>(Uniform(-0.8, 0.8)),
                                                 static_cast<float>(Uniform(-1.0, 0.3))};
   const lf::Vector2 along{static_cast<float>(std::cos(angle) * half),
                           static_cast<float>(std::sin(angle) * half)};
   Stroke s;
-  s.time = p.time - Uniform(0.15, 0.8);
+  s.time = p.time - Uniform(0.15, 2.5);
   s.from = centre - along;
   s.to = centre + along;
   return Ordered(s, earliest);

@@ -32,7 +32,7 @@ std::string Percent(double share) {
 
 std::string Seconds(double s) {
   std::ostringstream out;
-  out << std::fixed << std::setprecision(1) << s << " s";
+  out << std::fixed << std::setprecision(2) << s << " s";
   return out.str();
 }
 
@@ -103,8 +103,10 @@ std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64
 
 bool WriteReport(Lab& lab, const ReportOptions& options, std::ostream& progress) {
   std::error_code ec;
-  fs::create_directories(options.out / "solutions", ec);
-  fs::create_directories(options.out / "first-frames", ec);
+  // The workers write the first frames: a relative folder would be theirs to resolve.
+  const fs::path out = fs::absolute(options.out, ec);
+  fs::create_directories(out / "solutions", ec);
+  fs::create_directories(out / "first-frames", ec);
   const std::vector<int> levels = options.levels.empty() ? LevelsWithLayouts(lab) : options.levels;
 
   std::ostringstream table;
@@ -123,7 +125,7 @@ bool WriteReport(Lab& lab, const ReportOptions& options, std::ostream& progress)
     for (const auto& [fewest, suffix] : {std::pair{&win, ""}, std::pair{&stars, "-stars"}}) {
       if (!fewest->solution) continue;
       std::snprintf(name, sizeof name, "level-%02d%s.txt", level, suffix);
-      std::ofstream(options.out / "solutions" / name)
+      std::ofstream(out / "solutions" / name)
           << ScriptOf(fewest->solution->attempt,
                       "Found by linefall_solver, seed " + std::to_string(options.seed) + ".");
     }
@@ -154,7 +156,7 @@ bool WriteReport(Lab& lab, const ReportOptions& options, std::ostream& progress)
     progress << " done\n";
   }
 
-  std::ofstream md(options.out / "levels.md");
+  std::ofstream md(out / "levels.md");
   md << "# Level report\n\n"
      << "Solver budget " << options.seconds << " s per search on " << lab.Count()
      << " worker processes, seed " << options.seed << ". Random attempts: " << options.tries
@@ -165,30 +167,32 @@ bool WriteReport(Lab& lab, const ReportOptions& options, std::ostream& progress)
         "by up to a frame; a fair level wins at least 80 %. Accidents: random strokes anywhere "
         "on the screen in the first second after the tap that win.\n\n"
      << table.str() << "\n![first frames](contact-sheet.png)\n";
-  const std::vector<bool> written = lab.Snapshots(levels, 540, 960, options.out / "first-frames");
+  const std::vector<bool> written = lab.Snapshots(levels, 540, 960, out / "first-frames");
   const bool shots = std::all_of(written.begin(), written.end(), [](bool w) { return w; });
-  const bool sheet =
-      ContactSheet(levels, options.out / "first-frames", options.out / "contact-sheet.png");
+  const bool sheet = ContactSheet(levels, out / "first-frames", out / "contact-sheet.png");
   return md.good() && shots && sheet;
 }
 
 bool ContactSheet(const std::vector<int>& levels, const fs::path& shots, const fs::path& png) {
-  constexpr int kColumns = 6, kWidth = 270, kHeight = 480, kGap = 12;
+  // Each first frame at half the small test screen, its number in a strip under it so that
+  // nothing of the level is covered.
+  constexpr int kColumns = 6, kWidth = 270, kHeight = 480, kCaption = 56, kGap = 12;
   if (levels.empty()) return false;
-  const int rows = (static_cast<int>(levels.size()) + kColumns - 1) / kColumns;
-  const int columns = std::min<int>(kColumns, static_cast<int>(levels.size()));
-  SDL_Surface* sheet =
-      SDL_CreateRGBSurfaceWithFormat(0, kGap + columns * (kWidth + kGap),
-                                     kGap + rows * (kHeight + kGap), 32, SDL_PIXELFORMAT_RGBA32);
+  const int count = static_cast<int>(levels.size());
+  const int rows = (count + kColumns - 1) / kColumns;
+  const int columns = std::min(kColumns, count);
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, kGap + columns * (kWidth + kGap),
+                                                      kGap + rows * (kHeight + kCaption + kGap), 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
   if (!sheet) return false;
   SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 0x2b, 0x2d, 0x42, 0xff));
   const bool ttf = TTF_WasInit() || TTF_Init() == 0;
-  TTF_Font* font = ttf ? TTF_OpenFont(lf::build::kFont, 40) : nullptr;
-  if (!font && ttf) font = TTF_OpenFont(lf::build::kFallbackFont, 40);
+  TTF_Font* font = ttf ? TTF_OpenFont(lf::build::kFont, 36) : nullptr;
+  if (!font && ttf) font = TTF_OpenFont(lf::build::kFallbackFont, 36);
   bool all = font != nullptr;
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    SDL_Rect cell{kGap + static_cast<int>(i % kColumns) * (kWidth + kGap),
-                  kGap + static_cast<int>(i / kColumns) * (kHeight + kGap), kWidth, kHeight};
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect cell{kGap + (i % kColumns) * (kWidth + kGap),
+                  kGap + (i / kColumns) * (kHeight + kCaption + kGap), kWidth, kHeight};
     if (SDL_Surface* shot = IMG_Load(Lab::SnapshotFile(shots, levels[i]).string().c_str())) {
       SDL_BlitScaled(shot, nullptr, sheet, &cell);
       SDL_FreeSurface(shot);
@@ -199,9 +203,8 @@ bool ContactSheet(const std::vector<int>& levels, const fs::path& shots, const f
     SDL_Surface* label = TTF_RenderUTF8_Blended(font, std::to_string(levels[i]).c_str(),
                                                 SDL_Color{255, 255, 255, 255});
     if (!label) continue;
-    SDL_Rect badge{cell.x + 8, cell.y + 8, label->w + 24, label->h + 8};
-    SDL_FillRect(sheet, &badge, SDL_MapRGBA(sheet->format, 0x2b, 0x2d, 0x42, 0xff));
-    SDL_Rect at{badge.x + 12, badge.y + 4, label->w, label->h};
+    SDL_Rect at{cell.x + (kWidth - label->w) / 2, cell.y + kHeight + (kCaption - label->h) / 2,
+                label->w, label->h};
     SDL_BlitSurface(label, nullptr, sheet, &at);
     SDL_FreeSurface(label);
   }

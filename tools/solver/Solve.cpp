@@ -10,10 +10,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Lower is nearer the goal: the target's distance, and for every star the stars missed and how
+// near the ball came to each.
 double Cost(const Outcome& o, bool allStars) {
-  double cost = o.won ? 0 : 1 + o.closest;
-  if (allStars) cost += 4.0 * (o.starTotal - o.stars);
-  return cost;
+  const double target = o.won ? 0 : 1 + o.closest;
+  if (!allStars) return target;
+  return 3.0 * (o.starTotal - o.stars) + o.starGap + 0.5 * target;
 }
 
 bool Meets(const Outcome& o, const SolveOptions& options) {
@@ -249,6 +251,11 @@ Difficulty MeasureDifficulty(Lab& lab, int level, int tries, std::uint64_t seed)
   std::vector<Attempt> two;
   for (std::size_t i = 0; i < one.size(); ++i) {
     Attempt a = one[i];
+    // A player whose first stroke won draws no second.
+    if (ones[i].won) {
+      two.push_back(a);
+      continue;
+    }
     const double after =
         a.strokes.empty() ? first : a.strokes.back().time + a.strokes.back().seconds;
     if (auto s = sampler.AroundPath(ones[i].path, after + 2 * kFrame)) a.strokes.push_back(*s);

@@ -126,9 +126,14 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
   engine.Tick();
 
   const std::string index = std::to_string(attempt.level - 1);
-  std::vector<std::string> stars;
+  struct Watched {
+    std::string key;
+    lf::Ref<Star> star;
+    double closest = 1e9;
+  };
+  std::vector<Watched> stars;
   for (Star* star : engine.world().FindObjectsOfType<Star>(true)) {
-    stars.push_back(index + star->gameObject().Name());
+    stars.push_back({index + star->gameObject().Name(), star});
   }
   out.starTotal = static_cast<int>(stars.size());
   if (lf::Camera* camera = lf::Camera::Main()) {
@@ -172,6 +177,11 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
       out.target = {t.x, t.y};
       out.closest = std::min<double>(out.closest, (lf::Vector2{b.x, b.y} - out.target).Magnitude());
     }
+    for (Watched& w : stars) {
+      if (!w.star) continue;
+      lf::Vector3 p = w.star->transform().Position();
+      w.closest = std::min<double>(w.closest, (lf::Vector2{b.x - p.x, b.y - p.y}).Magnitude());
+    }
     if (engine.clock().Frame() % 2 == 0) out.path.push_back({now, {b.x, b.y}});
     // Below the screen with every stroke drawn: nothing drawn later can reach it, and it can
     // only fall on until it leaves the field.
@@ -180,7 +190,13 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
       break;
     }
   }
-  for (const auto& key : stars) out.stars += engine.store().GetInt(key, 0) == 1 ? 1 : 0;
+  for (const Watched& w : stars) {
+    if (engine.store().GetInt(w.key, 0) == 1) {
+      ++out.stars;
+    } else {
+      out.starGap += std::min(w.closest, 20.0);
+    }
+  }
   out.time = engine.clock().Now();
   return out;
 }
@@ -238,6 +254,7 @@ void to_json(nlohmann::json& j, const Outcome& o) {
        {"stars", o.stars},
        {"starTotal", o.starTotal},
        {"closest", o.closest},
+       {"starGap", o.starGap},
        {"time", o.time},
        {"failure", o.failure},
        {"path", path},
@@ -250,6 +267,7 @@ void from_json(const nlohmann::json& j, Outcome& o) {
   o.stars = j.at("stars");
   o.starTotal = j.at("starTotal");
   o.closest = j.at("closest");
+  o.starGap = j.at("starGap");
   o.time = j.at("time");
   o.failure = j.at("failure");
   for (const auto& p : j.at("path")) o.path.push_back({p.at(0), {p.at(1), p.at(2)}});

@@ -44,6 +44,7 @@ struct Outcome {
   int stars = 0;                // taken in this play
   int starTotal = 0;            // in the layout
   double closest = 1e9;         // nearest the ball came to the target, world units
+  double starGap = 0;           // over the stars not taken: the nearest the ball came to each
   double time = 0;              // game time when the play ended
   std::string failure;          // the play could not be carried out (a step failed, no level)
   std::vector<PathPoint> path;  // the ball, every other frame from the tap on
