@@ -44,6 +44,20 @@ TEST(Solver, FindsAnEasyLevelsStrokeAndItsScriptWinsInTheGame) {
   EXPECT_EQ(lf::test::ReadJson(dump)["store"].value("LevelComPlete0", 0), 1) << run.output;
 }
 
+TEST(Solver, SearchesOnForAStrokeThatSurvivesNudges) {
+  Lab lab(kWorkers);
+  SolveOptions o;
+  o.level = 11;  // its shipped stroke wins only a fifth of its nudged replays
+  o.seconds = 30;
+  o.robustTries = 10;
+  o.fair = 0.7;
+  Solution s = Solve(lab, o);
+  ASSERT_TRUE(s.found);
+  ASSERT_TRUE(s.robustness);
+  EXPECT_GE(*s.robustness, o.fair);
+  EXPECT_GE(Robustness(lab, s.attempt, 10, 5), 0.5) << "other nudges win mostly too";
+}
+
 TEST(Solver, NoLevelOfTheCatalogueIsWonWithNoStroke) {
   Lab lab(kWorkers);
   const std::vector<int> levels = LevelsWithLayouts(lab);

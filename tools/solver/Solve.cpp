@@ -127,16 +127,17 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
     return a;
   };
 
-  auto startCheck = [&](Kind kind, const Attempt& attempt, const Outcome& outcome) {
-    checks.push_back({attempt, outcome});
+  // By value: the attempt may be one of `checks`, which this grows.
+  auto startCheck = [&](Kind kind, Attempt attempt, Outcome outcome) {
+    checks.push_back({std::move(attempt), std::move(outcome)});
     const int index = static_cast<int>(checks.size()) - 1;
     std::vector<Attempt> plays;
     if (kind == Kind::Verify) {
-      plays = Variants(attempt);
+      plays = Variants(checks[index].attempt);
       plays.erase(plays.begin());  // the search played the first
     } else {
       for (int i = 0; i < options.robustTries; ++i) {
-        plays.push_back(sampler.Nudged(attempt, kNudgePixels, kNudgeFrames));
+        plays.push_back(sampler.Nudged(checks[index].attempt, kNudgePixels, kNudgeFrames));
       }
     }
     checks[index].total = static_cast<int>(plays.size());
