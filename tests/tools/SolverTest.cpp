@@ -8,7 +8,9 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <sstream>
 
+#include "platform/app/BuildInfo.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
 #include "tools/solver/Report.h"
@@ -56,6 +58,25 @@ TEST(Solver, SearchesOnForAStrokeThatSurvivesNudges) {
   ASSERT_TRUE(s.robustness);
   EXPECT_GE(*s.robustness, o.fair);
   EXPECT_GE(Robustness(lab, s.attempt, 10, 5), 0.5) << "other nudges win mostly too";
+}
+
+TEST(Solver, StartsFromAGivenSolution) {
+  Lab lab(kWorkers);
+  std::ifstream in(std::filesystem::path(lf::build::kContentDir) / "solutions" / "level-10.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto stored = AttemptOf(text.str(), 10, error);
+  ASSERT_TRUE(stored) << error;
+  SolveOptions o;
+  o.level = 10;
+  o.allStars = true;  // which the stored stroke takes, and which a search finds only slowly
+  o.seconds = 5;
+  o.from = {*stored};
+  Solution s = Solve(lab, o);
+  ASSERT_TRUE(s.found);
+  EXPECT_EQ(s.outcome.stars, s.outcome.starTotal);
+  EXPECT_LT(s.plays, 20);
 }
 
 TEST(Solver, NoLevelOfTheCatalogueIsWonWithNoStroke) {

@@ -41,12 +41,16 @@ struct Fewest {
   std::optional<Solution> solution;
   int strokes = 0;
 };
-Fewest FewestStrokes(Lab& lab, const ReportOptions& options, int level, bool allStars) {
+Fewest FewestStrokes(Lab& lab, const ReportOptions& options, int level, bool allStars,
+                     const std::vector<Attempt>& from = {}) {
   for (int strokes = 1; strokes <= 2; ++strokes) {
     SolveOptions o;
     o.level = level;
     o.strokes = strokes;
     o.allStars = allStars;
+    for (const Attempt& a : from) {
+      if (static_cast<int>(a.strokes.size()) <= strokes) o.from.push_back(a);
+    }
     o.seconds = options.seconds;
     o.seed = options.seed;
     Solution s = Solve(lab, o);
@@ -77,26 +81,31 @@ std::vector<fs::path> StoredSolutions(int level) {
   return files;
 }
 
+StoredCheck CheckSolution(Lab& lab, int level, const fs::path& file, bool forStars, int tries,
+                          std::uint64_t seed) {
+  StoredCheck c;
+  c.file = file;
+  c.forStars = forStars;
+  std::string error;
+  auto attempt = AttemptOf(Read(file), level, error);
+  if (!attempt) {
+    c.error = error;
+    return c;
+  }
+  const Outcome o = lab.PlayOne(*attempt);
+  c.wins = o.won;
+  c.allStars = o.won && o.stars == o.starTotal;
+  c.error = o.failure;
+  c.robustness = Robustness(lab, *attempt, tries, seed, forStars);
+  return c;
+}
+
 std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64_t seed) {
   std::vector<StoredCheck> checks;
   for (const fs::path& file : StoredSolutions(level)) {
-    StoredCheck c;
-    c.file = file;
-    std::string error;
-    auto attempt = AttemptOf(Read(file), level, error);
-    if (!attempt) {
-      c.error = error;
-      checks.push_back(c);
-      continue;
-    }
-    const Outcome o = lab.PlayOne(*attempt);
-    c.wins = o.won;
-    c.allStars = o.won && o.stars == o.starTotal;
-    c.error = o.failure;
     // A -stars solution is there for the stars: its nudged replays must take them all.
-    c.forStars = file.stem().string().ends_with("-stars");
-    c.robustness = Robustness(lab, *attempt, tries, seed, c.forStars);
-    checks.push_back(c);
+    const bool forStars = file.stem().string().ends_with("-stars");
+    checks.push_back(CheckSolution(lab, level, file, forStars, tries, seed));
   }
   return checks;
 }
@@ -120,7 +129,9 @@ bool WriteReport(Lab& lab, const ReportOptions& options, std::ostream& progress)
     Fewest win = FewestStrokes(lab, options, level, false);
     Fewest stars = win.solution && win.solution->outcome.stars == win.solution->outcome.starTotal
                        ? win
-                       : FewestStrokes(lab, options, level, true);
+                       : FewestStrokes(lab, options, level, true,
+                                       win.solution ? std::vector{win.solution->attempt}
+                                                    : std::vector<Attempt>{});
     char name[48];
     for (const auto& [fewest, suffix] : {std::pair{&win, ""}, std::pair{&stars, "-stars"}}) {
       if (!fewest->solution) continue;

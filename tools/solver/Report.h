@@ -29,6 +29,9 @@ struct StoredCheck {
   std::string error;
 };
 std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64_t seed);
+// One solution script of the level, replayed as written and nudged `tries` times.
+StoredCheck CheckSolution(Lab& lab, int level, const std::filesystem::path& file, bool forStars,
+                          int tries, std::uint64_t seed);
 
 struct ReportOptions {
   std::filesystem::path out;

@@ -100,7 +100,7 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
     int check = -1;
   };
   std::map<std::uint64_t, Job> jobs;
-  std::deque<Job> queued;  // verification and nudges go first
+  std::deque<Job> queued;  // verification and nudges go first, then the given starts
   std::vector<Check> checks;
   std::uint64_t nextId = 0;
   Elite elite;
@@ -187,6 +187,7 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
     }
   };
 
+  for (const Attempt& a : options.from) queued.push_back({Kind::Search, a, -1});
   while (!done && (Clock::now() < deadline || !queued.empty() || lab.Busy() > 0)) {
     const bool searching = Clock::now() < deadline;
     while (lab.Busy() < lab.Count() && (searching || !queued.empty())) {

@@ -19,6 +19,8 @@ struct SolveOptions {
   // budget is spent for one that wins at least `fair` of its nudged tries.
   int robustTries = 0;
   double fair = 0.8;
+  // Played first, and searched around like any near miss (a stored solution to make robust).
+  std::vector<Attempt> from;
 };
 
 struct Solution {

@@ -19,16 +19,18 @@ using namespace linefall::solver;
 
 constexpr const char* kUsage = R"(usage:
   linefall_solver solve --level N [--strokes 1|2] [--stars] [--time S] [--seed N]
-                        [--robust TRIES] [--out FILE]
+                        [--robust TRIES] [--from SCRIPT] [--out FILE]
       searches for strokes that win level N (taking every star with --stars) within S seconds
       (default 60); writes the solution as a harness script to FILE, else to standard output.
       --robust: go on until a solution wins at least 80 % of TRIES nudged replays.
+      --from SCRIPT: start from a solution script (to find a robust one near it).
   linefall_solver check [--level N] [--tries N] [--seed N] [--fair SHARE]
-                        [--known-unfair FILE,FILE...]
+                        [--known-unfair FILE,FILE...] [--script FILE [--stars]]
       replays every stored solution (of level N, else of every level with a layout) as stored
       and nudged TRIES times (default 20); fails when one does not win, wins less than SHARE
       (default 0.8) of its nudged replays (every star too, for a -stars solution), or a level
       is won with no stroke. Known-unfair solutions are reported but do not fail the check.
+      --script: check that solution of level N instead (with --stars: for every star).
   linefall_solver report [--out DIR] [--time S] [--tries N] [--nudges N] [--seed N] [--level N]
       writes DIR/levels.md and DIR/contact-sheet.png (default DIR: level-report).
 common:
@@ -42,9 +44,9 @@ struct Args {
 };
 
 std::optional<Args> Parse(int argc, char** argv, std::string& error) {
-  static const char* kValued[] = {"--level",  "--strokes", "--time",        "--seed",
-                                  "--robust", "--out",     "--tries",       "--fair",
-                                  "--nudges", "--workers", "--known-unfair"};
+  static const char* kValued[] = {"--level",        "--strokes", "--time",  "--seed",   "--robust",
+                                  "--out",          "--tries",   "--fair",  "--nudges", "--workers",
+                                  "--known-unfair", "--from",    "--script"};
   Args args;
   if (argc < 2) {
     error = "no command";
@@ -133,11 +135,16 @@ std::set<std::string> KnownUnfair(const Args& args) {
   return files;
 }
 
+// The stored solutions of the levels, or the one `script` given for a level (with every star
+// when `stars`).
 int Check(Lab& lab, const std::vector<int>& levels, int tries, std::uint64_t seed, double fair,
-          const std::set<std::string>& knownUnfair) {
+          const std::set<std::string>& knownUnfair, const std::optional<std::string>& script,
+          bool stars) {
   int faults = 0;
   for (int level : levels) {
-    std::vector<StoredCheck> checks = CheckStored(lab, level, tries, seed);
+    std::vector<StoredCheck> checks =
+        script ? std::vector{CheckSolution(lab, level, *script, stars, tries, seed)}
+               : CheckStored(lab, level, tries, seed);
     if (checks.empty()) {
       std::cout << "level " << level << ": no stored solution\n";
       ++faults;
@@ -215,11 +222,29 @@ int main(int argc, char** argv) {
     o.seed = *seed;
     o.robustTries = *robust;
     o.fair = *fair;
+    if (auto from = args->values.find("--from"); from != args->values.end()) {
+      std::ifstream in(from->second);
+      std::stringstream text;
+      text << in.rdbuf();
+      auto start = in ? AttemptOf(text.str(), *level, error) : std::nullopt;
+      if (!start) {
+        std::cerr << "linefall_solver: cannot start from " << from->second << ": "
+                  << (in ? error : "cannot read it") << '\n';
+        return 2;
+      }
+      o.from.push_back(*start);
+    }
     return Solve(lab, *args, o);
   }
   std::vector<int> levels = *level ? std::vector<int>{*level} : LevelsWithLayouts(lab);
   if (command == "check") {
-    return Check(lab, levels, *tries, *seed, *fair, KnownUnfair(*args));
+    std::optional<std::string> script;
+    if (auto it = args->values.find("--script"); it != args->values.end()) script = it->second;
+    if (script && !*level) {
+      std::cerr << "linefall_solver: check --script needs --level\n";
+      return 2;
+    }
+    return Check(lab, levels, *tries, *seed, *fair, KnownUnfair(*args), script, args->stars);
   }
   ReportOptions r;
   r.out = args->values.count("--out") ? args->values.at("--out") : "level-report";
