@@ -1,0 +1,263 @@
+// linefall_solver: searches for strokes that win a level, checks the shipped solutions against
+// a finger's imprecision, and writes the level report. `linefall_solver --help` says how.
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tools/solver/Report.h"
+#include "tools/solver/Solve.h"
+
+namespace {
+
+using namespace linefall::solver;
+
+constexpr const char* kUsage = R"(usage:
+  linefall_solver solve --level N [--strokes 1|2] [--stars] [--time S] [--seed N]
+                        [--robust TRIES] [--from SCRIPT] [--out FILE]
+      searches for strokes that win level N (taking every star with --stars) within S seconds
+      (default 60); writes the solution as a harness script to FILE, else to standard output.
+      --robust: go on until a solution wins at least 80 % of TRIES nudged replays.
+      --from SCRIPT: start from a solution script (to find a robust one near it).
+  linefall_solver check [--level N] [--tries N] [--seed N] [--fair SHARE]
+                        [--known-unfair FILE,FILE...] [--script FILE [--stars]]
+      replays every stored solution (of level N, else of every level with a layout) as stored
+      and nudged TRIES times (default 20); fails when one does not win, wins less than SHARE
+      (default 0.8) of its nudged replays (every star too, for a -stars solution), or a level
+      is won with no stroke. Known-unfair solutions are reported but do not fail the check.
+      --script: check that solution of level N instead (with --stars: for every star).
+  linefall_solver report [--out DIR] [--time S] [--tries N] [--nudges N] [--seed N] [--level N]
+      writes DIR/levels.md and DIR/contact-sheet.png (default DIR: level-report).
+common:
+  --workers N   worker processes (default: every core, or LINEFALL_WORKERS)
+)";
+
+struct Args {
+  std::string command;
+  std::map<std::string, std::string> values;
+  bool stars = false;
+};
+
+std::optional<Args> Parse(int argc, char** argv, std::string& error) {
+  static const char* kValued[] = {"--level",        "--strokes", "--time",  "--seed",   "--robust",
+                                  "--out",          "--tries",   "--fair",  "--nudges", "--workers",
+                                  "--known-unfair", "--from",    "--script"};
+  Args args;
+  if (argc < 2) {
+    error = "no command";
+    return std::nullopt;
+  }
+  args.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    std::string flag = argv[i];
+    if (flag == "--stars") {
+      args.stars = true;
+      continue;
+    }
+    bool known = false;
+    for (const char* v : kValued) known = known || flag == v;
+    if (!known) {
+      error = "unknown option " + flag;
+      return std::nullopt;
+    }
+    if (i + 1 >= argc) {
+      error = flag + " needs a value";
+      return std::nullopt;
+    }
+    args.values[flag] = argv[++i];
+  }
+  return args;
+}
+
+// The option's number, `fallback` when absent; none (with `error`) when it is not a number in
+// [low, high].
+template <class T>
+std::optional<T> Number(const Args& args, const std::string& flag, T fallback, T low, T high,
+                        std::string& error) {
+  auto it = args.values.find(flag);
+  if (it == args.values.end()) return fallback;
+  T value{};
+  const std::string& text = it->second;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    error = flag + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) +
+            ", not '" + text + "'";
+    return std::nullopt;
+  }
+  return value;
+}
+
+int Solve(Lab& lab, const Args& args, SolveOptions o) {
+  o.allStars = args.stars;
+  Solution s = Solve(lab, o);
+  if (!s.found) {
+    std::cerr << "linefall_solver: no solution for level " << o.level << " in " << s.plays
+              << " attempts (" << s.seconds << " s)"
+              << (s.outcome.failure.empty() ? "" : ": " + s.outcome.failure) << '\n';
+    return 1;
+  }
+  std::string comment = "Level " + std::to_string(o.level) + ": tap to start, then " +
+                        std::to_string(s.attempt.strokes.size()) +
+                        (s.attempt.strokes.size() == 1 ? " stroke." : " strokes.");
+  const std::string script = ScriptOf(s.attempt, comment);
+  std::cerr << "level " << o.level << ": found after " << s.plays << " attempts in " << s.seconds
+            << " s";
+  if (s.robustness) std::cerr << ", wins " << *s.robustness * 100 << " % of nudged replays";
+  std::cerr << '\n';
+  if (auto out = args.values.find("--out"); out != args.values.end()) {
+    std::ofstream file(out->second);
+    file << script;
+    if (!file) {
+      std::cerr << "linefall_solver: cannot write " << out->second << '\n';
+      return 1;
+    }
+  } else {
+    std::cout << script;
+  }
+  return 0;
+}
+
+// The stored solutions already known to fall short of the bar (--known-unfair a.txt,b.txt):
+// reported, but not counted as faults, until their levels are mended.
+std::set<std::string> KnownUnfair(const Args& args) {
+  std::set<std::string> files;
+  auto it = args.values.find("--known-unfair");
+  if (it == args.values.end()) return files;
+  std::stringstream list(it->second);
+  for (std::string file; std::getline(list, file, ',');) {
+    if (!file.empty()) files.insert(file);
+  }
+  return files;
+}
+
+// The stored solutions of the levels, or the one `script` given for a level (with every star
+// when `stars`).
+int Check(Lab& lab, const std::vector<int>& levels, int tries, std::uint64_t seed, double fair,
+          const std::set<std::string>& knownUnfair, const std::optional<std::string>& script,
+          bool stars) {
+  int faults = 0;
+  for (int level : levels) {
+    std::vector<StoredCheck> checks =
+        script ? std::vector{CheckSolution(lab, level, *script, stars, tries, seed)}
+               : CheckStored(lab, level, tries, seed);
+    if (checks.empty()) {
+      std::cout << "level " << level << ": no stored solution\n";
+      ++faults;
+    }
+    for (const StoredCheck& c : checks) {
+      std::cout << c.file.filename().string() << ": ";
+      if (!c.error.empty() || !c.wins || (c.forStars && !c.allStars)) {
+        std::cout << (!c.error.empty() ? c.error
+                      : !c.wins        ? "does not win"
+                                       : "does not take every star")
+                  << '\n';
+        ++faults;
+        continue;
+      }
+      const bool ok = *c.robustness >= fair;
+      const bool known = knownUnfair.count(c.file.filename().string()) > 0;
+      std::cout << "wins " << *c.robustness * 100 << " % of " << tries << " nudged replays"
+                << (c.forStars ? " with every star" : "")
+                << (ok ? (known ? " -- fair now: take it off the known-unfair list" : "")
+                       : (known ? " -- unfair (known)" : " -- unfair"))
+                << '\n';
+      faults += ok || known ? 0 : 1;
+    }
+    const Difficulty none = MeasureDifficulty(lab, level, 0, seed);
+    if (none.noStrokeWins > 0) {
+      std::cout << "level " << level << ": won with no stroke\n";
+      ++faults;
+    }
+  }
+  std::cout << (faults ? std::to_string(faults) + " fault(s)" : std::string("all fair")) << '\n';
+  return faults ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::string error;
+  auto args = Parse(argc, argv, error);
+  if (!args) {
+    std::cerr << "linefall_solver: " << error << "\n" << kUsage;
+    return 2;
+  }
+  const auto level = Number<int>(*args, "--level", 0, 1, 999, error);
+  const auto strokes = Number<int>(*args, "--strokes", 1, 1, 2, error);
+  const auto seconds = Number<double>(*args, "--time", 60, 0.1, 86400, error);
+  const auto seed = Number<std::uint64_t>(*args, "--seed", 1, 0, UINT64_MAX, error);
+  const auto robust = Number<int>(*args, "--robust", 0, 0, 10000, error);
+  const auto tries = Number<int>(*args, "--tries", 20, 1, 100000, error);
+  const auto nudges = Number<int>(*args, "--nudges", 20, 1, 100000, error);
+  const auto fair = Number<double>(*args, "--fair", 0.8, 0, 1, error);
+  const auto workers = Number<int>(*args, "--workers", Workers::DefaultCount(), 1, 1024, error);
+  if (!error.empty()) {
+    std::cerr << "linefall_solver: " << error << "\n" << kUsage;
+    return 2;
+  }
+  const std::string& command = args->command;
+  if (command != "solve" && command != "check" && command != "report") {
+    std::cerr << "linefall_solver: unknown command " << command << "\n" << kUsage;
+    return 2;
+  }
+  if (command == "solve" && *level == 0) {
+    std::cerr << "linefall_solver: solve needs --level\n";
+    return 2;
+  }
+  Lab lab(*workers);
+  if (command == "solve") {
+    SolveOptions o;
+    o.level = *level;
+    o.strokes = *strokes;
+    o.seconds = *seconds;
+    o.seed = *seed;
+    o.robustTries = *robust;
+    o.fair = *fair;
+    if (auto from = args->values.find("--from"); from != args->values.end()) {
+      std::ifstream in(from->second);
+      std::stringstream text;
+      text << in.rdbuf();
+      auto start = in ? AttemptOf(text.str(), *level, error) : std::nullopt;
+      if (!start) {
+        std::cerr << "linefall_solver: cannot start from " << from->second << ": "
+                  << (in ? error : "cannot read it") << '\n';
+        return 2;
+      }
+      o.from.push_back(*start);
+    }
+    return Solve(lab, *args, o);
+  }
+  std::vector<int> levels = *level ? std::vector<int>{*level} : LevelsWithLayouts(lab);
+  if (command == "check") {
+    std::optional<std::string> script;
+    if (auto it = args->values.find("--script"); it != args->values.end()) script = it->second;
+    if (script && !*level) {
+      std::cerr << "linefall_solver: check --script needs --level\n";
+      return 2;
+    }
+    return Check(lab, levels, *tries, *seed, *fair, KnownUnfair(*args), script, args->stars);
+  }
+  ReportOptions r;
+  r.out = args->values.count("--out") ? args->values.at("--out") : "level-report";
+  r.seconds = args->values.count("--time") ? *seconds : 20;
+  r.tries = args->values.count("--tries") ? *tries : 100;
+  r.nudges = *nudges;
+  r.seed = *seed;
+  if (*level) r.levels = levels;
+  if (!WriteReport(lab, r, std::cerr)) {
+    std::cerr << "linefall_solver: the report in " << r.out.string() << " is incomplete\n";
+    return 1;
+  }
+  std::cerr << "report: " << (r.out / "levels.md").string() << " and "
+            << (r.out / "contact-sheet.png").string() << '\n';
+  return 0;
+}
