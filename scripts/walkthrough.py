@@ -93,8 +93,18 @@ class Walk:
                 index -= 1
         raise RuntimeError("no button %s on screen" % (handler or name))
 
-    def click(self, handler=None, name=None, settle=1.0, index=0):
-        x, y = self.button(handler, name, index)
+    def click(self, handler=None, name=None, settle=1.0, index=0, timeout=15):
+        """Clicks the button once it is on screen and pressable (a software-drawn window at a
+        large size runs slower than the clock)."""
+        end = time.time() + timeout
+        while True:
+            try:
+                x, y = self.button(handler, name, index)
+                break
+            except RuntimeError:
+                if time.time() > end:
+                    raise
+                time.sleep(0.3)
         self.xdo("mousemove", int(x), int(y), "click", "1")
         time.sleep(settle)
 
@@ -125,6 +135,19 @@ class Walk:
                        check=True)
         self.shots.append(path)
         print("  " + path.name)
+
+    def close_advert(self, timeout=20):
+        """Presses the full-screen advert's close control until the advert has gone (it works
+        only once the advert's countdown has run)."""
+        end = time.time() + timeout
+        while time.time() < end:
+            try:
+                x, y = self.button("AdCloseButton.Close")
+            except RuntimeError:
+                return
+            self.xdo("mousemove", int(x), int(y), "click", "1")
+            time.sleep(0.7)
+        raise RuntimeError("the advert never closed")
 
     def solution(self, level):
         """The drag-world strokes of a level's stored solution, in order."""
@@ -168,8 +191,8 @@ def main():
         walk.play_level(1)
         time.sleep(2.5)
         walk.shot("interstitial")
-        time.sleep(2.0)
-        walk.click("AdCloseButton.Close", settle=1.5)
+        walk.close_advert()
+        time.sleep(1.5)
         walk.shot("level-1-won")
         walk.click("GamePlayUIManager.OnHomeButtonClick")
         walk.wait_scene("Home")

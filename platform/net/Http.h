@@ -15,7 +15,7 @@ struct HttpOptions {
   long connectTimeoutMs = 5000;
   long totalTimeoutMs = 10000;
   // Body bytes; a response announcing or delivering more is abandoned at once.
-  std::size_t maxBytes = 256 * 1024;
+  std::size_t maxBytes = std::size_t{256} * 1024;
   bool verifyTls = true;
 };
 

@@ -108,6 +108,7 @@ std::vector<GameObject*> World::InstantiateAll(const std::vector<GameObject*>& s
     if (p) o.transform().Attach(p);
     return o;
   };
+  roots.reserve(sources.size());
   for (GameObject* source : sources) {
     roots.push_back(&CopyTree(*source, parent, make, context, pairs));
   }

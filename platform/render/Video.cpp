@@ -162,6 +162,7 @@ Video::Video(Options options)
 void Video::Prefetch(const std::vector<const Sprite*>& sprites, float scale) {
   if (!decoded_) return;
   std::vector<std::filesystem::path> files;
+  files.reserve(sprites.size());
   for (const Sprite* s : sprites) files.push_back(s->FileFor(scale));
   decoded_->Start(files);
 }
