@@ -32,6 +32,7 @@ class InternetChecking final : public lf::Behaviour {
 
  private:
   void OnCreate() override;
+  void Answer(bool connected);
   void FirstFrame() override;
 
   bool serving_ = false;

@@ -1,13 +1,17 @@
 #include "platform/net/Connectivity.h"
 
+#include "platform/engine/MainThread.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace lf {
 namespace {
@@ -103,11 +107,89 @@ bool HasDefaultRoute(const std::vector<NetworkInterface>& interfaces, std::strin
   return HasIpv4Default(interfaces, ipv4Routes) || HasIpv6Default(interfaces, ipv6Routes);
 }
 
-bool SystemConnectivity::IsConnected() {
-  if (override_) return *override_;
+namespace {
+
+bool SystemAnswer() {
   const std::vector<NetworkInterface> up = UpInterfaces();
   if (up.empty()) return false;
   return HasDefaultRoute(up, ReadAll("/proc/net/route"), ReadAll("/proc/net/ipv6_route"));
+}
+
+}  // namespace
+
+// One thread that answers a question whenever one is asked, until it is stopped.
+struct SystemConnectivity::Worker {
+  explicit Worker(std::function<void(bool)> post)
+      : post(std::move(post)), thread([this] { Run(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+  void Ask() {
+    {
+      std::lock_guard lock(mutex);
+      asked = true;
+    }
+    wake.notify_one();
+  }
+  void Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return asked || stop; });
+      if (stop) return;
+      asked = false;
+      lock.unlock();
+      post(SystemAnswer());
+      lock.lock();
+    }
+  }
+
+  std::function<void(bool)> post;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool asked = false, stop = false;
+  std::thread thread;  // last: it starts once the rest is made
+};
+
+SystemConnectivity::SystemConnectivity(bool onWorker) : alive_(std::make_shared<bool>(true)) {
+  if (!onWorker) return;
+  std::weak_ptr<bool> alive = alive_;
+  worker_ = std::make_unique<Worker>([this, alive](bool answer) {
+    MainThread::Post([this, alive, answer] {
+      if (alive.lock()) Deliver(answer);
+    });
+  });
+}
+
+SystemConnectivity::~SystemConnectivity() {
+  alive_.reset();
+  worker_.reset();
+}
+
+bool SystemConnectivity::IsConnected() {
+  if (override_) return *override_;
+  return SystemAnswer();
+}
+
+void SystemConnectivity::Ask(std::function<void(bool)> answer) {
+  if (!worker_ || override_) {
+    answer(IsConnected());
+    return;
+  }
+  waiting_.push_back(std::move(answer));
+  if (waiting_.size() == 1) worker_->Ask();
+}
+
+void SystemConnectivity::Deliver(bool systemAnswer) {
+  // An override made while the question was out wins, as it would have had it come first.
+  const bool answer = override_.value_or(systemAnswer);
+  std::vector<std::function<void(bool)>> waiting;
+  waiting.swap(waiting_);
+  for (auto& call : waiting) call(answer);
 }
 
 }  // namespace lf

@@ -17,7 +17,8 @@ void InstallDesktopServices(PlatformServices& services, const DesktopServiceOpti
       DesktopCloudOptions{.dataDir = options.dataDir, .http = services.http.get()});
   services.permissions = std::make_unique<DesktopPermissions>();
   services.android = nullptr;
-  services.connectivity = std::make_unique<SystemConnectivity>();
+  // Off the main thread in a window; a headless run keeps the answer in step with its frames.
+  services.connectivity = std::make_unique<SystemConnectivity>(!options.headless);
 }
 
 }  // namespace lf
