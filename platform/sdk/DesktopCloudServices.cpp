@@ -103,7 +103,7 @@ Task<DependencyStatus> DesktopCloudServices::CheckAndFixDependenciesAsync() {
 }
 
 void DesktopCloudServices::LogEvent(const std::string& name) {
-  events_.push_back(name);
+  events_.Push(name);
   nlohmann::ordered_json line{{"time", IsoUtc(SystemClock::now())}, {"event", name}};
   const auto file = options_.dataDir / kAnalyticsFile;
   std::ofstream out(file, std::ios::app);

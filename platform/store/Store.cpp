@@ -433,7 +433,19 @@ void Store::DeleteAll() {
   clearAll_ = true;
 }
 
+Store::Batch::Batch(Store& store) : store_(store) { ++store_.batches_; }
+
+Store::Batch::~Batch() {
+  if (--store_.batches_ > 0 || !store_.saveDeferred_) return;
+  store_.saveDeferred_ = false;
+  store_.Save();
+}
+
 bool Store::Save() {
+  if (batches_ > 0) {
+    saveDeferred_ = true;
+    return true;
+  }
   if (!db_->handle) {
     Log::Error("store: not saved, " + file_.string() + " cannot be written");
     return false;
@@ -446,6 +458,7 @@ bool Store::Save() {
   }
   dirty_.clear();
   clearAll_ = false;
+  if (onSaved_) onSaved_();
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,8 +36,26 @@ class Store {
   void DeleteAll();
 
   // Writes every change since the last save; afterwards the file holds exactly the store's
-  // contents. Returns false (with an error line) when the medium refused the write.
+  // contents. Returns false (with an error line) when the medium refused the write. Inside a
+  // Batch the write waits for the batch's end (and this returns true).
   bool Save();
+
+  // One game event made of several changes (a win with its reward): every Save() asked for
+  // while a batch is alive becomes one transaction when the outermost batch ends, so that a
+  // crash keeps all of the event or none of it.
+  class Batch {
+   public:
+    explicit Batch(Store& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Store& store_;
+  };
+
+  // Called after every transaction that reached the file.
+  void OnSaved(std::function<void()> handler) { onSaved_ = std::move(handler); }
 
   // Every key with its value, in key order (for the state dump).
   const std::map<std::string, Value>& Entries() const { return values_; }
@@ -52,6 +71,9 @@ class Store {
   std::map<std::string, Value> values_;
   std::map<std::string, bool> dirty_;  // key -> present (false: deleted)
   bool clearAll_ = false;
+  int batches_ = 0;
+  bool saveDeferred_ = false;
+  std::function<void()> onSaved_;
   std::unique_ptr<Db> db_;
 };
 
