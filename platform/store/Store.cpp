@@ -1,6 +1,9 @@
 #include "platform/store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -148,6 +151,20 @@ std::string ImmutableUri(const fs::path& file) {
 
 int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// Takes the lock beside the store: -1 when another process holds it (`held` set) or when no lock
+// file can be made, in which case the store goes on unguarded, as it would on a medium without
+// locks.
+int TakeLock(const fs::path& file, bool& held) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  int fd = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  held = errno == EWOULDBLOCK;
+  ::close(fd);
+  return -1;
 }
 
 }  // namespace
@@ -357,6 +374,18 @@ struct Store::Db {
 };
 
 Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make_unique<Db>()) {
+  lock_ = TakeLock(file_, heldElsewhere_);
+  if (heldElsewhere_) {
+    Log::Error("store: " + file_.string() +
+               " is in use by another copy of the game; this one runs without saving");
+    for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
+      if (db_->Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
+      db_->Close(true);
+      values_.clear();
+      dirty_.clear();
+    }
+    return;
+  }
   std::vector<bool> companions = CompanionsPresent(file_);
   Attempt attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
   if (attempt.outcome == Outcome::kNotAStore) {
@@ -394,6 +423,8 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
 
 Store::~Store() {
   if (g_main == this) g_main = nullptr;
+  db_.reset();
+  if (lock_ >= 0) ::close(lock_);
 }
 
 std::int32_t Store::GetInt(const std::string& key, std::int32_t fallback) const {
@@ -446,6 +477,7 @@ bool Store::Save() {
     saveDeferred_ = true;
     return true;
   }
+  if (heldElsewhere_) return false;  // said once, when the store was opened
   if (!db_->handle) {
     Log::Error("store: not saved, " + file_.string() + " cannot be written");
     return false;

@@ -21,6 +21,9 @@ class Store {
   // store is moved aside (kept next to it, never deleted), an error line says so, and the store
   // starts empty. When the file cannot be written, an error line says so, the store holds what
   // the file holds (if it can be read) and changes stay in memory: Save() returns false.
+  // One copy of the game at a time writes a store (a lock held beside the file, FILE.lock): a
+  // second copy on the same file says so in one line and runs on what the file holds, saving
+  // nothing, so that the two never overwrite each other's progress.
   explicit Store(std::filesystem::path file);
   ~Store();
   Store(const Store&) = delete;
@@ -60,6 +63,8 @@ class Store {
   // Every key with its value, in key order (for the state dump).
   const std::map<std::string, Value>& Entries() const { return values_; }
   const std::filesystem::path& File() const { return file_; }
+  // Whether another copy of the game holds the file, so that this one saves nothing.
+  bool HeldElsewhere() const { return heldElsewhere_; }
 
   // The store the game's accessors use; set by the engine.
   static Store& Main();
@@ -71,6 +76,8 @@ class Store {
   std::map<std::string, Value> values_;
   std::map<std::string, bool> dirty_;  // key -> present (false: deleted)
   bool clearAll_ = false;
+  int lock_ = -1;  // descriptor of FILE.lock, locked while this store may write
+  bool heldElsewhere_ = false;
   int batches_ = 0;
   bool saveDeferred_ = false;
   std::function<void()> onSaved_;

@@ -432,5 +432,25 @@ TEST_F(StoreTest, MainIsTheStoreSetUntilItIsDestroyed) {
   EXPECT_DEATH(Store::Main(), "SetMain");
 }
 
+TEST_F(StoreTest, ASecondStoreOnAHeldFileReadsItSavesNothingAndSaysSoOnce) {
+  Store first(file_);
+  first.SetInt("Points", 40);
+  ASSERT_TRUE(first.Save());
+  {
+    Store second(file_);
+    EXPECT_TRUE(second.HeldElsewhere());
+    EXPECT_EQ(second.GetInt("Points"), 40) << "runs on what the file holds";
+    for (int points : {150, 160}) {
+      second.SetInt("Points", points);
+      EXPECT_FALSE(second.Save());
+    }
+    ASSERT_EQ(Log::Count(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("in use by another copy of the game"), std::string::npos);
+  }
+  first.SetInt("Points", 45);
+  EXPECT_TRUE(first.Save()) << "the holder is not disturbed";
+  EXPECT_FALSE(first.HeldElsewhere());
+}
+
 }  // namespace
 }  // namespace lf
