@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kApplicationId = 0x4C46'5354;  // "LFST"
 constexpr int kSchemaVersion = 1;
 
+constexpr int kBusyTimeoutMs = 2000;
+
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 Store* g_main = nullptr;
@@ -224,8 +226,10 @@ struct Store::Db {
     int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) return {Outcome::kUnavailable, sqlite3_errstr(rc)};
     sqlite3_extended_result_codes(handle, 1);
-    // Only a second copy of the game would hold the file; wait for it briefly, not forever.
-    sqlite3_busy_timeout(handle, 1000);
+    // Another program reading or writing the file (a second copy of the game is kept out by the
+    // lock) holds it for moments: wait for it, briefly, not forever. A save it still refuses
+    // stays pending for the next one, and for the last one at shutdown.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     if (!readOnly && sqlite3_db_readonly(handle, "main") == 1) {
       return {Outcome::kUnavailable, "the file is read-only"};
     }
@@ -492,6 +496,14 @@ bool Store::Save() {
   clearAll_ = false;
   if (onSaved_) onSaved_();
   return true;
+}
+
+bool Store::Flush() {
+  if (heldElsewhere_ || !Pending()) return true;
+  if (Save()) return true;
+  Log::Error("store: " + std::to_string(dirty_.size() + (clearAll_ ? 1 : 0)) +
+             " change(s) could not be saved to " + file_.string() + " and are lost");
+  return false;
 }
 
 Store& Store::Main() {

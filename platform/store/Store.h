@@ -43,6 +43,13 @@ class Store {
   // Batch the write waits for the batch's end (and this returns true).
   bool Save();
 
+  // Whether changes wait for a save (one the medium refused, or none asked yet).
+  bool Pending() const { return clearAll_ || !dirty_.empty(); }
+  // At shutdown: saves what is pending. False, with an error line that says progress is lost,
+  // when it cannot be written; true when nothing waits, or when another copy of the game holds
+  // the file (said when it was opened).
+  bool Flush();
+
   // One game event made of several changes (a win with its reward): every Save() asked for
   // while a batch is alive becomes one transaction when the outermost batch ends, so that a
   // crash keeps all of the event or none of it.

@@ -1,6 +1,8 @@
 // The game's command line and automation harness, run as a separate process.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 
 #include "platform/store/Store.h"
@@ -185,6 +187,20 @@ TEST_F(HarnessTest, ASecondCopyOnTheSameFolderSavesNothingAndSaysSo) {
   EXPECT_EQ(Store(file).GetInt("Points"), 40) << "the first copy's progress stands";
   ASSERT_EQ(test::RunGame(Headless({"--script", Script(saveTwice)})).exitCode, 0);
   EXPECT_EQ(Store(file).GetInt("Points"), 160);
+}
+
+// A run whose saves another program's lock refuses to the end loses progress: it says so and
+// does not exit as a success.
+TEST_F(HarnessTest, ARunThatCouldNotSaveItsProgressFails) {
+  const fs::path file = dir.path() / "data" / "store.db";
+  { Store(file).Save(); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto run = test::RunGame(Headless({}));  // the first launch stores the shop's defaults
+  sqlite3_close(other);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("could not be saved"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -452,5 +452,30 @@ TEST_F(StoreTest, ASecondStoreOnAHeldFileReadsItSavesNothingAndSaysSoOnce) {
   EXPECT_FALSE(first.HeldElsewhere());
 }
 
+// Another program holding the file's write lock (a tool with a transaction open): the save it
+// refuses stays pending, the last try at shutdown saves it once the file is free, and a last try
+// that fails says the changes are lost.
+TEST_F(StoreTest, ASaveRefusedByALockStaysPendingForTheLastSave) {
+  { Store(file_).Save(); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    Store store(file_);
+    store.SetInt("Points", 250);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.Pending());
+    EXPECT_FALSE(store.Flush());
+    ASSERT_FALSE(Log::Lines().empty());
+    EXPECT_NE(Log::Lines().back().find("could not be saved"), std::string::npos);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Pending());
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(Store(file_).GetInt("Points"), 250);
+}
+
 }  // namespace
 }  // namespace lf
