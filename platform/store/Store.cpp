@@ -390,6 +390,11 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
     }
     return;
   }
+  std::error_code ec;
+  if (fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0 && !ec) {
+    // What a crash before the first save, or a full disk, can leave: said, as nothing is lost.
+    Log::Info("store: " + file_.string() + " is empty; taken as a new store");
+  }
   std::vector<bool> companions = CompanionsPresent(file_);
   Attempt attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
   if (attempt.outcome == Outcome::kNotAStore) {

@@ -250,9 +250,12 @@ TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
     store.SetInt("Points", 3);
     EXPECT_TRUE(store.Save());
   }
+  EXPECT_EQ(Log::Lines(), std::vector<std::string>{"store: " + file_.string() +
+                                                   " is empty; taken as a new store"});
+  Log::Clear();
   Store reopened(file_);
   EXPECT_EQ(reopened.GetInt("Points"), 3);
-  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_TRUE(Log::Lines().empty()) << "a saved store is not empty";
   EXPECT_TRUE(AsideFiles().empty());
 }
 
