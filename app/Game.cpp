@@ -140,7 +140,7 @@ void RegisterGameTypes() {
 
 void ResetRunState() {
   Constance::ResetRunState();
-  SoundManager::requested.clear();
+  SoundManager::requested.Clear();
 }
 
 bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
@@ -177,9 +177,18 @@ std::vector<lf::DumpSection> DumpSections() {
        [] {
          auto* cloud =
              dynamic_cast<lf::DesktopCloudServices*>(lf::PlatformServices::Current().cloud.get());
-         return cloud ? nlohmann::json(cloud->Events()) : nlohmann::json::array();
+         return cloud ? nlohmann::json(cloud->Events().Items()) : nlohmann::json::array();
        }},
-      {"sounds", [] { return nlohmann::json(SoundManager::requested); }},
+      {"sounds", [] { return nlohmann::json(SoundManager::requested.Items()); }},
+      // How many of the oldest entries of each record above were let go to bound memory.
+      {"dropped",
+       [] {
+         auto* cloud =
+             dynamic_cast<lf::DesktopCloudServices*>(lf::PlatformServices::Current().cloud.get());
+         return nlohmann::json{{"log", lf::Log::Dropped()},
+                               {"analytics", cloud ? cloud->Events().Dropped() : 0},
+                               {"sounds", SoundManager::requested.Dropped()}};
+       }},
       // The progress as the game reads it, defaults included (the store lists stored keys).
       {"progress", [] {
          return nlohmann::json{{"Points", Constance::Points()},

@@ -14,6 +14,7 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Project.h"
 #include "platform/log/Log.h"
+#include "platform/store/Store.h"
 
 namespace {
 
@@ -122,11 +123,14 @@ int Run(const CommandLine& cl) {
       }
     }
   }
+  // A save the medium refused left its changes pending: one last try, and a run that loses
+  // progress does not end as a success.
+  const bool saved = engine.store().Flush();
   if (automation && automation->Failure()) {
     std::cerr << "linefall: " << *automation->Failure() << '\n';
     return 2;
   }
-  return 0;
+  return saved || !cl.headless ? 0 : 1;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Settings.h"
+#include "platform/content/JsonText.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/PlatformServices.h"
 
@@ -64,11 +65,14 @@ std::optional<std::map<std::string, std::string>> ParseDocument(const HttpRespon
     why = response.error;
     return std::nullopt;
   }
-  const nlohmann::json document = nlohmann::json::parse(response.body, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
-    why = "the document is not a JSON object";
+  std::string error;
+  const std::optional<nlohmann::json> parsed =
+      ParseJsonText(response.body, "the remote configuration", error);
+  if (!parsed || !parsed->is_object()) {
+    why = parsed ? "the document is not a JSON object" : error;
     return std::nullopt;
   }
+  const nlohmann::json& document = *parsed;
   std::map<std::string, std::string> values;
   for (const char* key : kValueKeys) {
     auto member = document.find(key);
@@ -103,7 +107,7 @@ Task<DependencyStatus> DesktopCloudServices::CheckAndFixDependenciesAsync() {
 }
 
 void DesktopCloudServices::LogEvent(const std::string& name) {
-  events_.push_back(name);
+  events_.Push(name);
   nlohmann::ordered_json line{{"time", IsoUtc(SystemClock::now())}, {"event", name}};
   const auto file = options_.dataDir / kAnalyticsFile;
   std::ofstream out(file, std::ios::app);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/log/Recent.h"
 #include "platform/net/Http.h"
 #include "platform/sdk/CloudServices.h"
 
@@ -50,10 +51,13 @@ class DesktopCloudServices final : public CloudServices {
   Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
   std::string DefaultApp() override { return "[DEFAULT]"; }
 
+  // Events kept in memory for the state dump; the file keeps every one.
+  static constexpr std::size_t kKeptEvents = 5000;
+
   // Appends {"time": ISO-8601 UTC, "event": name} as one line to dataDir/analytics.jsonl.
   void LogEvent(const std::string& name) override;
-  // Every event logged, oldest first (the state dump's "analytics").
-  const std::vector<std::string>& Events() const { return events_; }
+  // The most recent events logged, oldest first (the state dump's "analytics").
+  const Recent<std::string>& Events() const { return events_; }
 
   Task<bool> FetchAsync(std::chrono::seconds cacheExpiration) override;
   ConfigInfo Info() override { return info_; }
@@ -80,7 +84,7 @@ class DesktopCloudServices final : public CloudServices {
   std::optional<Task<DependencyStatus>> dependencies_;
   std::thread dependencyCheck_;
 
-  std::vector<std::string> events_;
+  Recent<std::string> events_{kKeptEvents};
 
   ConfigInfo info_;
   std::optional<Task<bool>> fetching_;

@@ -1,6 +1,9 @@
 #include "platform/store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -22,6 +25,8 @@ namespace fs = std::filesystem;
 // the store's path, is told apart from a store and moved aside instead of being adopted.
 constexpr std::int32_t kApplicationId = 0x4C46'5354;  // "LFST"
 constexpr int kSchemaVersion = 1;
+
+constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -150,6 +155,20 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// Takes the lock beside the store: -1 when another process holds it (`held` set) or when no lock
+// file can be made, in which case the store goes on unguarded, as it would on a medium without
+// locks.
+int TakeLock(const fs::path& file, bool& held) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  int fd = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  held = errno == EWOULDBLOCK;
+  ::close(fd);
+  return -1;
+}
+
 }  // namespace
 
 struct Store::Db {
@@ -207,8 +226,10 @@ struct Store::Db {
     int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) return {Outcome::kUnavailable, sqlite3_errstr(rc)};
     sqlite3_extended_result_codes(handle, 1);
-    // Only a second copy of the game would hold the file; wait for it briefly, not forever.
-    sqlite3_busy_timeout(handle, 1000);
+    // Another program reading or writing the file (a second copy of the game is kept out by the
+    // lock) holds it for moments: wait for it, briefly, not forever. A save it still refuses
+    // stays pending for the next one, and for the last one at shutdown.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     if (!readOnly && sqlite3_db_readonly(handle, "main") == 1) {
       return {Outcome::kUnavailable, "the file is read-only"};
     }
@@ -357,6 +378,23 @@ struct Store::Db {
 };
 
 Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make_unique<Db>()) {
+  lock_ = TakeLock(file_, heldElsewhere_);
+  if (heldElsewhere_) {
+    Log::Error("store: " + file_.string() +
+               " is in use by another copy of the game; this one runs without saving");
+    for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
+      if (db_->Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
+      db_->Close(true);
+      values_.clear();
+      dirty_.clear();
+    }
+    return;
+  }
+  std::error_code ec;
+  if (fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0 && !ec) {
+    // What a crash before the first save, or a full disk, can leave: said, as nothing is lost.
+    Log::Info("store: " + file_.string() + " is empty; taken as a new store");
+  }
   std::vector<bool> companions = CompanionsPresent(file_);
   Attempt attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
   if (attempt.outcome == Outcome::kNotAStore) {
@@ -394,6 +432,8 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
 
 Store::~Store() {
   if (g_main == this) g_main = nullptr;
+  db_.reset();
+  if (lock_ >= 0) ::close(lock_);
 }
 
 std::int32_t Store::GetInt(const std::string& key, std::int32_t fallback) const {
@@ -433,7 +473,20 @@ void Store::DeleteAll() {
   clearAll_ = true;
 }
 
+Store::Batch::Batch(Store& store) : store_(store) { ++store_.batches_; }
+
+Store::Batch::~Batch() {
+  if (--store_.batches_ > 0 || !store_.saveDeferred_) return;
+  store_.saveDeferred_ = false;
+  store_.Save();
+}
+
 bool Store::Save() {
+  if (batches_ > 0) {
+    saveDeferred_ = true;
+    return true;
+  }
+  if (heldElsewhere_) return false;  // said once, when the store was opened
   if (!db_->handle) {
     Log::Error("store: not saved, " + file_.string() + " cannot be written");
     return false;
@@ -446,7 +499,16 @@ bool Store::Save() {
   }
   dirty_.clear();
   clearAll_ = false;
+  if (onSaved_) onSaved_();
   return true;
+}
+
+bool Store::Flush() {
+  if (heldElsewhere_ || !Pending()) return true;
+  if (Save()) return true;
+  Log::Error("store: " + std::to_string(dirty_.size() + (clearAll_ ? 1 : 0)) +
+             " change(s) could not be saved to " + file_.string() + " and are lost");
+  return false;
 }
 
 Store& Store::Main() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/core/Constance.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
@@ -187,6 +189,37 @@ TEST_F(WinTest, AStoredLevelOutsideTheCatalogueIsClampedAndLogged) {
   BallScript::Instance->WinPanelOpen();
   EXPECT_EQ(Constance::LevelCompleted(), 1) << "a negative store reads as level 0";
   EXPECT_TRUE(LogHas("The stored LevelComplete -3 is not a level index; 0 is used"));
+}
+
+// A crash at any moment of a win keeps all of it or none of it: the file is copied after every
+// transaction the win makes (what a kill at that moment would leave), and each copy, opened as
+// the next launch would, holds the flag, the reward and the unlock together or none of them.
+TEST_F(WinTest, AWinReachesTheFileAsOneTransaction) {
+  namespace fs = std::filesystem;
+  Start(0);
+  lf::Store& store = game->engine().store();
+  const fs::path file = store.File();
+  std::vector<fs::path> copies;
+  store.OnSaved([&] {
+    const fs::path copy = game->dataDir() / ("crash" + std::to_string(copies.size()) + ".db");
+    fs::copy_file(file, copy);
+    if (fs::exists(file.string() + "-wal"))
+      fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
+    copies.push_back(copy);
+  });
+  BallScript::Instance->WinPanelOpen();
+  store.OnSaved({});
+
+  ASSERT_FALSE(copies.empty());
+  for (const fs::path& copy : copies) {
+    SCOPED_TRACE(copy.filename().string());
+    lf::Store reopened(copy);
+    const bool won = reopened.GetInt("LevelComPlete0") == 1;
+    EXPECT_EQ(reopened.GetInt("Points"), won ? Constance::Score : 0);
+    EXPECT_EQ(reopened.GetInt("LevelComplete"), won ? 1 : 0);
+  }
+  lf::Store last(copies.back());
+  EXPECT_EQ(last.GetInt("LevelComPlete0"), 1) << "the whole win saved";
 }
 
 }  // namespace

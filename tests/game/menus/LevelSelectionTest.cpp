@@ -32,7 +32,9 @@ class LevelGrid {
   bool Pressable(int id) { return level(id).GetComponent<lf::Button>()->interactable; }
   const lf::Sprite* Face(int id) { return level(id).levelButtonImage->sprite; }
   std::vector<std::string> Analytics() {
-    return dynamic_cast<lf::DesktopCloudServices&>(*game.engine().services().cloud).Events();
+    return dynamic_cast<lf::DesktopCloudServices&>(*game.engine().services().cloud)
+        .Events()
+        .Items();
   }
   GameSession game;
 };

@@ -267,7 +267,7 @@ TEST_P(RemoteLinkTest, OnlyWebAddressesAreOpened) {
   lf::GameObject& button = game->world().CreateObject("MoreGames");
   MoreBtns& more = button.AddComponent<MoreBtns>();
   game->Frames(1);
-  SoundManager::requested.clear();
+  SoundManager::requested.Clear();
   more.OnMoreBtns();
   EXPECT_EQ(SoundManager::requested, std::vector<std::string>{"ButtonClick"});
   ASSERT_EQ(game->engine().app().OpenedUrls(), std::vector<std::string>{c.link});

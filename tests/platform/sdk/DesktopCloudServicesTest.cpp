@@ -65,6 +65,19 @@ TEST(DesktopCloudServicesTest, EachEventIsOneJsonLineWithItsTime) {
   }
 }
 
+TEST(DesktopCloudServicesTest, MemoryKeepsTheMostRecentEventsAndTheFileKeepsEveryOne) {
+  test::TempDir dir;
+  DesktopCloudServices cloud({.dataDir = dir.path()});
+  const std::size_t extra = 2;
+  const std::size_t total = DesktopCloudServices::kKeptEvents + extra;
+  for (std::size_t i = 0; i < total; ++i) cloud.LogEvent("event_" + std::to_string(i));
+  ASSERT_EQ(cloud.Events().Size(), DesktopCloudServices::kKeptEvents);
+  EXPECT_EQ(cloud.Events()[0], "event_2");
+  EXPECT_EQ(cloud.Events().Back(), "event_" + std::to_string(total - 1));
+  EXPECT_EQ(cloud.Events().Dropped(), extra);
+  EXPECT_EQ(ReadLines(dir.path() / "analytics.jsonl").size(), total);
+}
+
 TEST(DesktopCloudServicesTest, TheTokenIsMadeOnceKeptAndNeverLogged) {
   test::TempDir dir;
   Log::Clear();

@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"NotAnObject", {.body = R"(["update_data", "more_games"])"}},
         BadAnswer{"MissingMember", {.body = R"({"update_data": "{}"})"}},
         BadAnswer{"MemberOfTheWrongType", {.body = R"({"update_data": 7, "more_games": "{}"})"}},
+        // Deeper than any record is written: refused before anything walks it.
+        BadAnswer{"NestedTooDeep",
+                  {.body = R"({"update_data": "{}", "more_games": )" + std::string(200, '[') +
+                           std::string(200, ']') + "}"}},
         BadAnswer{"Oversized",
                   {.body = nlohmann::json{{"update_data", "{}"},
                                           {"more_games", "{}"},
