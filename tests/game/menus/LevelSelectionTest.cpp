@@ -92,7 +92,9 @@ TEST(LevelSelection, AStarShowsCollectedOnlyWhenItsFlagIsExactlyOne) {
     std::vector<bool> on;
     for (const lf::Image* star : {h.star1.get(), h.star2.get(), h.star3.get()}) {
       on.push_back(star->sprite == h.activeStarSprite);
-      if (!on.back()) EXPECT_EQ(star->sprite, h.inactiveStarSprite);
+      if (!on.back()) {
+        EXPECT_EQ(star->sprite, h.inactiveStarSprite);
+      }
     }
     return on;
   };
