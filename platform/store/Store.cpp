@@ -150,9 +150,7 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-}  // namespace
-
-struct Store::Db {
+struct Db {
   sqlite3* handle = nullptr;
   Statement put;
   Statement erase;
@@ -183,8 +181,8 @@ struct Store::Db {
   // Opens the file and loads every row into `values`. Read-only, nothing is created and the
   // connection is closed once loaded. Rows that a store cannot hold are fixed in `values` and
   // marked in `dirty`, so the next save brings the file in line.
-  Attempt Open(const fs::path& file, Mode mode, std::map<std::string, Value>& values,
-               std::map<std::string, bool>& dirty) {
+  Attempt Open(const fs::path& file, Mode mode, StoreMedium::Entries& values,
+               StoreMedium::Changes& dirty) {
     bool readOnly = mode != Mode::kWrite;
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
@@ -281,7 +279,7 @@ struct Store::Db {
     return {};
   }
 
-  Attempt Load(std::map<std::string, Value>& values, std::map<std::string, bool>& dirty) {
+  Attempt Load(StoreMedium::Entries& values, StoreMedium::Changes& dirty) {
     Statement rows;
     int rc = rows.Prepare(handle, "SELECT key, value FROM kv");
     // Our header mark with no usable table is a damaged store, not a missing one.
@@ -319,8 +317,8 @@ struct Store::Db {
   }
 
   // One transaction: all of it reaches the file, or none of it.
-  bool Write(const std::map<std::string, Value>& values, const std::map<std::string, bool>& dirty,
-             bool clearAll, std::string& error) {
+  bool Write(const StoreMedium::Entries& values, const StoreMedium::Changes& dirty, bool clearAll,
+             std::string& error) {
     int rc = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && clearAll) rc = Step(clear.get());
     for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
@@ -330,7 +328,7 @@ struct Store::Db {
         if (rc == SQLITE_OK) rc = Step(erase.get());
         continue;
       }
-      const Value& value = values.at(key);
+      const StoreMedium::Value& value = values.at(key);
       rc = BindText(put.get(), 1, key);
       if (rc == SQLITE_OK) {
         rc = std::holds_alternative<std::int32_t>(value)
@@ -356,11 +354,34 @@ struct Store::Db {
   }
 };
 
-Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make_unique<Db>()) {
+// The SQLite file under a store: opened (or moved aside and made anew) at construction.
+class SqliteFile final : public StoreMedium {
+ public:
+  explicit SqliteFile(fs::path file);
+
+  void Load(Entries& values, Changes& changes) override {
+    values = std::move(values_);
+    changes = std::move(dirty_);
+  }
+  bool Writable() const override { return db_.handle != nullptr; }
+  bool Write(const Entries& values, const Changes& changes, bool clearAll,
+             std::string& error) override {
+    return db_.Write(values, changes, clearAll, error);
+  }
+  fs::path Location() const override { return file_; }
+
+ private:
+  fs::path file_;
+  Db db_;
+  Entries values_;
+  Changes dirty_;
+};
+
+SqliteFile::SqliteFile(fs::path file) : file_(std::move(file)) {
   std::vector<bool> companions = CompanionsPresent(file_);
-  Attempt attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
+  Attempt attempt = db_.Open(file_, Db::Mode::kWrite, values_, dirty_);
   if (attempt.outcome == Outcome::kNotAStore) {
-    db_->Close(true);
+    db_.Close(true);
     values_.clear();
     dirty_.clear();
     fs::path aside;
@@ -368,7 +389,7 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
     if (MoveAside(file_, companions, aside, error)) {
       Log::Error("store: " + file_.string() + " is not a readable store (" + attempt.why +
                  "); moved aside to " + aside.string() + ", starting empty");
-      attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
+      attempt = db_.Open(file_, Db::Mode::kWrite, values_, dirty_);
     } else {
       Log::Error("store: " + file_.string() + " is not a readable store (" + attempt.why +
                  ") and cannot be moved aside to " + aside.string() + " (" + error +
@@ -378,19 +399,31 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
   }
   if (attempt.outcome == Outcome::kOk) return;
 
-  db_->Close(true);
+  db_.Close(true);
   values_.clear();
   dirty_.clear();
   Log::Error("store: cannot write " + file_.string() + " (" + attempt.why +
              "); changes kept in memory only");
   // What the file holds is still shown, so that progress does not look lost.
   for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
-    if (db_->Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
-    db_->Close(true);
+    if (db_.Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
+    db_.Close(true);
     values_.clear();
     dirty_.clear();
   }
 }
+
+}  // namespace
+
+std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file) {
+  return std::make_unique<SqliteFile>(std::move(file));
+}
+
+Store::Store(std::unique_ptr<StoreMedium> medium) : medium_(std::move(medium)) {
+  medium_->Load(values_, dirty_);
+}
+
+Store::Store(std::filesystem::path file) : Store(OpenSqliteFile(std::move(file))) {}
 
 Store::~Store() {
   if (g_main == this) g_main = nullptr;
@@ -434,14 +467,14 @@ void Store::DeleteAll() {
 }
 
 bool Store::Save() {
-  if (!db_->handle) {
-    Log::Error("store: not saved, " + file_.string() + " cannot be written");
+  if (!medium_->Writable()) {
+    Log::Error("store: not saved, " + File().string() + " cannot be written");
     return false;
   }
   if (!clearAll_ && dirty_.empty()) return true;
   std::string error;
-  if (!db_->Write(values_, dirty_, clearAll_, error)) {
-    Log::Error("store: saving " + file_.string() + " failed: " + error);
+  if (!medium_->Write(values_, dirty_, clearAll_, error)) {
+    Log::Error("store: saving " + File().string() + " failed: " + error);
     return false;
   }
   dirty_.clear();

@@ -1,0 +1,23 @@
+#include "app/desktop/DesktopPlatform.h"
+
+#include "app/desktop/DesktopSharing.h"
+#include "app/desktop/SystemLinkOpener.h"
+#include "platform/sdk/DesktopServices.h"
+
+namespace linefall {
+
+lf::Platform MakeDesktopPlatform(const lf::EngineOptions& options) {
+  lf::Platform p;
+  p.executor = lf::MakeThreadExecutor();
+  p.video = std::make_unique<lf::Video>(lf::Video::Options{
+      options.headless, options.width, options.height, lf::Application::ProductName()});
+  p.audio = std::make_unique<lf::Audio>(options.silentAudio || options.headless);
+  p.storage = lf::OpenSqliteFile(options.dataDir / "store.db");
+  if (options.launchLinks && !options.headless) p.links = std::make_unique<SystemLinkOpener>();
+  p.services = std::make_unique<lf::PlatformServices>();
+  lf::InstallDesktopServices(*p.services, {options.dataDir, options.headless});
+  p.services->sharing = std::make_unique<DesktopSharing>();
+  return p;
+}
+
+}  // namespace linefall

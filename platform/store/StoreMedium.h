@@ -1,0 +1,41 @@
+// What a store is kept on: a file on the desktop, another medium on another target. The store
+// holds its values in memory; the medium hands them over once, when the store opens, and takes
+// each save as one transaction.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace lf {
+
+class StoreMedium {
+ public:
+  using Value = std::variant<std::int32_t, std::string>;
+  using Entries = std::map<std::string, Value>;
+  using Changes = std::map<std::string, bool>;  // key -> present (false: deleted)
+
+  virtual ~StoreMedium() = default;
+
+  // What the medium held when it was opened, and the keys it asks the next save to write again
+  // (rows it had to fix or drop while reading). Called once.
+  virtual void Load(Entries& values, Changes& changes) = 0;
+  // False when saves cannot reach the medium (the store then keeps its changes in memory).
+  virtual bool Writable() const = 0;
+  // All of the changes reach the medium, or none of them (false, with `error` set).
+  virtual bool Write(const Entries& values, const Changes& changes, bool clearAll,
+                     std::string& error) = 0;
+  // The file the medium writes, or empty.
+  virtual std::filesystem::path Location() const = 0;
+};
+
+// The desktop's medium: one SQLite file, created with its folders when missing. A file that is
+// unreadable or not a store is moved aside (kept next to it, never deleted), an error line says
+// so, and the store starts empty. When the file cannot be written, an error line says so, the
+// store holds what the file holds (if it can be read) and changes stay in memory.
+std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file);
+
+}  // namespace lf
