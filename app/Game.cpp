@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/desktop/DesktopCloudServices.h"
 #include "app/sandbox/SandboxTypes.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
@@ -33,7 +34,6 @@
 #include "platform/content/Template.h"
 #include "platform/log/Log.h"
 #include "platform/render/Video.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Ui.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdk/DesktopCloudServices.h"
+#include "app/desktop/DesktopCloudServices.h"
 
 #include <unistd.h>
 

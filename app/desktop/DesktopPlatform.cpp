@@ -1,12 +1,14 @@
 #include "app/desktop/DesktopPlatform.h"
 
+#include "app/desktop/DesktopServices.h"
 #include "app/desktop/DesktopSharing.h"
+#include "app/desktop/DrawnAdPresenter.h"
 #include "app/desktop/SystemLinkOpener.h"
-#include "platform/sdk/DesktopServices.h"
 
 namespace linefall {
 
 lf::Platform MakeDesktopPlatform(const lf::EngineOptions& options) {
+  lf::RegisterDesktopTypes();
   lf::Platform p;
   p.executor = lf::MakeThreadExecutor();
   p.video = std::make_unique<lf::Video>(lf::Video::Options{

@@ -1,9 +1,9 @@
-#include "platform/sdk/DesktopServices.h"
+#include "app/desktop/DesktopServices.h"
 
-#include "platform/sdk/DesktopAdSdk.h"
-#include "platform/sdk/DesktopCloudServices.h"
-#include "platform/sdk/DesktopPermissions.h"
-#include "platform/sdk/DrawnAdPresenter.h"
+#include "app/desktop/DesktopAdSdk.h"
+#include "app/desktop/DesktopCloudServices.h"
+#include "app/desktop/DesktopPermissions.h"
+#include "app/desktop/DrawnAdPresenter.h"
 
 namespace lf {
 

@@ -1,4 +1,4 @@
-// The providers a player of the desktop build uses, installed by the engine at start-up.
+// The service providers a player of the desktop build uses, put in its platform bundle.
 #pragma once
 
 #include <filesystem>

@@ -211,7 +211,6 @@ void RegisterEngineTypes() {
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterAudioTypes();
-  RegisterSdkTypes();
 }
 
 }  // namespace lf

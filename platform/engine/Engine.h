@@ -129,7 +129,6 @@ void RegisterPhysicsTypes();
 void RegisterRenderTypes();
 void RegisterUiTypes();
 void RegisterAudioTypes();
-void RegisterSdkTypes();
 void RegisterEngineAssetKinds(AssetDatabase& db);
 
 }  // namespace lf

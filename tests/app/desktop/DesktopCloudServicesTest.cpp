@@ -1,5 +1,5 @@
 // Analytics, messaging and the dependency check of the desktop cloud services.
-#include "platform/sdk/DesktopCloudServices.h"
+#include "app/desktop/DesktopCloudServices.h"
 
 #include <gtest/gtest.h>
 
