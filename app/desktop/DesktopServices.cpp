@@ -8,13 +8,13 @@
 namespace lf {
 
 void InstallDesktopServices(PlatformServices& services, const DesktopServiceOptions& options) {
-  services.http = std::make_unique<CurlHttpClient>();
+  services.http = std::make_unique<CurlHttpClient>(options.executor);
   auto ads = std::make_unique<DesktopAdSdk>();
   // Drawn headless too, so that screenshots show the adverts.
   ads->SetPresenter(std::make_unique<DrawnAdPresenter>(options.headless));
   services.ads = std::move(ads);
-  services.cloud = std::make_unique<DesktopCloudServices>(
-      DesktopCloudOptions{.dataDir = options.dataDir, .http = services.http.get()});
+  services.cloud = std::make_unique<DesktopCloudServices>(DesktopCloudOptions{
+      .dataDir = options.dataDir, .http = services.http.get(), .executor = options.executor});
   services.permissions = std::make_unique<DesktopPermissions>();
   services.android = nullptr;
   services.connectivity = std::make_unique<SystemConnectivity>();

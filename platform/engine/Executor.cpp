@@ -67,6 +67,13 @@ class InlineExecutor final : public Executor {
 Executor* Executor::Current() { return current; }
 void Executor::SetCurrent(Executor* executor) { current = executor; }
 
+Executor& Executor::Choose(Executor* chosen, std::unique_ptr<Executor>& own) {
+  if (chosen) return *chosen;
+  if (current) return *current;
+  if (!own) own = MakeThreadExecutor();
+  return *own;
+}
+
 std::unique_ptr<Executor> MakeThreadExecutor() { return std::make_unique<ThreadExecutor>(); }
 std::unique_ptr<Executor> MakeInlineExecutor() { return std::make_unique<InlineExecutor>(); }
 

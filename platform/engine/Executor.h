@@ -33,6 +33,9 @@ class Executor {
   // this is); none outside an engine.
   static Executor* Current();
   static void SetCurrent(Executor* executor);
+  // `chosen`, else the current executor, else a thread executor made into `own` (a part made
+  // outside an engine, in a tool or a test).
+  static Executor& Choose(Executor* chosen, std::unique_ptr<Executor>& own);
 };
 
 // A thread per piece of work; the destructor waits for every one to end.

@@ -156,7 +156,9 @@ Video::Video(Options options)
   current = this;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // A window is opened with the first frame, so that the scene's pictures decode meanwhile.
-  if (!options_.headless) decoded_ = std::make_unique<PictureDecoder>();
+  if (!options_.headless) {
+    decoded_ = std::make_unique<PictureDecoder>(Executor::Choose(options_.executor, ownExecutor_));
+  }
 }
 
 void Video::Prefetch(const std::vector<const Sprite*>& sprites, float scale) {
