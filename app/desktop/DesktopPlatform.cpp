@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopPlatform.h"
 
+#include "app/desktop/DesktopCapabilities.h"
 #include "app/desktop/DesktopServices.h"
 #include "app/desktop/DesktopSharing.h"
 #include "app/desktop/DrawnAdPresenter.h"
@@ -20,6 +21,7 @@ lf::Platform MakeDesktopPlatform(const lf::EngineOptions& options) {
   p.services = std::make_unique<lf::PlatformServices>();
   lf::InstallDesktopServices(*p.services, {options.dataDir, options.headless, p.executor.get()});
   p.services->sharing = std::make_unique<DesktopSharing>();
+  p.capabilities = std::make_unique<DesktopCapabilities>(*p.services);
   return p;
 }
 

@@ -1,11 +1,12 @@
 // Everything a target brings to the engine: the screen, the sound, what the store is kept on,
-// where work runs, where links go, and the service providers (HTTP, adverts, cloud services,
-// permissions, sharing, connectivity). Each target's wiring (app/) builds one and hands it to
-// the engine, which installs nothing of its own.
+// where work runs, where links go, the service providers (HTTP, adverts, cloud services,
+// permissions, sharing, connectivity) and what the harness may ask of it. Each target's wiring
+// (app/) builds one and hands it to the engine, which installs nothing of its own.
 #pragma once
 
 #include <memory>
 
+#include "platform/app/Capabilities.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Executor.h"
@@ -23,6 +24,8 @@ struct Platform {
   std::unique_ptr<StoreMedium> storage;
   std::unique_ptr<LinkOpener> links;  // none: links are only recorded
   std::unique_ptr<PlatformServices> services;
+  // What the harness may ask of the target (none: nothing beyond playing).
+  std::unique_ptr<Capabilities> capabilities;
 };
 
 }  // namespace lf

@@ -76,6 +76,7 @@ Engine::Engine(EngineOptions options, Platform platform)
   SceneManager::SetCurrent(scenes_.get());
   scenes_->SetSceneList(ProjectSettings::Current().scenes);
 
+  if (!platform_.capabilities) platform_.capabilities = std::make_unique<Capabilities>();
   PlatformServices::SetCurrent(platform_.services.get());
   platform_.services->settleNetwork = options_.headless;
 }
@@ -85,6 +86,7 @@ Engine::~Engine() {
   world_->SetListener(nullptr);
   world_.reset();
   mainThread_->Close();
+  platform_.capabilities.reset();
   PlatformServices::SetCurrent(nullptr);
   platform_.services.reset();
   scenes_.reset();

@@ -96,6 +96,7 @@ class Engine : private WorldListener {
   Audio& audio() { return *platform_.audio; }
   PlatformServices& services() { return *platform_.services; }
   Executor& executor() { return *platform_.executor; }
+  Capabilities& capabilities() { return *platform_.capabilities; }
   MainThreadQueue& mainThread() { return *mainThread_; }
 
  private:

@@ -45,9 +45,8 @@ TestEngine::TestEngine(TestEngineOptions options) {
   o.assetDir = build::kAssetDir;
   engine_ = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
   // Online, whatever the machine running the tests says; connectivity tests say otherwise.
-  if (auto* c = dynamic_cast<SystemConnectivity*>(engine_->services().connectivity.get())) {
-    c->Override(true);
-  }
+  std::string why;
+  engine_->capabilities().SwitchNetwork(true, why);
 }
 
 TestEngine::~TestEngine() {
