@@ -29,9 +29,9 @@ class SoundManager final : public lf::Behaviour {
   LF_COMPONENT(SoundManager)
 
  public:
-  static inline lf::Ref<SoundManager> Instance;
+  static inline thread_local lf::Ref<SoundManager> Instance;
   // Every effect asked for in this run, by name, oldest first (for the state dump).
-  static inline std::vector<std::string> requested;
+  static inline thread_local std::vector<std::string> requested;
 
   lf::Ref<lf::GameObject> sfxAudioObject;
   std::vector<lf::Ref<lf::AudioSource>> sfxAudioSource;

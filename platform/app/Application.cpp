@@ -10,7 +10,7 @@
 
 namespace lf {
 namespace {
-Application* current = nullptr;
+thread_local Application* current = nullptr;
 }
 
 bool IsWebAddress(const std::string& url) {

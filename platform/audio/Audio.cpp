@@ -12,7 +12,7 @@
 
 namespace lf {
 namespace {
-Audio* current = nullptr;
+thread_local Audio* current = nullptr;
 }
 
 Audio::Audio(bool silent, Executor* executor) : silent_(MakeSilentMixer()), active_(silent_.get()) {

@@ -16,7 +16,7 @@
 
 namespace lf {
 namespace {
-Engine* current = nullptr;
+thread_local Engine* current = nullptr;
 // A window's frame never counts as longer than this, so a stall does not throw the ball.
 constexpr double kLongestFrame = 0.1;
 }  // namespace

@@ -24,7 +24,7 @@
 namespace lf {
 namespace {
 
-Video* current = nullptr;
+thread_local Video* current = nullptr;
 
 // Whether what the renderer draws can be read back: a driver may create a renderer that draws
 // nowhere (no usable GL context behind it).

@@ -4,7 +4,7 @@
 
 namespace lf {
 namespace {
-PlatformServices* current = nullptr;
+thread_local PlatformServices* current = nullptr;
 }
 
 bool PlatformServices::SetClipboardText(const std::string& text) {

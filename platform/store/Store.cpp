@@ -25,7 +25,7 @@ constexpr int kSchemaVersion = 1;
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-Store* g_main = nullptr;
+thread_local Store* g_main = nullptr;
 
 enum class Outcome { kOk, kNotAStore, kUnavailable };
 
