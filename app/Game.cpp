@@ -33,7 +33,6 @@
 #include "platform/content/Template.h"
 #include "platform/log/Log.h"
 #include "platform/render/Video.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Ui.h"
 
@@ -162,7 +161,7 @@ bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
   return engine.Start(*scene);
 }
 
-std::vector<lf::DumpSection> DumpSections() {
+std::vector<lf::DumpSection> DumpSections(lf::Engine& engine) {
   return {
       {"statics",
        [] {
@@ -174,19 +173,16 @@ std::vector<lf::DumpSection> DumpSections() {
                                             : nlohmann::json()}};
        }},
       {"analytics",
-       [] {
-         auto* cloud =
-             dynamic_cast<lf::DesktopCloudServices*>(lf::PlatformServices::Current().cloud.get());
-         return cloud ? nlohmann::json(cloud->Events().Items()) : nlohmann::json::array();
+       [&engine] {
+         auto events = engine.capabilities().AnalyticsEvents();
+         return events ? nlohmann::json(*events) : nlohmann::json::array();
        }},
       {"sounds", [] { return nlohmann::json(SoundManager::requested.Items()); }},
       // How many of the oldest entries of each record above were let go to bound memory.
       {"dropped",
-       [] {
-         auto* cloud =
-             dynamic_cast<lf::DesktopCloudServices*>(lf::PlatformServices::Current().cloud.get());
+       [&engine] {
          return nlohmann::json{{"log", lf::Log::Dropped()},
-                               {"analytics", cloud ? cloud->Events().Dropped() : 0},
+                               {"analytics", engine.capabilities().AnalyticsEventsDropped()},
                                {"sounds", SoundManager::requested.Dropped()}};
        }},
       // The progress as the game reads it, defaults included (the store lists stored keys).
@@ -208,24 +204,12 @@ lf::AutomationHooks MakeAutomationHooks(lf::Engine& engine) {
     return engine.ui().PressPoint(handler, index, byName, why);
   };
   hooks.network = [&engine](bool online, std::string& why) {
-    auto* system = dynamic_cast<lf::SystemConnectivity*>(engine.services().connectivity.get());
-    if (!system) {
-      why = "the connectivity provider is not the system's, so it cannot be switched";
-      return false;
-    }
-    system->Override(online);
-    return true;
+    return engine.capabilities().SwitchNetwork(online, why);
   };
   hooks.message = [&engine](const std::string& from, const std::string& id, std::string& why) {
-    auto* cloud = dynamic_cast<lf::DesktopCloudServices*>(engine.services().cloud.get());
-    if (!cloud) {
-      why = "the cloud services are not the desktop provider, so no message can arrive";
-      return false;
-    }
-    cloud->DeliverMessage(from, id);
-    return true;
+    return engine.capabilities().DeliverPushMessage(from, id, why);
   };
-  hooks.dumpSections = DumpSections();
+  hooks.dumpSections = DumpSections(engine);
   return hooks;
 }
 

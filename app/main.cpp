@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
@@ -82,7 +83,7 @@ int Run(const CommandLine& cl) {
   options.launchLinks = !cl.headless;
 
   ResetRunState();
-  lf::Engine engine(options);
+  lf::Engine engine(options, MakeDesktopPlatform(options));
   RegisterGameTypes();
 
   std::optional<std::string> scene = cl.scene;

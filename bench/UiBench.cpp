@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"
 
@@ -31,7 +32,7 @@ void SettledFrame(benchmark::State& state, const char* scene) {
   o.assetDir = build::kAssetDir;
   o.seed = 1;
   {
-    Engine engine(o);
+    Engine engine(o, linefall::MakeDesktopPlatform(o));
     RegisterGameTypes();
     StartGame(engine, std::string("Home"));
     engine.Tick();

@@ -30,11 +30,11 @@ class SoundManager final : public lf::Behaviour {
   LF_COMPONENT(SoundManager)
 
  public:
-  static inline lf::Ref<SoundManager> Instance;
+  static inline thread_local lf::Ref<SoundManager> Instance;
   // Effects asked for that the state dump shows; the older ones are let go.
   static constexpr std::size_t kKeptRequests = 5000;
   // The effects asked for in this run, by name, oldest first (for the state dump).
-  static inline lf::Recent<std::string> requested{kKeptRequests};
+  static inline thread_local lf::Recent<std::string> requested{kKeptRequests};
 
   lf::Ref<lf::GameObject> sfxAudioObject;
   std::vector<lf::Ref<lf::AudioSource>> sfxAudioSource;

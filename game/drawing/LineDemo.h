@@ -38,7 +38,7 @@ class LineDemo final : public lf::Behaviour {
   // A segment shorter than its own width was a tap: it is dropped at lift-off.
   static bool TooShort(const Line& line);
 
-  static inline lf::Ref<LineDemo> instance_;
+  static inline thread_local lf::Ref<LineDemo> instance_;
 };
 
 }  // namespace linefall

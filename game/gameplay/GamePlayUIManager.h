@@ -20,7 +20,7 @@ class GamePlayUIManager final : public lf::Behaviour {
   LF_COMPONENT(GamePlayUIManager)
 
  public:
-  static inline lf::Ref<GamePlayUIManager> Instance;
+  static inline thread_local lf::Ref<GamePlayUIManager> Instance;
 
   static constexpr float SCALE_ONE_ONE_ANIMATION_TIME = 0.4f;
   static constexpr float SCALE_ONE_ANIMATION_TIME = 0.2f;

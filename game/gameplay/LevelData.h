@@ -12,7 +12,7 @@ class LevelData final : public lf::DataAsset {
   LF_DATA_ASSET(LevelData)
 
  public:
-  static inline int TOTAL_LEVELS = 60;
+  static inline thread_local int TOTAL_LEVELS = 60;
 
   std::vector<const lf::Template*> levelObj;
 

@@ -1,5 +1,6 @@
 #include "platform/net/Connectivity.h"
 
+#include "platform/engine/Executor.h"
 #include "platform/engine/MainThread.h"
 
 #include <ifaddrs.h>
@@ -7,11 +8,9 @@
 #include <netinet/in.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <thread>
 
 namespace lf {
 namespace {
@@ -117,58 +116,10 @@ bool SystemAnswer() {
 
 }  // namespace
 
-// One thread that answers a question whenever one is asked, until it is stopped.
-struct SystemConnectivity::Worker {
-  explicit Worker(std::function<void(bool)> post)
-      : post(std::move(post)), thread([this] { Run(); }) {}
-  ~Worker() {
-    {
-      std::lock_guard lock(mutex);
-      stop = true;
-    }
-    wake.notify_one();
-    thread.join();
-  }
-  void Ask() {
-    {
-      std::lock_guard lock(mutex);
-      asked = true;
-    }
-    wake.notify_one();
-  }
-  void Run() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] { return asked || stop; });
-      if (stop) return;
-      asked = false;
-      lock.unlock();
-      post(SystemAnswer());
-      lock.lock();
-    }
-  }
+SystemConnectivity::SystemConnectivity(bool onWorker, Executor* executor)
+    : onWorker_(onWorker), executor_(executor), alive_(std::make_shared<bool>(true)) {}
 
-  std::function<void(bool)> post;
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool asked = false, stop = false;
-  std::thread thread;  // last: it starts once the rest is made
-};
-
-SystemConnectivity::SystemConnectivity(bool onWorker) : alive_(std::make_shared<bool>(true)) {
-  if (!onWorker) return;
-  std::weak_ptr<bool> alive = alive_;
-  worker_ = std::make_unique<Worker>([this, alive](bool answer) {
-    MainThread::Post([this, alive, answer] {
-      if (alive.lock()) Deliver(answer);
-    });
-  });
-}
-
-SystemConnectivity::~SystemConnectivity() {
-  alive_.reset();
-  worker_.reset();
-}
+SystemConnectivity::~SystemConnectivity() = default;
 
 bool SystemConnectivity::IsConnected() {
   if (override_) return *override_;
@@ -176,12 +127,19 @@ bool SystemConnectivity::IsConnected() {
 }
 
 void SystemConnectivity::Ask(std::function<void(bool)> answer) {
-  if (!worker_ || override_) {
+  if (!onWorker_ || override_) {
     answer(IsConnected());
     return;
   }
   waiting_.push_back(std::move(answer));
-  if (waiting_.size() == 1) worker_->Ask();
+  if (waiting_.size() > 1) return;  // the question is out: this one shares its answer
+  std::weak_ptr<bool> alive = alive_;
+  Executor::Choose(executor_, ownExecutor_).Run([this, alive] {
+    const bool answer = SystemAnswer();
+    MainThread::Post([this, alive, answer] {
+      if (alive.lock()) Deliver(answer);
+    });
+  });
 }
 
 void SystemConnectivity::Deliver(bool systemAnswer) {

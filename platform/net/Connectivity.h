@@ -12,6 +12,8 @@
 
 namespace lf {
 
+class Executor;
+
 class Connectivity {
  public:
   virtual ~Connectivity() = default;
@@ -22,13 +24,14 @@ class Connectivity {
 };
 
 // The system's answer, unless overridden. One answer costs a getifaddrs and a read of two small
-// files under /proc. With `onWorker`, Ask puts the system's question to a worker thread of its
-// own and posts the answer to the main thread (questions asked meanwhile share it); without, and
+// files under /proc. With `onWorker`, Ask puts the system's question to the executor (the
+// engine's unless one is given) and posts the answer to the main thread (questions asked
+// meanwhile share it); without, and
 // whenever the answer is overridden, Ask answers at once, so a headless run does not depend on
 // thread timing.
 class SystemConnectivity final : public Connectivity {
  public:
-  explicit SystemConnectivity(bool onWorker = false);
+  explicit SystemConnectivity(bool onWorker = false, Executor* executor = nullptr);
   ~SystemConnectivity() override;
   SystemConnectivity(const SystemConnectivity&) = delete;
   SystemConnectivity& operator=(const SystemConnectivity&) = delete;
@@ -40,13 +43,14 @@ class SystemConnectivity final : public Connectivity {
   std::optional<bool> Overridden() const { return override_; }
 
  private:
-  struct Worker;
   void Deliver(bool systemAnswer);
 
+  bool onWorker_;
+  Executor* executor_;
+  std::unique_ptr<Executor> ownExecutor_;  // outside an engine
   std::optional<bool> override_;
   std::vector<std::function<void(bool)>> waiting_;  // for the answer on its way
   std::shared_ptr<bool> alive_;                     // the posted answers check it
-  std::unique_ptr<Worker> worker_;
 };
 
 // An interface the system reports up and running and not loopback.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Executor.h"
+
 namespace lf {
 
 struct HttpOptions {
@@ -49,11 +51,13 @@ class HttpClient {
   virtual void WaitForAnswers(std::chrono::milliseconds /*limit*/) {}
 };
 
-// Over libcurl: one worker thread drives every transfer through a curl multi handle. Only http
-// and https are spoken, also across redirects (3 at most).
+// Over libcurl: one long-lived worker drives every transfer through a curl multi handle; on an
+// executor without threads, Pump and WaitForAnswers drive them instead. Only http and https are
+// spoken, also across redirects (3 at most).
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient();
+  // `executor`: see Executor::Choose.
+  explicit CurlHttpClient(Executor* executor = nullptr);
   // Abandons the transfers in flight and the results not yet pumped; no callback runs.
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
@@ -65,6 +69,7 @@ class CurlHttpClient final : public HttpClient {
 
  private:
   struct Impl;
+  std::unique_ptr<Executor> ownExecutor_;
   std::unique_ptr<Impl> impl_;
 };
 

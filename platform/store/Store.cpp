@@ -30,7 +30,7 @@ constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-Store* g_main = nullptr;
+thread_local Store* g_main = nullptr;
 
 enum class Outcome { kOk, kNotAStore, kUnavailable };
 
@@ -169,9 +169,7 @@ int TakeLock(const fs::path& file, bool& held) {
   return -1;
 }
 
-}  // namespace
-
-struct Store::Db {
+struct Db {
   sqlite3* handle = nullptr;
   Statement put;
   Statement erase;
@@ -202,8 +200,8 @@ struct Store::Db {
   // Opens the file and loads every row into `values`. Read-only, nothing is created and the
   // connection is closed once loaded. Rows that a store cannot hold are fixed in `values` and
   // marked in `dirty`, so the next save brings the file in line.
-  Attempt Open(const fs::path& file, Mode mode, std::map<std::string, Value>& values,
-               std::map<std::string, bool>& dirty) {
+  Attempt Open(const fs::path& file, Mode mode, StoreMedium::Entries& values,
+               StoreMedium::Changes& dirty) {
     bool readOnly = mode != Mode::kWrite;
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
@@ -302,7 +300,7 @@ struct Store::Db {
     return {};
   }
 
-  Attempt Load(std::map<std::string, Value>& values, std::map<std::string, bool>& dirty) {
+  Attempt Load(StoreMedium::Entries& values, StoreMedium::Changes& dirty) {
     Statement rows;
     int rc = rows.Prepare(handle, "SELECT key, value FROM kv");
     // Our header mark with no usable table is a damaged store, not a missing one.
@@ -340,8 +338,8 @@ struct Store::Db {
   }
 
   // One transaction: all of it reaches the file, or none of it.
-  bool Write(const std::map<std::string, Value>& values, const std::map<std::string, bool>& dirty,
-             bool clearAll, std::string& error) {
+  bool Write(const StoreMedium::Entries& values, const StoreMedium::Changes& dirty, bool clearAll,
+             std::string& error) {
     int rc = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && clearAll) rc = Step(clear.get());
     for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
@@ -351,7 +349,7 @@ struct Store::Db {
         if (rc == SQLITE_OK) rc = Step(erase.get());
         continue;
       }
-      const Value& value = values.at(key);
+      const StoreMedium::Value& value = values.at(key);
       rc = BindText(put.get(), 1, key);
       if (rc == SQLITE_OK) {
         rc = std::holds_alternative<std::int32_t>(value)
@@ -377,14 +375,44 @@ struct Store::Db {
   }
 };
 
-Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make_unique<Db>()) {
+// The SQLite file under a store: opened (or moved aside and made anew) at construction.
+class SqliteFile final : public StoreMedium {
+ public:
+  explicit SqliteFile(fs::path file);
+  ~SqliteFile() override {
+    db_.Close(false);
+    if (lock_ >= 0) ::close(lock_);
+  }
+
+  void Load(Entries& values, Changes& changes) override {
+    values = std::move(values_);
+    changes = std::move(dirty_);
+  }
+  bool Writable() const override { return db_.handle != nullptr && !heldElsewhere_; }
+  bool HeldElsewhere() const override { return heldElsewhere_; }
+  bool Write(const Entries& values, const Changes& changes, bool clearAll,
+             std::string& error) override {
+    return db_.Write(values, changes, clearAll, error);
+  }
+  fs::path Location() const override { return file_; }
+
+ private:
+  fs::path file_;
+  Db db_;
+  Entries values_;
+  Changes dirty_;
+  int lock_ = -1;  // descriptor of FILE.lock, locked while this copy may write
+  bool heldElsewhere_ = false;
+};
+
+SqliteFile::SqliteFile(fs::path file) : file_(std::move(file)) {
   lock_ = TakeLock(file_, heldElsewhere_);
   if (heldElsewhere_) {
     Log::Error("store: " + file_.string() +
                " is in use by another copy of the game; this one runs without saving");
     for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
-      if (db_->Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
-      db_->Close(true);
+      if (db_.Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
+      db_.Close(true);
       values_.clear();
       dirty_.clear();
     }
@@ -396,9 +424,9 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
     Log::Info("store: " + file_.string() + " is empty; taken as a new store");
   }
   std::vector<bool> companions = CompanionsPresent(file_);
-  Attempt attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
+  Attempt attempt = db_.Open(file_, Db::Mode::kWrite, values_, dirty_);
   if (attempt.outcome == Outcome::kNotAStore) {
-    db_->Close(true);
+    db_.Close(true);
     values_.clear();
     dirty_.clear();
     fs::path aside;
@@ -406,7 +434,7 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
     if (MoveAside(file_, companions, aside, error)) {
       Log::Error("store: " + file_.string() + " is not a readable store (" + attempt.why +
                  "); moved aside to " + aside.string() + ", starting empty");
-      attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
+      attempt = db_.Open(file_, Db::Mode::kWrite, values_, dirty_);
     } else {
       Log::Error("store: " + file_.string() + " is not a readable store (" + attempt.why +
                  ") and cannot be moved aside to " + aside.string() + " (" + error +
@@ -416,24 +444,34 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
   }
   if (attempt.outcome == Outcome::kOk) return;
 
-  db_->Close(true);
+  db_.Close(true);
   values_.clear();
   dirty_.clear();
   Log::Error("store: cannot write " + file_.string() + " (" + attempt.why +
              "); changes kept in memory only");
   // What the file holds is still shown, so that progress does not look lost.
   for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
-    if (db_->Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
-    db_->Close(true);
+    if (db_.Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
+    db_.Close(true);
     values_.clear();
     dirty_.clear();
   }
 }
 
+}  // namespace
+
+std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file) {
+  return std::make_unique<SqliteFile>(std::move(file));
+}
+
+Store::Store(std::unique_ptr<StoreMedium> medium) : medium_(std::move(medium)) {
+  medium_->Load(values_, dirty_);
+}
+
+Store::Store(std::filesystem::path file) : Store(OpenSqliteFile(std::move(file))) {}
+
 Store::~Store() {
   if (g_main == this) g_main = nullptr;
-  db_.reset();
-  if (lock_ >= 0) ::close(lock_);
 }
 
 std::int32_t Store::GetInt(const std::string& key, std::int32_t fallback) const {
@@ -486,15 +524,15 @@ bool Store::Save() {
     saveDeferred_ = true;
     return true;
   }
-  if (heldElsewhere_) return false;  // said once, when the store was opened
-  if (!db_->handle) {
-    Log::Error("store: not saved, " + file_.string() + " cannot be written");
+  if (medium_->HeldElsewhere()) return false;  // said once, when the store was opened
+  if (!medium_->Writable()) {
+    Log::Error("store: not saved, " + File().string() + " cannot be written");
     return false;
   }
   if (!clearAll_ && dirty_.empty()) return true;
   std::string error;
-  if (!db_->Write(values_, dirty_, clearAll_, error)) {
-    Log::Error("store: saving " + file_.string() + " failed: " + error);
+  if (!medium_->Write(values_, dirty_, clearAll_, error)) {
+    Log::Error("store: saving " + File().string() + " failed: " + error);
     return false;
   }
   dirty_.clear();
@@ -504,10 +542,10 @@ bool Store::Save() {
 }
 
 bool Store::Flush() {
-  if (heldElsewhere_ || !Pending()) return true;
+  if (medium_->HeldElsewhere() || !Pending()) return true;
   if (Save()) return true;
   Log::Error("store: " + std::to_string(dirty_.size() + (clearAll_ ? 1 : 0)) +
-             " change(s) could not be saved to " + file_.string() + " and are lost");
+             " change(s) could not be saved to " + File().string() + " and are lost");
   return false;
 }
 

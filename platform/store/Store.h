@@ -1,6 +1,6 @@
-// The persistent key-value store: string keys holding 32-bit integers or strings, kept in one
-// SQLite file in the data folder. Reads and writes work on memory; Save() makes the whole
-// store durable in one transaction. Main thread only.
+// The persistent key-value store: string keys holding 32-bit integers or strings, kept on a
+// medium (on the desktop, one SQLite file in the data folder). Reads and writes work on memory;
+// Save() makes the whole store durable in one transaction. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,19 +11,17 @@
 #include <string>
 #include <variant>
 
+#include "platform/store/StoreMedium.h"
+
 namespace lf {
 
 class Store {
  public:
-  using Value = std::variant<std::int32_t, std::string>;
+  using Value = StoreMedium::Value;
 
-  // Opens the file, creating it and its folders when missing. A file that is unreadable or not a
-  // store is moved aside (kept next to it, never deleted), an error line says so, and the store
-  // starts empty. When the file cannot be written, an error line says so, the store holds what
-  // the file holds (if it can be read) and changes stay in memory: Save() returns false.
-  // One copy of the game at a time writes a store (a lock held beside the file, FILE.lock): a
-  // second copy on the same file says so in one line and runs on what the file holds, saving
-  // nothing, so that the two never overwrite each other's progress.
+  // Holds what the medium holds; changes reach it at Save().
+  explicit Store(std::unique_ptr<StoreMedium> medium);
+  // The SQLite file at `file` (see OpenSqliteFile).
   explicit Store(std::filesystem::path file);
   ~Store();
   Store(const Store&) = delete;
@@ -69,26 +67,23 @@ class Store {
 
   // Every key with its value, in key order (for the state dump).
   const std::map<std::string, Value>& Entries() const { return values_; }
-  const std::filesystem::path& File() const { return file_; }
-  // Whether another copy of the game holds the file, so that this one saves nothing.
-  bool HeldElsewhere() const { return heldElsewhere_; }
+  // Where the medium keeps the store (empty for one that is no file).
+  std::filesystem::path File() const { return medium_->Location(); }
+  // Whether another copy of the game holds the medium, so that this one saves nothing.
+  bool HeldElsewhere() const { return medium_->HeldElsewhere(); }
 
   // The store the game's accessors use; set by the engine.
   static Store& Main();
   static void SetMain(Store* store);
 
  private:
-  struct Db;
-  std::filesystem::path file_;
-  std::map<std::string, Value> values_;
-  std::map<std::string, bool> dirty_;  // key -> present (false: deleted)
+  std::unique_ptr<StoreMedium> medium_;
+  StoreMedium::Entries values_;
+  StoreMedium::Changes dirty_;
   bool clearAll_ = false;
-  int lock_ = -1;  // descriptor of FILE.lock, locked while this store may write
-  bool heldElsewhere_ = false;
   int batches_ = 0;
   bool saveDeferred_ = false;
   std::function<void()> onSaved_;
-  std::unique_ptr<Db> db_;
 };
 
 }  // namespace lf

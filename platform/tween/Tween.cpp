@@ -23,7 +23,7 @@ float ApplyEase(Ease ease, float t) {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
-TweenSystem* current = nullptr;
+thread_local TweenSystem* current = nullptr;
 }  // namespace
 
 namespace detail {

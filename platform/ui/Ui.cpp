@@ -22,7 +22,7 @@
 namespace lf {
 namespace {
 
-Ui* current = nullptr;
+thread_local Ui* current = nullptr;
 
 // The screen-aligned box around a rectangle's corners.
 ScreenRect ScreenBox(const RectTransform& rt) {

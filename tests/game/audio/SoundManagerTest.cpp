@@ -105,7 +105,7 @@ TEST_F(SoundManagerTest, TheRequestRecordKeepsTheMostRecentAndCountsTheRest) {
     sound().PlaySFXSound(i % 2 ? SFXType::BallHit : SFXType::ButtonClick);
   }
   nlohmann::json sounds, dropped;
-  for (const auto& section : DumpSections()) {
+  for (const auto& section : DumpSections(game.engine())) {
     if (section.name == "sounds") sounds = section.build();
     if (section.name == "dropped") dropped = section.build();
   }

@@ -4,11 +4,11 @@
 
 #include <set>
 
+#include "app/desktop/DesktopCloudServices.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
 #include "game/level_objects/Star.h"
 #include "game/menus/SceneHandler.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Button.h"
 #include "support/GameSession.h"

@@ -10,12 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/desktop/DesktopCloudServices.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/services/MoreBtns.h"
 #include "game/services/ServiceTesting.h"
 #include "platform/app/Application.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/store/Store.h"
 #include "support/GameSession.h"

@@ -87,21 +87,21 @@ TEST(ConnectivityTest, TheSystemAnswersUnlessOverridden) {
 // Answers from the worker arrive only through the main thread's queue.
 class WorkerConnectivityTest : public ::testing::Test {
  protected:
-  WorkerConnectivityTest() { MainThread::SetQueue(&queue); }
-  ~WorkerConnectivityTest() override { MainThread::SetQueue(nullptr); }
+  WorkerConnectivityTest() { MainThread::SetCurrent(queue); }
+  ~WorkerConnectivityTest() override { MainThread::SetCurrent(nullptr); }
 
   // Pumps the queue until `done` holds, for at most two seconds.
   template <class F>
   bool PumpUntil(F done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!done() && std::chrono::steady_clock::now() < end) {
-      queue.Pump();
+      queue->Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
   }
 
-  MainThreadQueue queue;
+  MainThread::Handle queue = std::make_shared<MainThreadQueue>();
 };
 
 TEST_F(WorkerConnectivityTest, TheSystemsAnswerComesBackOnTheMainThreadSharedByWhoeverAsked) {
@@ -144,7 +144,7 @@ TEST_F(WorkerConnectivityTest, AnAnswerArrivingAfterTheProviderWentIsDropped) {
     connectivity.Ask([&](bool) { called = true; });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the answer is likely posted
   }
-  queue.Pump();
+  queue->Pump();
   EXPECT_FALSE(called);
 }
 

@@ -1,5 +1,5 @@
 // What the engine installs for a desktop player, and the harness steps that reach it.
-#include "platform/sdk/DesktopServices.h"
+#include "app/desktop/DesktopServices.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/desktop/DesktopAdSdk.h"
+#include "app/desktop/DesktopCloudServices.h"
+#include "app/desktop/DesktopPermissions.h"
 #include "platform/log/Log.h"
-#include "platform/sdk/DesktopAdSdk.h"
-#include "platform/sdk/DesktopCloudServices.h"
-#include "platform/sdk/DesktopPermissions.h"
 #include "support/TestEngine.h"
 
 namespace lf {

@@ -1,6 +1,6 @@
 // The house adverts as a player sees and touches them: drawn by the engine over the game, driven
 // by the desktop advert provider the engine installs.
-#include "platform/sdk/DrawnAdPresenter.h"
+#include "app/desktop/DrawnAdPresenter.h"
 
 #include <gtest/gtest.h>
 

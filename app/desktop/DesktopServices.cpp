@@ -1,20 +1,20 @@
-#include "platform/sdk/DesktopServices.h"
+#include "app/desktop/DesktopServices.h"
 
-#include "platform/sdk/DesktopAdSdk.h"
-#include "platform/sdk/DesktopCloudServices.h"
-#include "platform/sdk/DesktopPermissions.h"
-#include "platform/sdk/DrawnAdPresenter.h"
+#include "app/desktop/DesktopAdSdk.h"
+#include "app/desktop/DesktopCloudServices.h"
+#include "app/desktop/DesktopPermissions.h"
+#include "app/desktop/DrawnAdPresenter.h"
 
 namespace lf {
 
 void InstallDesktopServices(PlatformServices& services, const DesktopServiceOptions& options) {
-  services.http = std::make_unique<CurlHttpClient>();
+  services.http = std::make_unique<CurlHttpClient>(options.executor);
   auto ads = std::make_unique<DesktopAdSdk>();
   // Drawn headless too, so that screenshots show the adverts.
   ads->SetPresenter(std::make_unique<DrawnAdPresenter>(options.headless));
   services.ads = std::move(ads);
-  services.cloud = std::make_unique<DesktopCloudServices>(
-      DesktopCloudOptions{.dataDir = options.dataDir, .http = services.http.get()});
+  services.cloud = std::make_unique<DesktopCloudServices>(DesktopCloudOptions{
+      .dataDir = options.dataDir, .http = services.http.get(), .executor = options.executor});
   services.permissions = std::make_unique<DesktopPermissions>();
   services.android = nullptr;
   // Off the main thread in a window; a headless run keeps the answer in step with its frames.

@@ -1,4 +1,4 @@
-#include "platform/sdk/DesktopAdSdk.h"
+#include "app/desktop/DesktopAdSdk.h"
 
 #include <algorithm>
 

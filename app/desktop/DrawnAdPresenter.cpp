@@ -1,15 +1,15 @@
-#include "platform/sdk/DrawnAdPresenter.h"
+#include "app/desktop/DrawnAdPresenter.h"
 
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "app/desktop/AdCloseButton.h"
 #include "platform/content/Registry.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/render/Sprite.h"
-#include "platform/sdk/AdCloseButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -262,7 +262,7 @@ void DrawnAdPresenter::ApplyFullScreen() {
   }
 }
 
-void RegisterSdkTypes() {
+void RegisterDesktopTypes() {
   Registry& r = Registry::Instance();
   r.Component<AdCloseButton>();
   r.Method<AdCloseButton>("Close", &AdCloseButton::Close);

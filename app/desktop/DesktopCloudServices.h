@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/log/Recent.h"
@@ -22,6 +21,8 @@ struct DesktopCloudOptions {
   std::filesystem::path dataDir;  // analytics.jsonl, messaging_token
   // None: the platform services' client, looked up at every fetch.
   HttpClient* http = nullptr;
+  // Where the dependency check runs (see Executor::Choose).
+  Executor* executor = nullptr;
   // The remote configuration request: short enough that a dead server costs the player nothing,
   // a document of two small records, and the server's certificate checked.
   HttpOptions request{
@@ -41,13 +42,13 @@ struct DesktopCloudOptions {
 class DesktopCloudServices final : public CloudServices {
  public:
   explicit DesktopCloudServices(DesktopCloudOptions options);
-  // Waits for the dependency check.
   ~DesktopCloudServices() override;
   DesktopCloudServices(const DesktopCloudServices&) = delete;
   DesktopCloudServices& operator=(const DesktopCloudServices&) = delete;
 
-  // Available when the data folder can be written, else UnavailablePermission; ends on a worker
-  // thread. Every call answers with the same task.
+  // Available when the data folder can be written, else UnavailablePermission; ends on the
+  // executor's worker (at once on an executor without threads). Every call answers with the
+  // same task.
   Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
   std::string DefaultApp() override { return "[DEFAULT]"; }
 
@@ -81,8 +82,8 @@ class DesktopCloudServices final : public CloudServices {
   // Read by a request's callback: a client that outlives this object calls nothing here.
   std::shared_ptr<DesktopCloudServices*> self_;
 
+  std::unique_ptr<Executor> ownExecutor_;
   std::optional<Task<DependencyStatus>> dependencies_;
-  std::thread dependencyCheck_;
 
   Recent<std::string> events_{kKeptEvents};
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/desktop/DesktopCloudServices.h"
 #include "platform/log/Log.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "support/HttpTestServer.h"
 #include "support/TestEngine.h"

@@ -1,4 +1,4 @@
-#include "platform/sdk/DesktopPermissions.h"
+#include "app/desktop/DesktopPermissions.h"
 
 namespace lf {
 

@@ -19,8 +19,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/desktop/DesktopAdSdk.h"
 #include "platform/object/GameObject.h"
-#include "platform/sdk/DesktopAdSdk.h"
 
 namespace lf {
 
@@ -76,5 +76,8 @@ class DrawnAdPresenter final : public AdPresenter {
   std::optional<FullScreen> fullScreen_;
   Parts parts_;
 };
+
+// The component types the drawn adverts are made of (the close control).
+void RegisterDesktopTypes();
 
 }  // namespace lf

@@ -1,5 +1,5 @@
 // Analytics, messaging and the dependency check of the desktop cloud services.
-#include "platform/sdk/DesktopCloudServices.h"
+#include "app/desktop/DesktopCloudServices.h"
 
 #include <gtest/gtest.h>
 
@@ -138,15 +138,22 @@ TEST(DesktopCloudServicesTest, MessagesReachEveryHandlerFromThePump) {
             (std::vector<std::string>{"a news m-1", "b news m-1", "a promo m-2", "b promo m-2"}));
 }
 
-TEST(DesktopCloudServicesTest, TheDependencyCheckEndsOnAWorkerThread) {
+// With threads, the check ends on a worker; without, the same code ends it on the calling thread.
+TEST(DesktopCloudServicesTest, TheDependencyCheckEndsOnTheExecutorsWorker) {
   test::TempDir dir;
   struct Case {
     std::filesystem::path dataDir;
     DependencyStatus status;
+    bool threaded;
   };
-  for (const Case& c : {Case{dir.path(), DependencyStatus::Available},
-                        Case{dir.path() / "missing", DependencyStatus::UnavailablePermission}}) {
-    SCOPED_TRACE(c.dataDir);
+  for (const Case& c :
+       {Case{dir.path(), DependencyStatus::Available, true},
+        Case{dir.path() / "missing", DependencyStatus::UnavailablePermission, true},
+        Case{dir.path(), DependencyStatus::Available, false},
+        Case{dir.path() / "missing", DependencyStatus::UnavailablePermission, false}}) {
+    SCOPED_TRACE(c.dataDir.string() + (c.threaded ? ", threads" : ", no threads"));
+    std::unique_ptr<Executor> executor = c.threaded ? MakeThreadExecutor() : MakeInlineExecutor();
+    Executor::SetCurrent(executor.get());
     DesktopCloudServices cloud({.dataDir = c.dataDir});
     std::promise<std::pair<DependencyStatus, std::thread::id>> ended;
     cloud.CheckAndFixDependenciesAsync().ContinueWith([&](const Task<DependencyStatus>& task) {
@@ -156,8 +163,9 @@ TEST(DesktopCloudServicesTest, TheDependencyCheckEndsOnAWorkerThread) {
     ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
     const auto [status, thread] = answer.get();
     EXPECT_EQ(status, c.status);
-    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_EQ(thread != std::this_thread::get_id(), c.threaded);
     EXPECT_TRUE(cloud.CheckAndFixDependenciesAsync().IsCompleted()) << "one check per run";
+    Executor::SetCurrent(nullptr);
   }
 }
 

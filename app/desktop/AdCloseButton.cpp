@@ -1,4 +1,4 @@
-#include "platform/sdk/AdCloseButton.h"
+#include "app/desktop/AdCloseButton.h"
 
 namespace lf {
 

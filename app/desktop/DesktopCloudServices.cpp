@@ -1,4 +1,4 @@
-#include "platform/sdk/DesktopCloudServices.h"
+#include "app/desktop/DesktopCloudServices.h"
 
 #include <unistd.h>
 
@@ -90,14 +90,14 @@ std::optional<std::map<std::string, std::string>> ParseDocument(const HttpRespon
 DesktopCloudServices::DesktopCloudServices(DesktopCloudOptions options)
     : options_(std::move(options)), self_(std::make_shared<DesktopCloudServices*>(this)) {}
 
-DesktopCloudServices::~DesktopCloudServices() {
-  if (dependencyCheck_.joinable()) dependencyCheck_.join();
-}
+// A thread executor of its own waits for the dependency check as it goes.
+DesktopCloudServices::~DesktopCloudServices() = default;
 
 Task<DependencyStatus> DesktopCloudServices::CheckAndFixDependenciesAsync() {
   if (dependencies_) return *dependencies_;
   dependencies_.emplace();
-  dependencyCheck_ = std::thread([task = *dependencies_, dir = options_.dataDir] {
+  Executor& executor = Executor::Choose(options_.executor, ownExecutor_);
+  executor.Run([task = *dependencies_, dir = options_.dataDir] {
     std::error_code ec;
     const bool writable =
         std::filesystem::is_directory(dir, ec) && ::access(dir.c_str(), W_OK) == 0;

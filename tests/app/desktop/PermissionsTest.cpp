@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk/DesktopPermissions.h"
+#include "app/desktop/DesktopPermissions.h"
 #include "support/FakePermissions.h"
 
 namespace lf {

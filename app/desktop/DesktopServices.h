@@ -1,4 +1,4 @@
-// The providers a player of the desktop build uses, installed by the engine at start-up.
+// The service providers a player of the desktop build uses, put in its platform bundle.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +10,7 @@ namespace lf {
 struct DesktopServiceOptions {
   std::filesystem::path dataDir;  // analytics.jsonl, the messaging token
   bool headless = true;
+  lf::Executor* executor = nullptr;  // the workers of the HTTP client and the cloud services
 };
 
 // http: CurlHttpClient; ads: DesktopAdSdk with the drawn presenter (which, headless, closes a
