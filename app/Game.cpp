@@ -101,6 +101,7 @@ void RegisterGameTypes() {
   r.Method<GamePlayUIManager>("OnNoButtonClick", &GamePlayUIManager::OnNoButtonClick);
   r.Method<GamePlayUIManager>("OnNextButtonClick", &GamePlayUIManager::OnNextButtonClick);
   r.Method<LineDemo>("Clear", &LineDemo::Clear);
+  r.Method<GamePlayUIManager>("OnUndoButtonClick", &GamePlayUIManager::OnUndoButtonClick);
 
   r.Component<Star>();
   r.Component<Target>();

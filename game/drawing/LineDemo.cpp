@@ -57,4 +57,15 @@ void LineDemo::Clear() {
   for (Line* line : lineFactory->GetActive()) line->gameObject().SetActive(false);
 }
 
+bool LineDemo::Undo() { return lineFactory && lineFactory->RemoveLast(drawnLine.get()); }
+
+int LineDemo::KeptStrokes() const {
+  if (!lineFactory) return 0;
+  int count = 0;
+  for (Line* line : lineFactory->GetActive()) {
+    count += line != drawnLine.get() && !line->gameObject().Destroying() ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace linefall

@@ -27,6 +27,10 @@ class LineDemo final : public lf::Behaviour {
 
   // Hides every segment the factory lists.
   void Clear();
+  // Takes away the newest kept stroke (never the one being drawn); false if there is none.
+  bool Undo();
+  // Kept strokes still in the field.
+  int KeptStrokes() const;
 
   void Fields(lf::FieldVisitor& v) override;
 

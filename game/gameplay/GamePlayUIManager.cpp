@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/level_objects/Frame.h"
 #include "game/menus/SceneHandler.h"
@@ -42,6 +43,7 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v("levelText", levelText);
   v("backgroundImage", backgroundImage);
   v("tapToStartButton", tapToStartButton);
+  v("undoButton", undoButton);
   v("levelEndEffect", levelEndEffect);
   v("coinText", coinText);
   v("levelData", levelData);
@@ -82,6 +84,7 @@ void GamePlayUIManager::FirstFrame() {
     if (background && backgroundImage) backgroundImage->sprite = background->background;
   }
   if (tapToStartButton) tapToStartButton->SetActive(true);
+  if (undoButton) undoButton->SetActive(false);
   if (levelEndEffect) levelEndEffect->SetActive(false);
   ShowBalance();
   if (AdManager* ads = AdManager::Instance()) {
@@ -170,6 +173,7 @@ void GamePlayUIManager::TapToStartButtonClick() {
   IsGameStarted = true;
   FreezeBall(false);
   if (tapToStartButton) tapToStartButton->SetActive(false);
+  if (undoButton) undoButton->SetActive(true);
 }
 
 void GamePlayUIManager::OnPauseButtonClick() {
@@ -222,6 +226,12 @@ void GamePlayUIManager::OnYesButtonClick() {
 void GamePlayUIManager::OnNoButtonClick() {
   Click();
   ClearDataPanel(false);
+}
+
+void GamePlayUIManager::OnUndoButtonClick() {
+  Click();
+  LineDemo* drawing = LineDemo::Instance();
+  if (IsGameStarted && !Pause() && !ClearDataPanel() && drawing) drawing->Undo();
 }
 
 bool GamePlayUIManager::HasLayout(int level) const {

@@ -45,6 +45,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   lf::Ref<lf::Text> levelText;
   lf::Ref<lf::Image> backgroundImage;
   lf::Ref<lf::GameObject> tapToStartButton;
+  // Shown from the tap to start: before it there is no stroke to take back.
+  lf::Ref<lf::GameObject> undoButton;
   lf::Ref<lf::GameObject> levelEndEffect;
   lf::Ref<lf::Text> coinText;
   const LevelData* levelData = nullptr;
@@ -92,6 +94,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   void OnYesButtonClick();
   void OnNoButtonClick();
   void OnNextButtonClick();
+  // Takes back the newest kept stroke while the level runs.
+  void OnUndoButtonClick();
 
   void SetSFXImage();
   void SetMusicImage();

@@ -213,5 +213,61 @@ TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
   EXPECT_EQ(Lines().size(), 5u) << "the stroke through the ball is gone";
 }
 
+// Undo takes back kept strokes newest first, never the one under the finger; clear hides them.
+TEST_F(StrokeTest, UndoTakesBackKeptStrokesNewestFirst) {
+  lf::GameObject& undo = game.Object("Canvas/Top/Undo");
+  EXPECT_FALSE(undo.ActiveSelf()) << "nothing to take back before the tap to start";
+  Start();
+  EXPECT_TRUE(undo.ActiveSelf());
+  auto stroke = [&](float y) {
+    Down({-4, y});
+    Move({-2, y});
+    Up();
+  };
+  stroke(-6);
+  stroke(-5);
+  Block({2, -4});
+  Down({1, -4});  // across the block: rejected, so not a stroke to take back
+  Move({3, -4});
+  game.Frames(1);
+  Up();
+  ASSERT_EQ(Lines().size(), 2u);
+  lf::Ref<Line> first = Lines()[0];
+
+  Down({-4, -3});  // a stroke in progress stays while the button takes back a kept one
+  Move({-2, -3});
+  GamePlayUIManager::Instance->OnUndoButtonClick();
+  game.Frames(1);
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_TRUE(first);
+  EXPECT_EQ(Lines()[1], LineDemo::Instance()->drawnLine.get());
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+  Up();
+
+  GamePlayUIManager::Instance->OnUndoButtonClick();  // the one just drawn
+  GamePlayUIManager::Instance->OnUndoButtonClick();  // the one before
+  game.Frames(1);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_FALSE(LineDemo::Instance()->Undo()) << "nothing left";
+
+  stroke(-6);
+  stroke(-5);
+  LineDemo::Instance()->Clear();
+  EXPECT_TRUE(LineDemo::Instance()->lineFactory->GetActive().empty());
+  EXPECT_EQ(game.world().FindObjectsOfType<Line>().size(), 0u) << "cleared strokes are hidden";
+}
+
+TEST_F(StrokeTest, UndoDoesNothingWhileThePausePanelIsUp) {
+  Start();
+  Down({-4, -6});
+  Move({-2, -6});
+  Up();
+  GamePlayUIManager::Instance->Pause(true);
+  game.Frames(1);
+  GamePlayUIManager::Instance->OnUndoButtonClick();
+  game.Frames(1);
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+}
+
 }  // namespace
 }  // namespace linefall
