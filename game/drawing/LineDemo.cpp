@@ -23,7 +23,7 @@ lf::Vector2 LineDemo::PointerOnField() {
 
 void LineDemo::EveryFrame() {
   GamePlayUIManager* game = GamePlayUIManager::Instance.get();
-  bool open = game && game->IsGameStarted && !game->Pause() && !game->ClearDataPanel();
+  bool open = game && game->DrawingOpen();
   if (!open) {
     if (drawnLine) drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
     return;

@@ -56,6 +56,7 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v("musicOn", musicOn);
   v("musicOff", musicOff);
   v("clearDataPanel", clearDataPanel);
+  v("hintPanel", hintPanel);
   v("coinObj", coinObj);
   v("coinParent", coinParent);
   v("coinTarget", coinTarget);
@@ -72,6 +73,7 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v.State("Pause", Pause());
   v.State("ClearDataPanel", ClearDataPanel());
   v.State("WinPanel", WinPanel());
+  v.State("HintPanel", HintPanel());
 }
 
 // ---- Start -------------------------------------------------------------------------------------
@@ -127,6 +129,12 @@ bool GamePlayUIManager::ClearDataPanel() const {
   return clearDataPanel && clearDataPanel->ActiveSelf();
 }
 bool GamePlayUIManager::WinPanel() const { return winPanel && winPanel->ActiveSelf(); }
+bool GamePlayUIManager::HintPanel() const { return hintPanel && hintPanel->ActiveSelf(); }
+void GamePlayUIManager::HintPanel(bool value) { GameplayPanel(hintPanel.get(), value); }
+
+bool GamePlayUIManager::DrawingOpen() const {
+  return IsGameStarted && !Pause() && !ClearDataPanel() && !HintPanel();
+}
 
 void GamePlayUIManager::Pause(bool value) { GameplayPanel(pausePanel.get(), value); }
 void GamePlayUIManager::ClearDataPanel(bool value) { GameplayPanel(clearDataPanel.get(), value); }
@@ -145,7 +153,7 @@ void GamePlayUIManager::GameplayPanel(lf::GameObject* panel, bool value) {
 void GamePlayUIManager::ReleaseBall() {
   // Closing one panel while another is still up (the pause panel on the way to the clear-data
   // confirmation), or before the tap to start, leaves the ball where it hangs.
-  if (IsGameStarted && !Pause() && !ClearDataPanel() && !WinPanel()) FreezeBall(false);
+  if (DrawingOpen() && !WinPanel()) FreezeBall(false);
 }
 
 // ---- The back key
@@ -159,6 +167,9 @@ void GamePlayUIManager::OnBackKey() {
     OnHomeButtonClick();
   } else if (ClearDataPanel()) {
     OnNoButtonClick();
+  } else if (HintPanel()) {
+    Click();
+    HintPanel(false);
   } else if (Pause()) {
     OnResumeButtonClick();
   } else {
@@ -231,7 +242,7 @@ void GamePlayUIManager::OnNoButtonClick() {
 void GamePlayUIManager::OnUndoButtonClick() {
   Click();
   LineDemo* drawing = LineDemo::Instance();
-  if (IsGameStarted && !Pause() && !ClearDataPanel() && drawing) drawing->Undo();
+  if (DrawingOpen() && drawing) drawing->Undo();
 }
 
 bool GamePlayUIManager::HasLayout(int level) const {
