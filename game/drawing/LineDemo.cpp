@@ -26,8 +26,17 @@ void LineDemo::EveryFrame() {
   bool open = game && game->DrawingOpen();
   if (!open) {
     if (drawnLine) drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
+    if (lf::Input::PointerDown()) {
+      downBeforeStart_.reset();
+      if (game && !game->IsGameStarted) downBeforeStart_ = PointerOnField();
+    }
     return;
   }
+  if (lf::Input::PointerUp() && !drawnLine && downBeforeStart_) {
+    StrokeFromBeforeTheStart();
+    return;
+  }
+  downBeforeStart_.reset();
   if (lf::Input::PointerDown()) {
     lf::Vector2 p = PointerOnField();
     drawnLine = lineFactory ? lineFactory->GetLine(p, p, kWidth, kColor) : nullptr;
@@ -45,6 +54,16 @@ void LineDemo::EveryFrame() {
     drawnLine->UpdatePosition();
     overlapeed = drawnLine->Blocked();
   }
+}
+
+void LineDemo::StrokeFromBeforeTheStart() {
+  lf::Vector2 from = *downBeforeStart_;
+  downBeforeStart_.reset();
+  if (!lineFactory) return;
+  Line* line = lineFactory->GetLine(from, PointerOnField(), kWidth, kColor);
+  if (!line) return;
+  overlapeed = line->Blocked();
+  if (overlapeed || TooShort(*line)) line->gameObject().world()->Destroy(line->gameObject());
 }
 
 bool LineDemo::TooShort(const Line& line) {

@@ -4,7 +4,9 @@
 // is shorter than it is wide (a tap, not a stroke).
 #pragma once
 
+#include <optional>
 #include "game/drawing/Line.h"
+
 #include "game/drawing/LineFactory.h"
 
 namespace linefall {
@@ -41,6 +43,12 @@ class LineDemo final : public lf::Behaviour {
   static lf::Vector2 PointerOnField();
   // A segment shorter than its own width was a tap: it is dropped at lift-off.
   static bool TooShort(const Line& line);
+
+  // A drag that ends by starting the level (the tap to start takes the whole screen) is not lost:
+  // it becomes the level's first stroke, judged as any other.
+  void StrokeFromBeforeTheStart();
+
+  std::optional<lf::Vector2> downBeforeStart_;  // where a finger went down before the start
 
   static inline lf::Ref<LineDemo> instance_;
 };

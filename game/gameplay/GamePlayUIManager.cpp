@@ -4,6 +4,7 @@
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
+#include "game/gameplay/HintManager.h"
 #include "game/level_objects/Frame.h"
 #include "game/menus/SceneHandler.h"
 #include "game/menus/ShopDataManager.h"
@@ -185,6 +186,7 @@ void GamePlayUIManager::TapToStartButtonClick() {
   FreezeBall(false);
   if (tapToStartButton) tapToStartButton->SetActive(false);
   if (undoButton) undoButton->SetActive(true);
+  if (HintManager::Instance) HintManager::Instance->LevelStarted();
 }
 
 void GamePlayUIManager::OnPauseButtonClick() {

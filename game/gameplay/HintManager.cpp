@@ -17,6 +17,7 @@
 #include "platform/object/World.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/store/Store.h"
+#include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 
 namespace linefall {
@@ -42,6 +43,8 @@ void HintManager::Fields(lf::FieldVisitor& v) {
   v("fingerPrefab", fingerPrefab);
   v("noticeText", noticeText);
   v("costText", costText);
+  v("lessonLabel", lessonLabel);
+  v("lessonLevel", lessonLevel);
   v.State("Showing", Showing());
 }
 
@@ -163,7 +166,23 @@ void HintManager::RemoveGhost() {
   ghost_.clear();
 }
 
-lf::Routine HintManager::Ghost(HintStroke stroke) {
+void HintManager::LevelStarted() {
+  if (CurrentLevel() != lessonLevel) return;
+  std::string error;
+  auto strokes = LoadSolution(CurrentLevel(), error);
+  if (!strokes || strokes->empty() || LessonOver()) return;
+  if (lessonLabel) lessonLabel->SetActive(true);
+  RemoveGhost();
+  ghostRoutine_ = StartRoutine(Ghost(strokes->front(), true));
+}
+
+bool HintManager::LessonOver() {
+  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  LineDemo* drawing = LineDemo::Instance();
+  return !game || !game->IsGameStarted || (drawing && drawing->KeptStrokes() > 0);
+}
+
+lf::Routine HintManager::Ghost(HintStroke stroke, bool untilFirstStroke) {
   lf::World& world = *gameObject().world();
   const lf::Vector2 d = stroke.end - stroke.start;
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -183,14 +202,21 @@ lf::Routine HintManager::Ghost(HintStroke stroke) {
     finger = &world.Instantiate(fingerPrefab->Root(), &transform());
     ghost_.emplace_back(finger);
   }
-  for (float shown = 0; shown < SHOW_TIME; shown += PASS_TIME) {
+  for (float shown = 0; untilFirstStroke || shown < SHOW_TIME; shown += PASS_TIME) {
     if (finger) {
       finger->transform().Position({stroke.start.x, stroke.start.y, 0});
       lf::Tween::Move(finger->transform(), {stroke.end.x, stroke.end.y, 0}, PASS_TIME * 0.8f)
           .SetLink(*finger);
     }
-    co_await lf::Seconds(PASS_TIME);
+    // The lesson looks every frame, so that it is gone the moment the first stroke is kept.
+    bool over = false;
+    for (double waited = 0; !over && waited < PASS_TIME; waited += lf::Time::DeltaTime()) {
+      co_await lf::NextFrame();
+      over = untilFirstStroke && LessonOver();
+    }
+    if (over) break;
   }
+  if (untilFirstStroke && lessonLabel) lessonLabel->SetActive(false);
   for (auto& part : ghost_) {
     if (part) part->world()->Destroy(*part);
   }

@@ -36,6 +36,10 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   const lf::Template* fingerPrefab = nullptr;
   lf::Ref<lf::Text> noticeText;  // on the offer panel
   lf::Ref<lf::Text> costText;    // the coin button's label
+  // The first level teaches the one gesture: from the tap to start until the first kept stroke,
+  // its solution's first stroke is drawn by a ghost finger under this label.
+  lf::Ref<lf::GameObject> lessonLabel;
+  int lessonLevel = 0;
 
   // The stored key of a level's hint.
   static std::string Key(int level) { return "Hint" + std::to_string(level); }
@@ -51,6 +55,9 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   void OnHintWatchAdClick();
   void OnHintCoinsClick();
   void OnHintCloseClick();
+  // Called at the tap to start: the lesson begins on the lesson's level.
+  void LevelStarted();
+  bool LessonShowing() const { return lessonLabel && lessonLabel->ActiveSelf(); }
 
   void WatchAd_Success() override;
   void WatchAd_Failed() override {}
@@ -66,7 +73,9 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   void ShowNext();
   void ShowNotice(const std::string& text);
   void RemoveGhost();
-  lf::Routine Ghost(HintStroke stroke);
+  lf::Routine Ghost(HintStroke stroke, bool untilFirstStroke = false);
+  // Whether the player has kept a stroke, or the level has stopped running.
+  static bool LessonOver();
   lf::Routine Notice();
 
   std::vector<lf::Ref<lf::GameObject>> ghost_;

@@ -148,11 +148,36 @@ TEST_F(StrokeTest, AStrokeInProgressIsDestroyedWhenDrawingCloses) {
   EXPECT_TRUE(Lines().empty()) << "a lift-off with no stroke destroys nothing";
 }
 
-TEST_F(StrokeTest, NothingIsDrawnBeforeTheTapToStart) {
+// The tap to start covers the screen: a drag made on it starts the level when the finger is
+// lifted, and is kept as the level's first stroke rather than lost.
+TEST_F(StrokeTest, NothingIsDrawnBeforeTheTapToStartAndADragThenStartsAndIsKept) {
   Down({-2, -2});
   Move({0, -2});
+  EXPECT_TRUE(Lines().empty()) << "nothing follows the finger before the start";
+  EXPECT_FALSE(GamePlayUIManager::Instance->IsGameStarted);
   Up();
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_NEAR(Lines()[0]->startPosition.x, -2, 1e-4);
+  EXPECT_NEAR(Lines()[0]->endPosition.x, 0, 1e-4);
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1) << "undo reaches it";
+}
+
+TEST_F(StrokeTest, ATapBeforeTheStartOnlyStarts) {
+  Down({1, 1});
+  Up();
+  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  EXPECT_TRUE(Lines().empty()) << "a tap is a tap";
+}
+
+TEST_F(StrokeTest, ADragAcrossAnObstacleBeforeTheStartStartsAndIsRejected) {
+  Block({0, -3});
+  Down({-2, -3});
+  Move({2, -3});
+  Up();
+  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  game.Frames(1);
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 0);
 }
 
 TEST_F(StrokeTest, ATapOrAStrokeShorterThanItsWidthLeavesNothing) {

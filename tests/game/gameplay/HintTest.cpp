@@ -144,5 +144,28 @@ TEST_F(NoAdvertHintTest, WithNoAdvertReadyTheOfferSaysSo) {
   EXPECT_FALSE(HintManager::Unlocked(0));
 }
 
+TEST_F(HintTest, TheFirstLevelTeachesTheStrokeUntilOneIsKept) {
+  EXPECT_FALSE(hints().LessonShowing()) << "not before the tap to start";
+  screen().TapToStartButtonClick();
+  game.Run(2);
+  ASSERT_TRUE(hints().LessonShowing());
+  EXPECT_EQ(game.Get<lf::Text>("Canvas/Lesson").text, "DRAW A LINE");
+  EXPECT_TRUE(hints().Showing()) << "the ghost finger draws";
+  EXPECT_FALSE(screen().HintPanel()) << "the lesson is free";
+  LineDemo::Instance()->lineFactory->GetLine({-4, -6}, {-2, -6}, 0.1f, LineDemo::kColor);
+  game.Frames(2);
+  EXPECT_FALSE(hints().LessonShowing());
+  EXPECT_FALSE(hints().Showing());
+}
+
+TEST(HintLesson, OtherLevelsHaveNone) {
+  GameSession game("GamePlay", {}, [](lf::Engine&) { Constance::Currentlevel = 1; });
+  game.Frames(2);
+  GamePlayUIManager::Instance->TapToStartButtonClick();
+  game.Run(1);
+  EXPECT_FALSE(HintManager::Instance->LessonShowing());
+  EXPECT_FALSE(HintManager::Instance->Showing());
+}
+
 }  // namespace
 }  // namespace linefall
