@@ -1,5 +1,6 @@
 #include "game/drawing/LineDemo.h"
 
+#include "game/audio/SoundManager.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "platform/input/Input.h"
 #include "platform/object/World.h"
@@ -41,12 +42,7 @@ void LineDemo::EveryFrame() {
     lf::Vector2 p = PointerOnField();
     drawnLine = lineFactory ? lineFactory->GetLine(p, p, kWidth, kColor) : nullptr;
   } else if (lf::Input::PointerUp()) {
-    if (drawnLine) {
-      overlapeed = drawnLine->Blocked();
-      if (overlapeed || TooShort(*drawnLine)) {
-        drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
-      }
-    }
+    if (drawnLine) Judge(*drawnLine);
     drawnLine = nullptr;
   }
   if (drawnLine) {
@@ -62,8 +58,23 @@ void LineDemo::StrokeFromBeforeTheStart() {
   if (!lineFactory) return;
   Line* line = lineFactory->GetLine(from, PointerOnField(), kWidth, kColor);
   if (!line) return;
-  overlapeed = line->Blocked();
-  if (overlapeed || TooShort(*line)) line->gameObject().world()->Destroy(line->gameObject());
+  Judge(*line);
+}
+
+void LineDemo::Judge(Line& line) {
+  overlapeed = line.Blocked();
+  if (TooShort(line) && !overlapeed) {
+    line.gameObject().world()->Destroy(line.gameObject());  // a tap, not a stroke
+  } else if (overlapeed) {
+    line.Reject();
+    Sound(SFXType::StrokeRejected);
+  } else {
+    Sound(SFXType::StrokeKept);
+  }
+}
+
+void LineDemo::Sound(SFXType type) {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(type);
 }
 
 bool LineDemo::TooShort(const Line& line) {
@@ -82,7 +93,8 @@ int LineDemo::KeptStrokes() const {
   if (!lineFactory) return 0;
   int count = 0;
   for (Line* line : lineFactory->GetActive()) {
-    count += line != drawnLine.get() && !line->gameObject().Destroying() ? 1 : 0;
+    count +=
+        line != drawnLine.get() && !line->gameObject().Destroying() && !line->Rejected() ? 1 : 0;
   }
   return count;
 }

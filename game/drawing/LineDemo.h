@@ -7,6 +7,7 @@
 #include <optional>
 #include "game/drawing/Line.h"
 
+#include "game/core/Enums.h"
 #include "game/drawing/LineFactory.h"
 
 namespace linefall {
@@ -16,7 +17,7 @@ class LineDemo final : public lf::Behaviour {
 
  public:
   static constexpr float kWidth = 0.1f;
-  static constexpr lf::Color kColor{0, 0, 0, 1};
+  static constexpr lf::Color kColor{0.169f, 0.176f, 0.259f, 1};  // ink, #2B2D42
 
   lf::Ref<LineFactory> lineFactory;
   lf::Ref<Line> drawnLine;
@@ -47,6 +48,9 @@ class LineDemo final : public lf::Behaviour {
   // A drag that ends by starting the level (the tap to start takes the whole screen) is not lost:
   // it becomes the level's first stroke, judged as any other.
   void StrokeFromBeforeTheStart();
+  // At lift-off: a tap leaves nothing, a blocked stroke fails in sight, any other is kept.
+  void Judge(Line& line);
+  static void Sound(SFXType type);
 
   std::optional<lf::Vector2> downBeforeStart_;  // where a finger went down before the start
 

@@ -44,7 +44,7 @@ bool LineFactory::RemoveLast(const Line* except) {
   for (auto it = pooledLines.rbegin(); it != pooledLines.rend(); ++it) {
     Line* line = it->get();
     if (!line || line == except || !line->gameObject().ActiveSelf() ||
-        line->gameObject().Destroying())
+        line->gameObject().Destroying() || line->Rejected())
       continue;
     line->gameObject().world()->Destroy(line->gameObject());
     pooledLines.erase(std::next(it).base());

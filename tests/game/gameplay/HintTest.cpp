@@ -7,6 +7,7 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/sdk/PlatformServices.h"
 #include "platform/store/Store.h"
 #include "support/GameSession.h"
 
@@ -120,7 +121,9 @@ TEST_F(HintTest, TheOfferHoldsTheBallAndDrawingWhileItIsUp) {
 }
 
 TEST_F(HintTest, AWatchedAdvertUnlocksTheHint) {
-  game.Run(1.5);  // the house advert is ready after its load time
+  // The house advert is ready after its load time.
+  lf::AdSdk& sdk = *lf::PlatformServices::Current().ads;
+  for (int i = 0; i < 600 && !sdk.IsRewardedAvailable(); ++i) game.Frames(1);
   hints().OnHintButtonClick();
   hints().OnHintWatchAdClick();
   EXPECT_EQ(Notice(), "");
