@@ -7,6 +7,7 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/gameplay/HintManager.h"
 #include "game/gameplay/SpawnBall.h"
 #include "game/level_objects/ButtonAnimation.h"
 #include "game/level_objects/Decorations.h"
@@ -100,6 +101,12 @@ void RegisterGameTypes() {
   r.Method<GamePlayUIManager>("OnNoButtonClick", &GamePlayUIManager::OnNoButtonClick);
   r.Method<GamePlayUIManager>("OnNextButtonClick", &GamePlayUIManager::OnNextButtonClick);
   r.Method<LineDemo>("Clear", &LineDemo::Clear);
+  r.Method<GamePlayUIManager>("OnUndoButtonClick", &GamePlayUIManager::OnUndoButtonClick);
+  r.Component<HintManager>();
+  r.Method<HintManager>("OnHintButtonClick", &HintManager::OnHintButtonClick);
+  r.Method<HintManager>("OnHintWatchAdClick", &HintManager::OnHintWatchAdClick);
+  r.Method<HintManager>("OnHintCoinsClick", &HintManager::OnHintCoinsClick);
+  r.Method<HintManager>("OnHintCloseClick", &HintManager::OnHintCloseClick);
 
   r.Component<Star>();
   r.Component<Target>();
