@@ -11,6 +11,7 @@
 #include "game/gameplay/SpawnBall.h"
 #include "game/level_objects/ButtonAnimation.h"
 #include "game/level_objects/Decorations.h"
+#include "game/level_objects/FallingCrate.h"
 #include "game/level_objects/Frame.h"
 #include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
@@ -116,6 +117,7 @@ void RegisterGameTypes() {
   r.Component<waveMoveGeneration>();
   r.Component<Cloud>();
   r.Component<TrignometricScale>();
+  r.Component<FallingCrate>();
   r.Component<Level>();
   r.Component<Setborder>();
   r.Component<BorderManager>();

@@ -12,6 +12,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -106,6 +107,12 @@ Physics::~Physics() {
   for (Rigidbody2D* rb : bodies_) {
     rb->physics_ = nullptr;
     rb->body_ = nullptr;
+  }
+  for (HingeJoint2D* h : hinges_) {
+    h->physics_ = nullptr;
+    h->joint_ = nullptr;
+    h->ground_ = nullptr;
+    h->rigidbody_ = nullptr;
   }
   b2_->SetContactListener(nullptr);
   if (current == this) current = nullptr;
@@ -240,6 +247,7 @@ void RegisterPhysicsTypes() {
   r.Component<CircleCollider2D>();
   r.Component<PolygonCollider2D>();
   r.Component<EdgeCollider2D>();
+  r.Component<HingeJoint2D>();
   r.Data<PhysicsMaterial2D>();
 }
 

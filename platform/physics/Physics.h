@@ -16,6 +16,8 @@
 // touch only when the collision matrix lets their layers and at least one of them is on a dynamic
 // body (static and kinematic colliders touch nothing static or kinematic).
 //
+// Hinges take hold after the bodies have followed their transforms, at the start of a step.
+//
 // Line casts see the world as the last step left it, with colliders that joined since and
 // without those that left. They hit trigger areas too unless queriesHitTriggers is cleared.
 #pragma once
@@ -47,6 +49,7 @@ float PlaceableAngle(float degrees);
 
 class Collider2D;
 class GameObject;
+class HingeJoint2D;
 class Rigidbody2D;
 class Transform;
 class World;
@@ -100,6 +103,7 @@ class Physics {
 
  private:
   friend class Collider2D;
+  friend class HingeJoint2D;
   friend class Rigidbody2D;
   class Hooks;
   class Sink;
@@ -127,6 +131,13 @@ class Physics {
   void ApplyMass(Rigidbody2D& rb);
   void WriteBack();
 
+  // Hinges: in the world while active, holding once their object's body is in it too.
+  void Join(HingeJoint2D& h);
+  void Leave(HingeJoint2D& h);
+  void Hold(HingeJoint2D& h, Rigidbody2D& rb);
+  void Release(HingeJoint2D& h);
+  void SyncHinges();
+
   template <class T>
   static void SwapRemove(std::vector<T*>& list, T& item);
 
@@ -149,6 +160,7 @@ class Physics {
   std::vector<Collider2D*> pending_;
   std::vector<Collider2D*> built_;
   std::vector<Rigidbody2D*> bodies_;
+  std::vector<HingeJoint2D*> hinges_;
   // Touching fixture pairs per collider pair (by instance ids): a collider of several shapes
   // begins a contact once, and a collider whose shapes are rebuilt (a new scale, a new size)
   // carries its contacts over instead of beginning them again.

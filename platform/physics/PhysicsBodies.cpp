@@ -8,6 +8,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -296,6 +297,7 @@ void Physics::SyncTransforms() {
   FlushPending();
   SyncColliders();
   SyncBodies();
+  SyncHinges();
 }
 
 // ---- Bodies ----------------------------------------------------------------------------------
@@ -318,6 +320,10 @@ void Physics::Leave(Rigidbody2D& rb) {
     rb.angularVelocity_ = body->GetAngularVelocity() * kRad2Deg;
     rb.body_ = nullptr;
     Rehome(rb.gameObject());
+    // Box2D would free the joints with the body and leave their hinges pointing at them.
+    for (HingeJoint2D* h : hinges_) {
+      if (h->rigidbody_ == &rb) Release(*h);
+    }
     b2_->DestroyBody(body);
     SwapRemove(bodies_, rb);
   }
@@ -399,6 +405,55 @@ void Physics::WriteBack() {
     for (Collider2D* c : rb->gameObject().GetComponents<Collider2D>()) {
       if (c->rigidbody_ == rb) MoveProxies(*c, displacement);
     }
+  }
+}
+
+// ---- Hinges ---------------------------------------------------------------------------------
+
+void Physics::Join(HingeJoint2D& h) {
+  h.physics_ = this;
+  hinges_.push_back(&h);
+}
+
+void Physics::Leave(HingeJoint2D& h) {
+  Release(h);
+  std::erase(hinges_, &h);
+  h.physics_ = nullptr;
+}
+
+void Physics::Hold(HingeJoint2D& h, Rigidbody2D& rb) {
+  Vector2 pivot = h.transform().TransformPoint({h.anchor.x, h.anchor.y, 0}).XY();
+  b2BodyDef groundDef;
+  groundDef.position.Set(Placeable(pivot.x), Placeable(pivot.y));
+  h.ground_ = b2_->CreateBody(&groundDef);
+  b2RevoluteJointDef def;
+  def.Initialize(h.ground_, rb.body_, h.ground_->GetPosition());
+  h.joint_ = static_cast<b2RevoluteJoint*>(b2_->CreateJoint(&def));
+  h.rigidbody_ = &rb;
+  rb.body_->SetAwake(true);
+}
+
+void Physics::Release(HingeJoint2D& h) {
+  if (!h.joint_) return;
+  b2_->DestroyJoint(h.joint_);
+  b2_->DestroyBody(h.ground_);
+  if (h.rigidbody_->body_) h.rigidbody_->body_->SetAwake(true);
+  h.joint_ = nullptr;
+  h.ground_ = nullptr;
+  h.rigidbody_ = nullptr;
+}
+
+void Physics::SyncHinges() {
+  for (HingeJoint2D* h : hinges_) {
+    if (!h->joint_) {
+      Rigidbody2D* rb = h->gameObject().GetComponent<Rigidbody2D>();
+      if (!rb || !rb->body_) continue;
+      Hold(*h, *rb);
+    }
+    float lower = PlaceableAngle(h->lowerAngle) * kDeg2Rad;
+    float upper = PlaceableAngle(h->upperAngle) * kDeg2Rad;
+    h->joint_->EnableLimit(h->useLimits);
+    if (h->useLimits) h->joint_->SetLimits(std::min(lower, upper), std::max(lower, upper));
   }
 }
 

@@ -1,0 +1,30 @@
+#include "game/level_objects/FallingCrate.h"
+
+#include "game/gameplay/BallScript.h"
+#include "platform/content/Field.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/Contact.h"
+
+namespace linefall {
+
+void FallingCrate::Fields(lf::FieldVisitor& v) {
+  v("rgbd", rgbd);
+  v.State("dropped", dropped);
+}
+
+void FallingCrate::OnCreate() {
+  if (!rgbd) rgbd = gameObject().GetComponent<lf::Rigidbody2D>();
+  if (rgbd && !dropped) rgbd->BodyType(lf::RigidbodyType2D::Static);
+}
+
+void FallingCrate::Drop() {
+  if (dropped || !rgbd) return;
+  dropped = true;
+  rgbd->BodyType(lf::RigidbodyType2D::Dynamic);
+}
+
+void FallingCrate::OnContactBegin(const lf::Contact& contact) {
+  if (contact.gameObject().GetComponent<BallScript>()) Drop();
+}
+
+}  // namespace linefall

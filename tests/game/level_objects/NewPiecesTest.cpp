@@ -1,0 +1,128 @@
+// The pieces of the later levels, each from its own template in a running first level: the
+// ball is lifted out of its path and dropped where a piece waits for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/level_objects/FallingCrate.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "support/GameSession.h"
+
+namespace linefall {
+namespace {
+
+using lf::test::GameSession;
+
+class NewPiecesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.Frames(2);
+    GamePlayUIManager::Instance->TapToStartButtonClick();
+    game.Frames(1);
+  }
+  lf::GameObject& Piece(const std::string& name, lf::Vector2 at) {
+    std::string why;
+    const auto* piece = game.engine().assets().Get<lf::Template>(name, &why);
+    EXPECT_NE(piece, nullptr) << why;
+    lf::GameObject& o = game.world().Instantiate(piece->Root());
+    o.transform().Position({at.x, at.y, 0});
+    game.Frames(2);  // its colliders and bodies join with the next step
+    return o;
+  }
+  lf::Rigidbody2D& Ball() { return *BallScript::Instance->rgbd; }
+  // The ball, still, at `at`.
+  void DropBall(lf::Vector2 at) {
+    Ball().transform().Position({at.x, at.y, 0});
+    Ball().Velocity({0, 0});
+    Ball().AngularVelocity(0);
+  }
+  float BallY() { return Ball().transform().Position().y; }
+  // The highest the ball climbs between `after` and `until` seconds from now.
+  float PeakBetween(double after, double until) {
+    game.Run(after);
+    float peak = BallY();
+    for (double t = after; t < until; t += 0.02) {
+      game.Frames(1);
+      peak = std::max(peak, BallY());
+    }
+    return peak;
+  }
+
+  GameSession game{"GamePlay"};
+};
+
+TEST_F(NewPiecesTest, ACrateHangsUntilTheBallStrikesItThenFalls) {
+  lf::GameObject& crate = Piece("Crate", {0, 1});
+  auto& script = *crate.GetComponent<FallingCrate>();
+  // A loose box landing on it is not the ball.
+  lf::GameObject& box = game.world().CreateObject("Box");
+  box.transform().Position({0, 2.5f, 0});
+  box.AddComponent<lf::BoxCollider2D>().size = {0.5f, 0.5f};
+  box.AddComponent<lf::Rigidbody2D>();
+  DropBall({-3, 5});
+  Ball().gravityScale = 0;
+  game.Run(1);
+  EXPECT_FALSE(script.dropped);
+  EXPECT_EQ(crate.transform().Position().y, 1);
+  game.world().Destroy(box);
+
+  Ball().gravityScale = 1;
+  DropBall({0.1f, 1.6f + 0.36f});  // just above its top
+  game.Run(0.3);
+  EXPECT_TRUE(script.dropped);
+  EXPECT_EQ(script.rgbd->BodyType(), lf::RigidbodyType2D::Dynamic);
+  game.Run(1);
+  EXPECT_LT(crate.transform().Position().y, -1) << "it fell";
+}
+
+TEST_F(NewPiecesTest, ABouncyPadGivesBackNearlyAllOfTheDrop) {
+  Piece("BouncyPad", {-2, -3});
+  Piece("Block", {2, -3});
+  struct Case {
+    float x;
+    float lowest, highest;  // of the rebound's peak, as a share of the 3-unit drop
+  };
+  for (const Case& c : {Case{-2, 0.75f, 1.0f}, Case{2, 0, 0.35f}}) {
+    SCOPED_TRACE(c.x);
+    const float top = -3 + 0.25f + 0.36f;  // the ball resting on the piece, in the middle
+    DropBall({c.x, top + 3});
+    // The fall takes about 0.78 s; the peak of the rebound comes after it.
+    float peak = PeakBetween(0.9, 2.2);
+    EXPECT_GE(peak - top, 3 * c.lowest);
+    EXPECT_LE(peak - top, 3 * c.highest);
+  }
+}
+
+TEST_F(NewPiecesTest, ASeeSawTipsUnderTheBallAboutItsBoltAndStopsAtItsLimit) {
+  lf::GameObject& seesaw = Piece("SeeSaw", {0, -2});
+  lf::GameObject& plank = seesaw.transform().Find("Plank")->gameObject();
+  auto& hinge = *plank.GetComponent<lf::HingeJoint2D>();
+  game.Run(0.5);
+  EXPECT_TRUE(hinge.Holding());
+  EXPECT_NEAR(plank.transform().Rotation(), 0, 0.5) << "balanced on its bolt";
+
+  DropBall({1.8f, 0});
+  game.Run(1.5);
+  EXPECT_NEAR(plank.transform().Position().x, 0, 0.02);
+  EXPECT_NEAR(plank.transform().Position().y, -2, 0.02);
+  EXPECT_NEAR(hinge.JointAngle(), -30, 2) << "the right end down, as far as it goes";
+}
+
+TEST_F(NewPiecesTest, AMovingBorderAreaSweepsAcrossAndRestartsTheLevelWhereItMeetsTheBall) {
+  lf::GameObject& hazard = Piece("MovingHazard", {0, -1});
+  lf::Ref<BallScript> ball = BallScript::Instance;
+  DropBall({3, -1});
+  Ball().gravityScale = 0;
+  game.Run(0.15);
+  ASSERT_TRUE(ball) << "not reached yet";
+  EXPECT_GT(hazard.transform().Position().x, 0.5f) << "on its way";
+  game.Run(1);
+  EXPECT_FALSE(ball) << "the level restarted";
+}
+
+}  // namespace
+}  // namespace linefall
