@@ -286,9 +286,10 @@ void GamePlayUIManager::LevelComplete() {
   if (levelEndEffect) levelEndEffect->SetActive(true);
   int k = index;
   if (k > kLastLevelIndex - 1) return;
-  index = k + 1;
+  // A level whose layout is still to come is stepped over: the win unlocks the next one there is.
+  index = LevelData::NextWithLayout(k);
   if (k >= ClampedLevelIndex(Constance::LevelCompleted(), "The stored LevelComplete")) {
-    Constance::LevelCompleted(k + 1);
+    Constance::LevelCompleted(index);
   }
 }
 
@@ -318,7 +319,7 @@ void GamePlayUIManager::WinPanel(bool value) {
     completedLevelText->text =
         "LEVEL " + std::to_string(Constance::Currentlevel + 1) + " COMPLETED";
   }
-  const int next = Constance::Currentlevel + 1;
+  const int next = LevelData::NextWithLayout(Constance::Currentlevel);
   if (next == LevelData::TOTAL_LEVELS) {
     if (nextButton) nextButton->SetActive(false);
   } else if (!HasLayout(next)) {

@@ -414,8 +414,9 @@ TEST_F(KillTest, EveryEventIsWholeOrAbsentAfterAKillAtAnyMoment) {
   // The kills fell before, between and after the saves, not all on one side.
   for (std::size_t e = 0; e < events.size(); ++e) {
     EXPECT_GT(seen[e][Held::kNothing], 0) << events[e].name << ": no kill before the event";
-    if (events[e].inSteps)
+    if (events[e].inSteps) {
       EXPECT_GT(seen[e][Held::kPart], 0) << events[e].name << ": no kill between its saves";
+    }
     EXPECT_GT(seen[e][Held::kAll], 0) << events[e].name << ": no kill after the event";
   }
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <numeric>
 #include <regex>
 #include <sstream>
 
@@ -28,21 +27,25 @@ std::string Read(const fs::path& file) {
   return text.str();
 }
 
-// The catalogue's layouts, by index: "levels/Level01" and so on.
+// The catalogue's layouts, by index: "levels/Level01" and so on; empty for a level whose layout
+// is still to come (null in the catalogue).
 std::vector<std::string> CatalogueLayouts() {
   std::vector<std::string> layouts;
   const fs::path file = Content() / "data" / "LevelData.json";
   if (!fs::exists(file)) return layouts;
   for (const auto& entry : test::ReadJson(file).value("levelObj", nlohmann::json::array())) {
-    layouts.push_back(entry.get<std::string>());
+    layouts.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
   }
   return layouts;
 }
 
-// The numbers the player sees: 1 to the size of the catalogue.
+// The numbers the player sees of the levels the catalogue has a layout for.
 std::vector<int> CatalogueLevels() {
-  std::vector<int> levels(CatalogueLayouts().size());
-  std::iota(levels.begin(), levels.end(), 1);
+  std::vector<int> levels;
+  const std::vector<std::string> layouts = CatalogueLayouts();
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    if (!layouts[i].empty()) levels.push_back(static_cast<int>(i) + 1);
+  }
   return levels;
 }
 
@@ -101,6 +104,7 @@ TEST(Catalogue, EveryLayoutHasAStoredSolution) {
   const std::vector<std::string> layouts = CatalogueLayouts();
   ASSERT_FALSE(layouts.empty()) << "content/data/LevelData.json lists no level";
   for (std::size_t i = 0; i < layouts.size(); ++i) {
+    if (layouts[i].empty()) continue;
     EXPECT_TRUE(fs::exists(Content() / "templates" / (layouts[i] + ".json")))
         << "level " << i + 1 << ": no layout " << layouts[i];
     EXPECT_FALSE(Solution(static_cast<int>(i) + 1).empty())

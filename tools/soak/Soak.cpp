@@ -8,12 +8,16 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/desktop/DesktopCloudServices.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Ui.h"
 
 namespace linefall::soak {
@@ -169,6 +173,18 @@ class Driver final : public lf::FrameObserver {
     return Won();
   }
 
+  // Scrolls the level grid, as a finger would, so that the button of level `index` is in view.
+  void ShowLevel(int index) {
+    lf::GameObject* scroll = engine_.world().Find("Canvas/Scroll");
+    auto* rect = scroll ? scroll->GetComponent<lf::ScrollRect>() : nullptr;
+    if (!rect) return;
+    constexpr int kColumns = 4;
+    const int rows = (LevelData::TOTAL_LEVELS + kColumns - 1) / kColumns;
+    rect->VerticalNormalizedPosition(1.0f - static_cast<float>(index / kColumns) /
+                                                static_cast<float>(rows - 1));
+    rect->StopMovement();
+  }
+
   // Lets the screen settle: entry animations end, buttons stop growing.
   void Settle(double seconds) {
     const double until = Now() + seconds;
@@ -216,7 +232,8 @@ bool PlayFromHome(Driver& d, const Solution& s, bool& won) {
   if (!d.PressAndLoad("HomeSceneUIManager.OnShopButtonClick") ||
       !d.PressAndLoad("ShopUIManager.BackButtonClick") ||
       !d.PressAndLoad("HomeSceneUIManager.OnLevelSelectionButtonClick") ||
-      !d.PressAndLoad(std::to_string(s.level - 1), 0, true) ||
+      (d.Settle(0.3), d.ShowLevel(s.level - 1),
+       !d.PressAndLoad(std::to_string(s.level - 1), 0, true)) ||
       !d.Press("GamePlayUIManager.OnPauseButtonClick") ||
       !d.Press("GamePlayUIManager.OnResumeButtonClick") ||
       !d.PressAndLoad("GamePlayUIManager.OnRestartButtonClick")) {
@@ -245,10 +262,8 @@ Sample Measure(lf::Engine& engine) {
   s.threads = Entries("/proc/self/task");
   s.logLines = lf::Log::Count();
   s.logDropped = lf::Log::Dropped();
-  if (auto* cloud = dynamic_cast<lf::DesktopCloudServices*>(engine.services().cloud.get())) {
-    s.analytics = cloud->Events().Size();
-    s.analyticsDropped = cloud->Events().Dropped();
-  }
+  if (auto events = engine.capabilities().AnalyticsEvents()) s.analytics = events->size();
+  s.analyticsDropped = engine.capabilities().AnalyticsEventsDropped();
   s.sounds = SoundManager::requested.Size();
   s.soundsDropped = SoundManager::requested.Dropped();
   s.openedUrls = engine.app().OpenedUrls().size();
@@ -284,8 +299,10 @@ std::vector<std::string> Verdict(const std::vector<Sample>& samples, const Optio
   };
   for (const Sample& s : samples) {
     if (s.wins != s.plays) {
+      std::string names;
+      for (const std::string& name : s.lost) names += " " + name;
       fault(s, std::to_string(s.plays - s.wins) + " of " + std::to_string(s.plays) +
-                   " stored solutions did not win");
+                   " stored solutions did not win:" + names);
     }
     if (s.openFiles != first.openFiles) {
       fault(s, std::to_string(s.openFiles) + " open files, " + std::to_string(first.openFiles) +
@@ -332,7 +349,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   o.contentDir = lf::build::kContentDir;
   o.assetDir = lf::build::kAssetDir;
   ResetRunState();
-  lf::Engine engine(o);
+  lf::Engine engine(o, MakeDesktopPlatform(o));
   RegisterGameTypes();
   if (!StartGame(engine, std::string("Home"))) {
     err << "linefall_soak: the home screen did not load\n";
@@ -345,10 +362,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const std::uint64_t frames = driver.Frames();
     Sample s;
     for (const Solution& solution : solutions) {
+      // A layout the catalogue does not list yet cannot be reached from the level selection.
+      if (!LevelData::HasLayout(solution.level - 1)) continue;
       bool won = false;
       const bool carried = PlayFromHome(driver, solution, won);
       ++s.plays;
-      if (won) ++s.wins;
+      if (won) {
+        ++s.wins;
+      } else {
+        s.lost.push_back(solution.name);
+      }
       if (!carried) {
         err << "linefall_soak: round " << round << ", " << solution.name << ": " << driver.Error()
             << '\n';
@@ -364,6 +387,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     m.round = round;
     m.plays = s.plays;
     m.wins = s.wins;
+    m.lost = s.lost;
     m.frames = driver.Frames() - frames;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     samples.push_back(m);

@@ -25,6 +25,7 @@ struct Sample {
   int round = 0;
   int plays = 0;
   int wins = 0;
+  std::vector<std::string> lost;  // the stored solutions that did not win
   std::uint64_t frames = 0;
   double seconds = 0;  // wall clock
   long rssKb = 0;

@@ -19,10 +19,19 @@ class WinTest : public ::testing::Test {
  protected:
   // `everyLevel`: a catalogue with a layout for each of the 60 levels (the first level's), for
   // levels past the shipped layouts.
-  void Start(int level, bool everyLevel = false) {
+  // Opens the gameplay screen on `level`. `shipped`: the catalogue holds only that many levels,
+  // the others still to come.
+  void Open(int level, std::optional<std::size_t> shipped = {}) {
     Constance::Currentlevel = level;
-    game.emplace("GamePlay");
+    game.emplace("GamePlay", lf::test::TestEngineOptions{}, [shipped](lf::Engine& engine) {
+      if (!shipped) return;
+      auto* catalogue = engine.assets().Get<LevelData>("LevelData");
+      const_cast<LevelData*>(catalogue)->levelObj.resize(*shipped);
+    });
     Constance::Currentlevel = level;
+  }
+  void Start(int level, bool everyLevel = false, std::optional<std::size_t> shipped = {}) {
+    Open(level, shipped);
     if (everyLevel) {
       full.levelObj.assign(LevelData::TOTAL_LEVELS,
                            game->engine().assets().Get<lf::Template>("levels/Level01"));
@@ -40,6 +49,7 @@ class WinTest : public ::testing::Test {
     auto lines = lf::Log::Lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
+  static constexpr std::size_t kTwelve = 12;
   std::optional<GameSession> game;
   LevelData full;
 };
@@ -149,16 +159,12 @@ TEST_F(WinTest, WinningTheLastLevelHidesNextAndAdvancesNothing) {
 }
 
 TEST_F(WinTest, NextIsHiddenOnTheLastLevelThatHasALayout) {
-  game.emplace("GamePlay");
-  const int last = static_cast<int>(LevelData::Catalogue()->levelObj.size()) - 1;
-  ASSERT_LT(last, GamePlayUIManager::kLastLevelIndex)
-      << "every level has its layout: nothing to hide";
-  game.reset();
-  Start(last - 1);
+  const int last = kTwelve - 1;
+  Start(last - 1, false, kTwelve);
   BallScript::Instance->WinPanelOpen();
   EXPECT_TRUE(ui().nextButton->ActiveSelf()) << "the level after it has a layout";
   game.reset();
-  Start(last);
+  Start(last, false, kTwelve);
   BallScript::Instance->WinPanelOpen();
   EXPECT_FALSE(ui().nextButton->ActiveSelf());
   EXPECT_TRUE(LogHas("Level " + std::to_string(last + 2) + " has no layout yet: NEXT is hidden"));
@@ -166,12 +172,8 @@ TEST_F(WinTest, NextIsHiddenOnTheLastLevelThatHasALayout) {
 }
 
 TEST_F(WinTest, ALevelWithoutALayoutOpensTheLevelSelectionInstead) {
-  game.emplace("GamePlay");
-  const int missing = static_cast<int>(LevelData::Catalogue()->levelObj.size());
-  game.reset();
-  Constance::Currentlevel = missing;
-  game.emplace("GamePlay");
-  Constance::Currentlevel = missing;
+  const int missing = kTwelve;
+  Open(missing, kTwelve);
   game->Frames(2);
   EXPECT_EQ(game->engine().scenes().ActiveName(), "LevelSelection");
   EXPECT_TRUE(LogHas("There is no layout for level index " + std::to_string(missing) +
