@@ -20,6 +20,7 @@ class Connectivity {
   virtual bool IsConnected() = 0;
   // Hands the answer to `answer` on the main thread: here at once; a provider whose question is
   // slow asks it on a worker and posts the answer back.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): an override keeps the call for later
   virtual void Ask(std::function<void(bool)> answer) { answer(IsConnected()); }
 };
 

@@ -51,7 +51,9 @@ class Task {
 
   // The producer's side.
   void Complete(T result) const { Finish(std::move(result), {}); }
-  void Fail(std::string error) const { Finish(std::nullopt, error.empty() ? "failed" : error); }
+  void Fail(const std::string& error) const {
+    Finish(std::nullopt, error.empty() ? "failed" : error);
+  }
 
   static Task Completed(T result) {
     Task t;
@@ -84,14 +86,14 @@ class Task {
     }
   }
 
-  void Finish(std::optional<T> result, std::string error) const {
+  void Finish(std::optional<T> result, const std::string& error) const {
     std::vector<std::function<void(const Task&)>> continuations;
     {
       std::lock_guard lock(state_->mutex);
       if (state_->done) return;
       state_->done = true;
       state_->result = std::move(result);
-      state_->error = std::move(error);
+      state_->error = error;
       continuations.swap(state_->continuations);
     }
     for (auto& c : continuations) c(*this);
