@@ -88,10 +88,10 @@ int Run(const CommandLine& cl) {
 
   std::optional<std::string> scene = cl.scene;
   if (cl.level && !LevelData::HasLayout(*cl.level - 1)) {
-    const LevelData* catalogue = LevelData::Catalogue();
-    std::size_t playable = catalogue ? catalogue->levelObj.size() : 0;
-    std::cerr << "linefall: level " << *cl.level << " has no layout yet; levels 1 to " << playable
-              << " can be played\n";
+    int playable = 0;
+    for (int i = 0; i < LevelData::TOTAL_LEVELS; ++i) playable += LevelData::HasLayout(i);
+    std::cerr << "linefall: level " << *cl.level << " has no layout yet; " << playable << " of the "
+              << LevelData::TOTAL_LEVELS << " levels can be played\n";
     return 1;
   }
   if (cl.level) {
