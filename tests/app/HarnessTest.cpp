@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/app/BuildInfo.h"
 #include "platform/store/Store.h"
 #include "support/HttpTestServer.h"
 #include "support/RunGame.h"
@@ -69,7 +70,7 @@ TEST_F(HarnessTest, ExitStatusTellsHowTheRunEnded) {
   struct Case {
     std::vector<std::string> args;
     int exit;
-    const char* says;
+    std::string says;
   };
   std::vector<Case> cases = {
       {Headless({"--script", Script("at 0 quit\n")}), 0, ""},
@@ -80,7 +81,6 @@ TEST_F(HarnessTest, ExitStatusTellsHowTheRunEnded) {
       {Headless({"--frobnicate"}), 1, "unknown option '--frobnicate'"},
       {Headless({"--screen", "big"}), 1, "bad value 'big' for --screen"},
       {Headless({"--level", "61"}), 1, "bad value '61' for --level"},
-      {Headless({"--level", "60"}), 1, "level 60 has no layout yet"},
       {Headless({"--scene", "Nowhere"}), 1, "Scene 'Nowhere' is not in the scene list"},
       {Headless({"--script", dir.path().string()}), 2, "is a directory"},
       {Headless({"--until", "nan"}), 1, "bad value 'nan' for --until"},
@@ -89,6 +89,15 @@ TEST_F(HarnessTest, ExitStatusTellsHowTheRunEnded) {
       {Headless({"--dt", "1e308"}), 1, "bad value '1e308' for --dt"},
       {Headless({"--script", Script("at 0 drag 1e308 0 inf nan\n")}), 2, "drag takes"},
   };
+  // A level whose layout is still to come (null in the shipped catalogue) is refused.
+  const auto levels = test::ReadJson(fs::path(build::kContentDir) / "data" / "LevelData.json")
+                          .value("levelObj", nlohmann::json::array());
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (!levels[i].is_null()) continue;
+    const std::string level = std::to_string(i + 1);
+    cases.push_back({Headless({"--level", level}), 1, "level " + level + " has no layout yet"});
+    break;
+  }
   for (const Case& c : cases) {
     auto run = test::RunGame(c.args);
     EXPECT_EQ(run.exitCode, c.exit) << c.args.back() << "\n" << run.output;

@@ -21,9 +21,14 @@ using lf::test::GameSession;
 // The level selection scene opened with the given stored values already in the store.
 class LevelGrid {
  public:
-  explicit LevelGrid(std::vector<std::pair<std::string, int>> stored = {})
-      : game("LevelSelection", {}, [stored](lf::Engine& engine) {
+  // `layouts`: the catalogue cut to that many levels, the others still to come.
+  explicit LevelGrid(std::vector<std::pair<std::string, int>> stored = {},
+                     std::size_t layouts = LevelData::TOTAL_LEVELS)
+      : game("LevelSelection", {}, [stored, layouts](lf::Engine& engine) {
           for (const auto& [key, value] : stored) engine.store().SetInt(key, value);
+          auto& levels =
+              const_cast<LevelData&>(*engine.assets().Get<LevelData>("LevelData")).levelObj;
+          if (levels.size() > layouts) levels.resize(layouts);
         }) {
     game.Frames(1);
   }
@@ -156,7 +161,7 @@ TEST(LevelSelection, PressingAnUnlockedLevelLogsPlayGameAndStartsIt) {
 // opens no empty board.
 TEST(LevelSelection, ALockedLevelCannotBeStarted) {
   for (int unlocked : {2, LevelData::TOTAL_LEVELS - 1}) {
-    LevelGrid grid({{"LevelComplete", unlocked}});
+    LevelGrid grid({{"LevelComplete", unlocked}}, LevelData::TOTAL_LEVELS - 1);
     const int locked = unlocked == 2 ? 3 : LastLayout() + 1;
     ASSERT_LT(locked, LevelData::TOTAL_LEVELS);
     SCOPED_TRACE("LevelComplete " + std::to_string(unlocked) + ", level index " +
