@@ -7,6 +7,7 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/gameplay/HintManager.h"
 #include "game/gameplay/SpawnBall.h"
 #include "game/level_objects/ButtonAnimation.h"
 #include "game/level_objects/Decorations.h"
@@ -34,7 +35,6 @@
 #include "platform/content/Template.h"
 #include "platform/log/Log.h"
 #include "platform/render/Video.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Ui.h"
 
@@ -102,6 +102,12 @@ void RegisterGameTypes() {
   r.Method<GamePlayUIManager>("OnNoButtonClick", &GamePlayUIManager::OnNoButtonClick);
   r.Method<GamePlayUIManager>("OnNextButtonClick", &GamePlayUIManager::OnNextButtonClick);
   r.Method<LineDemo>("Clear", &LineDemo::Clear);
+  r.Method<GamePlayUIManager>("OnUndoButtonClick", &GamePlayUIManager::OnUndoButtonClick);
+  r.Component<HintManager>();
+  r.Method<HintManager>("OnHintButtonClick", &HintManager::OnHintButtonClick);
+  r.Method<HintManager>("OnHintWatchAdClick", &HintManager::OnHintWatchAdClick);
+  r.Method<HintManager>("OnHintCoinsClick", &HintManager::OnHintCoinsClick);
+  r.Method<HintManager>("OnHintCloseClick", &HintManager::OnHintCloseClick);
 
   r.Component<Star>();
   r.Component<Target>();
@@ -142,7 +148,7 @@ void RegisterGameTypes() {
 
 void ResetRunState() {
   Constance::ResetRunState();
-  SoundManager::requested.clear();
+  SoundManager::requested.Clear();
 }
 
 bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
@@ -164,7 +170,7 @@ bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
   return engine.Start(*scene);
 }
 
-std::vector<lf::DumpSection> DumpSections() {
+std::vector<lf::DumpSection> DumpSections(lf::Engine& engine) {
   return {
       {"statics",
        [] {
@@ -176,12 +182,18 @@ std::vector<lf::DumpSection> DumpSections() {
                                             : nlohmann::json()}};
        }},
       {"analytics",
-       [] {
-         auto* cloud =
-             dynamic_cast<lf::DesktopCloudServices*>(lf::PlatformServices::Current().cloud.get());
-         return cloud ? nlohmann::json(cloud->Events()) : nlohmann::json::array();
+       [&engine] {
+         auto events = engine.capabilities().AnalyticsEvents();
+         return events ? nlohmann::json(*events) : nlohmann::json::array();
        }},
-      {"sounds", [] { return nlohmann::json(SoundManager::requested); }},
+      {"sounds", [] { return nlohmann::json(SoundManager::requested.Items()); }},
+      // How many of the oldest entries of each record above were let go to bound memory.
+      {"dropped",
+       [&engine] {
+         return nlohmann::json{{"log", lf::Log::Dropped()},
+                               {"analytics", engine.capabilities().AnalyticsEventsDropped()},
+                               {"sounds", SoundManager::requested.Dropped()}};
+       }},
       // The progress as the game reads it, defaults included (the store lists stored keys).
       {"progress", [] {
          return nlohmann::json{{"Points", Constance::Points()},
@@ -201,24 +213,12 @@ lf::AutomationHooks MakeAutomationHooks(lf::Engine& engine) {
     return engine.ui().PressPoint(handler, index, byName, why);
   };
   hooks.network = [&engine](bool online, std::string& why) {
-    auto* system = dynamic_cast<lf::SystemConnectivity*>(engine.services().connectivity.get());
-    if (!system) {
-      why = "the connectivity provider is not the system's, so it cannot be switched";
-      return false;
-    }
-    system->Override(online);
-    return true;
+    return engine.capabilities().SwitchNetwork(online, why);
   };
   hooks.message = [&engine](const std::string& from, const std::string& id, std::string& why) {
-    auto* cloud = dynamic_cast<lf::DesktopCloudServices*>(engine.services().cloud.get());
-    if (!cloud) {
-      why = "the cloud services are not the desktop provider, so no message can arrive";
-      return false;
-    }
-    cloud->DeliverMessage(from, id);
-    return true;
+    return engine.capabilities().DeliverPushMessage(from, id, why);
   };
-  hooks.dumpSections = DumpSections();
+  hooks.dumpSections = DumpSections(engine);
   return hooks;
 }
 

@@ -24,7 +24,7 @@ inline constexpr const char* kServicesTemplate = "Services";
 // would. False (with an error line) when the scene cannot be loaded.
 bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene);
 
-std::vector<lf::DumpSection> DumpSections();
+std::vector<lf::DumpSection> DumpSections(lf::Engine& engine);
 lf::AutomationHooks MakeAutomationHooks(lf::Engine& engine);
 
 }  // namespace linefall

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
@@ -14,6 +15,7 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Project.h"
 #include "platform/log/Log.h"
+#include "platform/store/Store.h"
 
 namespace {
 
@@ -81,15 +83,15 @@ int Run(const CommandLine& cl) {
   options.launchLinks = !cl.headless;
 
   ResetRunState();
-  lf::Engine engine(options);
+  lf::Engine engine(options, MakeDesktopPlatform(options));
   RegisterGameTypes();
 
   std::optional<std::string> scene = cl.scene;
   if (cl.level && !LevelData::HasLayout(*cl.level - 1)) {
-    const LevelData* catalogue = LevelData::Catalogue();
-    std::size_t playable = catalogue ? catalogue->levelObj.size() : 0;
-    std::cerr << "linefall: level " << *cl.level << " has no layout yet; levels 1 to " << playable
-              << " can be played\n";
+    int playable = 0;
+    for (int i = 0; i < LevelData::TOTAL_LEVELS; ++i) playable += LevelData::HasLayout(i);
+    std::cerr << "linefall: level " << *cl.level << " has no layout yet; " << playable << " of the "
+              << LevelData::TOTAL_LEVELS << " levels can be played\n";
     return 1;
   }
   if (cl.level) {
@@ -122,11 +124,14 @@ int Run(const CommandLine& cl) {
       }
     }
   }
+  // A save the medium refused left its changes pending: one last try, and a run that loses
+  // progress does not end as a success.
+  const bool saved = engine.store().Flush();
   if (automation && automation->Failure()) {
     std::cerr << "linefall: " << *automation->Failure() << '\n';
     return 2;
   }
-  return 0;
+  return saved || !cl.headless ? 0 : 1;
 }
 
 }  // namespace

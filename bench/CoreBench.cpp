@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/desktop/DesktopPlatform.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/content/Field.h"
 #include "platform/content/Registry.h"
@@ -37,7 +38,7 @@ struct BenchEngine {
     o.dataDir = dir;
     o.contentDir = content;
     o.assetDir = build::kAssetDir;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
     engine->Tick();
   }
   ~BenchEngine() {

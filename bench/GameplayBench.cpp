@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
@@ -37,7 +38,7 @@ struct Game {
     o.contentDir = build::kContentDir;
     o.assetDir = build::kAssetDir;
     o.seed = 1;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
     RegisterGameTypes();
     StartGame(*engine, std::string("GamePlay"));
     engine->Tick();

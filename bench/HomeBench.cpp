@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "game/level_objects/ButtonAnimation.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"
@@ -28,7 +29,7 @@ struct Home {
     o.contentDir = build::kContentDir;
     o.assetDir = build::kAssetDir;
     o.seed = 1;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
     RegisterGameTypes();
     StartGame(*engine, std::string("Home"));
     engine->Tick();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"
 
@@ -31,7 +32,7 @@ struct Menus {
     o.contentDir = build::kContentDir;
     o.assetDir = build::kAssetDir;
     o.seed = 1;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
     RegisterGameTypes();
     StartGame(*engine, std::string("Home"));
     engine->Tick();

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/desktop/DesktopPlatform.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -130,7 +131,7 @@ void GameplayFrame(benchmark::State& state) {
     o.dataDir = dir;
     o.contentDir = build::kContentDir;
     o.assetDir = build::kAssetDir;
-    Engine engine(o);
+    Engine engine(o, linefall::MakeDesktopPlatform(o));
     BuildWorld(engine);
     // One whole frame first: the interface is laid out, textures are loaded, text is rendered.
     engine.Tick();

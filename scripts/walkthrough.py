@@ -81,20 +81,50 @@ class Walk:
     def xdo(self, *args):
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
 
+    def centre(self, dump, o):
+        """Screen centre of an interface object: its position is its pivot's, and its size is in
+        the reference units of its canvas (1080x1920)."""
+        x, y = o["position"][0], o["position"][1]
+        rect = o["components"].get("RectTransform")
+        if not rect:
+            return x, y
+        root = o["path"].split("/")[0]
+        canvas = next((r["components"]["Canvas"] for r in dump["objects"]
+                       if r["path"] == root and "Canvas" in r["components"]), {})
+        wide, high = self.width / 1080, self.height / 1920
+        if canvas.get("scaleMode") == "Expand":
+            scale = min(wide, high)
+        else:
+            m = canvas.get("match", 0)
+            scale = wide ** (1 - m) * high ** m
+        (px, py), (w, h) = rect["pivot"], rect["sizeDelta"]
+        return x + (0.5 - px) * w * scale, y + (py - 0.5) * h * scale
+
     def button(self, handler=None, name=None, index=0):
         """Screen centre of the index-th active button bound to `handler` (or named `name`)."""
-        for o in self.fresh_dump()["objects"]:
+        dump = self.fresh_dump()
+        for o in dump["objects"]:
             b = o["components"].get("Button")
             if not b or not o["activeInHierarchy"] or not b.get("interactable", True):
                 continue
             if (handler and b.get("onClick") == handler) or (name and o["name"] == name):
                 if index == 0:
-                    return o["position"][0], o["position"][1]
+                    return self.centre(dump, o)
                 index -= 1
         raise RuntimeError("no button %s on screen" % (handler or name))
 
-    def click(self, handler=None, name=None, settle=1.0, index=0):
-        x, y = self.button(handler, name, index)
+    def click(self, handler=None, name=None, settle=1.0, index=0, timeout=15):
+        """Clicks the button once it is on screen and pressable (a software-drawn window at a
+        large size runs slower than the clock)."""
+        end = time.time() + timeout
+        while True:
+            try:
+                x, y = self.button(handler, name, index)
+                break
+            except RuntimeError:
+                if time.time() > end:
+                    raise
+                time.sleep(0.3)
         self.xdo("mousemove", int(x), int(y), "click", "1")
         time.sleep(settle)
 
@@ -126,6 +156,23 @@ class Walk:
         self.shots.append(path)
         print("  " + path.name)
 
+    def close_advert(self, timeout=20):
+        """Presses the full-screen advert's close control once its countdown has run, until the
+        advert has gone."""
+        end = time.time() + timeout
+        while time.time() < end:
+            dump = self.fresh_dump()
+            close = [o for o in dump["objects"]
+                     if o["activeInHierarchy"]
+                     and o["components"].get("Button", {}).get("onClick") == "AdCloseButton.Close"]
+            if not close:
+                return
+            if close[0]["components"]["Button"].get("interactable", True):
+                x, y = self.centre(dump, close[0])
+                self.xdo("mousemove", int(x), int(y), "click", "1")
+            time.sleep(0.5)
+        raise RuntimeError("the advert never closed")
+
     def solution(self, level):
         """The drag-world strokes of a level's stored solution, in order."""
         text = (ROOT / "content" / "solutions" / ("level-%02d.txt" % level)).read_text()
@@ -135,7 +182,7 @@ class Walk:
     def play_level(self, level):
         self.wait_scene("GamePlay")
         time.sleep(0.6)
-        self.click("GamePlayUIManager.TapToStartButtonClick", settle=0)
+        self.click("GamePlayUIManager.TapToStartButtonClick", settle=0.25)
         for stroke in self.solution(level):
             self.draw_world(*stroke)
             time.sleep(0.1)
@@ -168,8 +215,8 @@ def main():
         walk.play_level(1)
         time.sleep(2.5)
         walk.shot("interstitial")
-        time.sleep(2.0)
-        walk.click("AdCloseButton.Close", settle=1.5)
+        walk.close_advert()
+        time.sleep(1.5)
         walk.shot("level-1-won")
         walk.click("GamePlayUIManager.OnHomeButtonClick")
         walk.wait_scene("Home")

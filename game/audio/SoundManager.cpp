@@ -38,7 +38,7 @@ void SoundManager::FirstFrame() {
 }
 
 void SoundManager::PlaySFXSound(SFXType sFXType) {
-  requested.emplace_back(ToString(sFXType));
+  requested.Push(std::string(ToString(sFXType)));
   for (const SFXList& row : sfxList) {
     if (row.sFXType == sFXType) {
       PlaySFX(row.audioClip, sFXType);

@@ -9,6 +9,7 @@
 #include "game/core/Enums.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/log/Recent.h"
 #include "platform/object/Behaviour.h"
 
 namespace linefall {
@@ -29,9 +30,11 @@ class SoundManager final : public lf::Behaviour {
   LF_COMPONENT(SoundManager)
 
  public:
-  static inline lf::Ref<SoundManager> Instance;
-  // Every effect asked for in this run, by name, oldest first (for the state dump).
-  static inline std::vector<std::string> requested;
+  static inline thread_local lf::Ref<SoundManager> Instance;
+  // Effects asked for that the state dump shows; the older ones are let go.
+  static constexpr std::size_t kKeptRequests = 5000;
+  // The effects asked for in this run, by name, oldest first (for the state dump).
+  static inline thread_local lf::Recent<std::string> requested{kKeptRequests};
 
   lf::Ref<lf::GameObject> sfxAudioObject;
   std::vector<lf::Ref<lf::AudioSource>> sfxAudioSource;

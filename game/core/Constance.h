@@ -13,9 +13,9 @@ class Constance {
   static constexpr int Score = 50;
 
   // Zero-based index of the level to play.
-  static inline int Currentlevel = 0;
+  static inline thread_local int Currentlevel = 0;
   // Whether the home screen has been shown in this run.
-  static inline bool isShowEntryAnimation = false;
+  static inline thread_local bool isShowEntryAnimation = false;
 
   // Puts the run-time globals back to the values they have at launch.
   static void ResetRunState();

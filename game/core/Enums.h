@@ -22,14 +22,16 @@ enum class SFXType : std::int32_t {
   ButtonClick = 1,
   GameWin = 2,
   StarCollect = 3,
-  TargetCollect = 4
+  TargetCollect = 4,
+  StrokeKept = 5,
+  StrokeRejected = 6
 };
 
 // Selects a music clip.
 enum class MusicType : std::int32_t { Music_1 = 0, Music_2 = 1 };
 
 inline constexpr int kSceneNameCount = 5;
-inline constexpr int kSFXTypeCount = 5;
+inline constexpr int kSFXTypeCount = 7;
 inline constexpr int kMusicTypeCount = 2;
 
 std::string_view ToString(SceneName value);

@@ -4,8 +4,11 @@
 
 #include "game/drawing/LineDemo.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tween.h"
 
 namespace linefall {
 
@@ -62,6 +65,26 @@ void Line::UpdatePosition() {
   if (length > 0) t.Rotation(std::atan2(d.y / length, d.x / length) * 57.29578f);
   lf::Vector3 scale = t.LocalScale();
   t.LocalScale({length * 0.5f, lineWidth, scale.z});
+  PlaceCaps(length);
+}
+
+void Line::PlaceCaps(float length) {
+  // Each cap sits on an end of the two-unit bar; its x scale undoes the bar's stretch, so that it
+  // is as wide as it is high (the bar's thickness) whatever the length.
+  const float undo = length > 0 ? lineWidth / (length * 0.5f) : 0;
+  float side = -1;
+  for (lf::Transform* cap : transform().Children()) {
+    cap->LocalPosition({side, 0, 0});
+    cap->LocalScale({undo, 1, 1});
+    side = -side;
+  }
+}
+
+void Line::Tint(lf::Color color) {
+  if (lineRenderer) lineRenderer->color = color;
+  for (lf::Transform* cap : transform().Children()) {
+    if (auto* r = cap->gameObject().GetComponent<lf::SpriteRenderer>()) r->color = color;
+  }
 }
 
 void Line::UpdateWidth() {
@@ -69,8 +92,35 @@ void Line::UpdateWidth() {
   transform().LocalScale({scale.x, lineWidth, scale.z});
 }
 
-void Line::UpdateColor() {
-  if (lineRenderer) lineRenderer->color = lineColor;
+void Line::UpdateColor() { Tint(lineColor); }
+
+void Line::Reject() {
+  if (rejected_) return;
+  rejected_ = true;
+  if (auto* collider = GetComponent<lf::Collider2D>()) collider->Enabled(false);
+  Tint(nondrawcolor);
+  lf::Transform& t = transform();
+  const lf::Vector3 at = t.Position();
+  const float turn = t.Rotation() * 0.017453293f;
+  // Across the bar, so that a long stroke shakes as visibly as a short one.
+  const lf::Vector3 across{-std::sin(turn) * SHAKE_DISTANCE, std::cos(turn) * SHAKE_DISTANCE, 0};
+  lf::Sequence shake;
+  for (int i = 0; i < 3; ++i) {
+    shake.Append(lf::Tween::Move(t, at + across, REJECT_TIME / 8));
+    shake.Append(lf::Tween::Move(t, at - across, REJECT_TIME / 8));
+  }
+  shake.Append(lf::Tween::Move(t, at, REJECT_TIME / 4));
+  shake.SetLink(*this);
+  lf::Tween::Float(
+      *this, [this] { return lineRenderer ? lineRenderer->color.a : 0.f; },
+      [this](float a) {
+        lf::Color c = nondrawcolor;
+        c.a = a;
+        Tint(c);
+      },
+      0, REJECT_TIME)
+      .SetLink(*this)
+      .OnComplete([this] { gameObject().world()->Destroy(gameObject()); });
 }
 
 bool Line::Crosses() const {
@@ -87,13 +137,14 @@ bool Line::Touching() const {
 bool Line::Blocked() const { return Crosses() || Touching(); }
 
 void Line::EveryFrame() {
+  if (rejected_) return;
   crossing = Crosses();
   // The stroke being drawn warns exactly when lifting the finger now would reject it; a kept
   // segment warns while something crosses it (the ball resting on it is no fault).
   LineDemo* demo = LineDemo::Instance();
   bool drawing = demo && demo->drawnLine.get() == this;
   bool warn = crossing || (drawing && Touching());
-  if (lineRenderer) lineRenderer->color = warn ? nondrawcolor : lineColor;
+  Tint(warn ? nondrawcolor : lineColor);
 }
 
 void Line::OnContactBegin(const lf::Contact&) { lastTouch_ = lf::Time::Now(); }

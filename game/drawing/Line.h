@@ -16,6 +16,9 @@ class Line final : public lf::Behaviour {
   LF_COMPONENT(Line)
 
  public:
+  static constexpr float REJECT_TIME = 0.35f;     // seconds of the shake and fade
+  static constexpr float SHAKE_DISTANCE = 0.12f;  // world units
+
   lf::Vector2 startPosition;
   lf::Vector2 endPosition;
   float lineWidth = 0;
@@ -44,6 +47,10 @@ class Line final : public lf::Behaviour {
   void UpdatePosition();
   void UpdateWidth();
   void UpdateColor();
+  // A stroke that may not stay fails in sight: it stops colliding, shakes and fades in the
+  // warning colour, then goes.
+  void Reject();
+  bool Rejected() const { return rejected_; }
 
   void Fields(lf::FieldVisitor& v) override;
 
@@ -54,7 +61,12 @@ class Line final : public lf::Behaviour {
   void OnContactStay(const lf::Contact&) override;
   bool Crosses() const;
 
+  // The round caps (the template's child sprites) keep their shape on the stretched bar.
+  void PlaceCaps(float length);
+  void Tint(lf::Color color);
+
   double lastTouch_ = -1;  // game time of the latest contact, seconds
+  bool rejected_ = false;
 };
 
 }  // namespace linefall

@@ -4,7 +4,10 @@
 // is shorter than it is wide (a tap, not a stroke).
 #pragma once
 
+#include <optional>
 #include "game/drawing/Line.h"
+
+#include "game/core/Enums.h"
 #include "game/drawing/LineFactory.h"
 
 namespace linefall {
@@ -14,7 +17,7 @@ class LineDemo final : public lf::Behaviour {
 
  public:
   static constexpr float kWidth = 0.1f;
-  static constexpr lf::Color kColor{0, 0, 0, 1};
+  static constexpr lf::Color kColor{0.169f, 0.176f, 0.259f, 1};  // ink, #2B2D42
 
   lf::Ref<LineFactory> lineFactory;
   lf::Ref<Line> drawnLine;
@@ -27,6 +30,10 @@ class LineDemo final : public lf::Behaviour {
 
   // Hides every segment the factory lists.
   void Clear();
+  // Takes away the newest kept stroke (never the one being drawn); false if there is none.
+  bool Undo();
+  // Kept strokes still in the field.
+  int KeptStrokes() const;
 
   void Fields(lf::FieldVisitor& v) override;
 
@@ -38,7 +45,16 @@ class LineDemo final : public lf::Behaviour {
   // A segment shorter than its own width was a tap: it is dropped at lift-off.
   static bool TooShort(const Line& line);
 
-  static inline lf::Ref<LineDemo> instance_;
+  // A drag that ends by starting the level (the tap to start takes the whole screen) is not lost:
+  // it becomes the level's first stroke, judged as any other.
+  void StrokeFromBeforeTheStart();
+  // At lift-off: a tap leaves nothing, a blocked stroke fails in sight, any other is kept.
+  void Judge(Line& line);
+  static void Sound(SFXType type);
+
+  std::optional<lf::Vector2> downBeforeStart_;  // where a finger went down before the start
+
+  static inline thread_local lf::Ref<LineDemo> instance_;
 };
 
 }  // namespace linefall

@@ -1,5 +1,7 @@
 #include "game/drawing/LineFactory.h"
 
+#include <algorithm>
+
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 
@@ -24,7 +26,31 @@ Line* LineFactory::GetLine(lf::Vector2 start, lf::Vector2 end, float width, lf::
   }
   line->Initialise(start, end, width, color);
   copy.SetActive(true);
+  Record(*line);
   return line;
+}
+
+void LineFactory::Record(Line& line) {
+  std::erase_if(pooledLines, [](const lf::Ref<Line>& l) { return !l; });
+  pooledLines.emplace_back(&line);
+  const auto cap = static_cast<std::size_t>(std::max(maxLines, 1));
+  if (pooledLines.size() > cap) {
+    pooledLines.erase(pooledLines.begin(),
+                      pooledLines.begin() + static_cast<std::ptrdiff_t>(pooledLines.size() - cap));
+  }
+}
+
+bool LineFactory::RemoveLast(const Line* except) {
+  for (auto it = pooledLines.rbegin(); it != pooledLines.rend(); ++it) {
+    Line* line = it->get();
+    if (!line || line == except || !line->gameObject().ActiveSelf() ||
+        line->gameObject().Destroying() || line->Rejected())
+      continue;
+    line->gameObject().world()->Destroy(line->gameObject());
+    pooledLines.erase(std::next(it).base());
+    return true;
+  }
+  return false;
 }
 
 std::vector<Line*> LineFactory::GetActive() const {

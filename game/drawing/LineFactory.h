@@ -14,16 +14,23 @@ class LineFactory final : public lf::Behaviour {
 
  public:
   const lf::Template* linePrefab = nullptr;
-  // Segments recorded for GetActive; nothing records into it, so it stays empty.
+  // The newest segments, oldest first: what undo and clear reach. Segments that have gone leave
+  // the record when the next one is made; past maxLines the oldest drops out of the record (it
+  // stays in the field, out of undo's reach).
   std::vector<lf::Ref<Line>> pooledLines;
-  int maxLines = 50;  // read by nothing
+  int maxLines = 50;
 
   // A new segment, placed, shaped, coloured and active.
   Line* GetLine(lf::Vector2 start, lf::Vector2 end, float width, lf::Color color);
   // The recorded segments whose own object is active, in order.
   std::vector<Line*> GetActive() const;
+  // Destroys the newest recorded segment that is active and not `except`; false if none.
+  bool RemoveLast(const Line* except);
 
   void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  void Record(Line& line);
 };
 
 }  // namespace linefall

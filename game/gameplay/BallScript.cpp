@@ -15,6 +15,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/store/Store.h"
 #include "platform/tween/Tween.h"
 
 namespace linefall {
@@ -75,17 +76,21 @@ void BallScript::OnTriggerEnter(lf::Collider2D& other) {
 
 void BallScript::WinPanelOpen() {
   if (AnalyticsDetail::Instance) AnalyticsDetail::Instance->RegiterAnalyticsEvent("win");
-  std::string key = "LevelComPlete" + std::to_string(Constance::Currentlevel);
-  int reward = Constance::Score;
-  if (Constance::GetLevelCompletedValue(key) != 0) {
-    reward = GamePlayUIManager::kRepeatWinCoins;
-  } else {
-    Constance::SetLevelCompletedValue(key);
-  }
   GamePlayUIManager* game = GamePlayUIManager::Instance.get();
-  if (game) {
-    game->AddPoint(reward);
-    game->LevelComplete();
+  {
+    // The level's flag, its reward and the next level unlocked are one event in the store.
+    lf::Store::Batch win(lf::Store::Main());
+    std::string key = "LevelComPlete" + std::to_string(Constance::Currentlevel);
+    int reward = Constance::Score;
+    if (Constance::GetLevelCompletedValue(key) != 0) {
+      reward = GamePlayUIManager::kRepeatWinCoins;
+    } else {
+      Constance::SetLevelCompletedValue(key);
+    }
+    if (game) {
+      game->AddPoint(reward);
+      game->LevelComplete();
+    }
   }
   gameObject().SetActive(false);
   lf::Log::Info("Ads");

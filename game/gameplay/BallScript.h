@@ -12,7 +12,7 @@ class BallScript final : public lf::Behaviour {
   LF_COMPONENT(BallScript)
 
  public:
-  static inline lf::Ref<BallScript> Instance;
+  static inline thread_local lf::Ref<BallScript> Instance;
 
   static constexpr float kSpeedLimitX = 10;
   static constexpr float kSpeedLimitY = 15;

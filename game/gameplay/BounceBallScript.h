@@ -11,7 +11,7 @@ class BounceBallScript final : public lf::Behaviour {
   LF_COMPONENT(BounceBallScript)
 
  public:
-  static inline lf::Ref<BounceBallScript> instance;
+  static inline thread_local lf::Ref<BounceBallScript> instance;
 
   lf::Ref<lf::Transform> ball;
   float safetyRadius = 2;

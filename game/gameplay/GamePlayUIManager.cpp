@@ -2,7 +2,9 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
+#include "game/gameplay/HintManager.h"
 #include "game/level_objects/Frame.h"
 #include "game/menus/SceneHandler.h"
 #include "game/menus/ShopDataManager.h"
@@ -42,6 +44,7 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v("levelText", levelText);
   v("backgroundImage", backgroundImage);
   v("tapToStartButton", tapToStartButton);
+  v("undoButton", undoButton);
   v("levelEndEffect", levelEndEffect);
   v("coinText", coinText);
   v("levelData", levelData);
@@ -54,6 +57,7 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v("musicOn", musicOn);
   v("musicOff", musicOff);
   v("clearDataPanel", clearDataPanel);
+  v("hintPanel", hintPanel);
   v("coinObj", coinObj);
   v("coinParent", coinParent);
   v("coinTarget", coinTarget);
@@ -70,6 +74,7 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v.State("Pause", Pause());
   v.State("ClearDataPanel", ClearDataPanel());
   v.State("WinPanel", WinPanel());
+  v.State("HintPanel", HintPanel());
 }
 
 // ---- Start -------------------------------------------------------------------------------------
@@ -82,6 +87,7 @@ void GamePlayUIManager::FirstFrame() {
     if (background && backgroundImage) backgroundImage->sprite = background->background;
   }
   if (tapToStartButton) tapToStartButton->SetActive(true);
+  if (undoButton) undoButton->SetActive(false);
   if (levelEndEffect) levelEndEffect->SetActive(false);
   ShowBalance();
   if (AdManager* ads = AdManager::Instance()) {
@@ -124,6 +130,12 @@ bool GamePlayUIManager::ClearDataPanel() const {
   return clearDataPanel && clearDataPanel->ActiveSelf();
 }
 bool GamePlayUIManager::WinPanel() const { return winPanel && winPanel->ActiveSelf(); }
+bool GamePlayUIManager::HintPanel() const { return hintPanel && hintPanel->ActiveSelf(); }
+void GamePlayUIManager::HintPanel(bool value) { GameplayPanel(hintPanel.get(), value); }
+
+bool GamePlayUIManager::DrawingOpen() const {
+  return IsGameStarted && !Pause() && !ClearDataPanel() && !HintPanel();
+}
 
 void GamePlayUIManager::Pause(bool value) { GameplayPanel(pausePanel.get(), value); }
 void GamePlayUIManager::ClearDataPanel(bool value) { GameplayPanel(clearDataPanel.get(), value); }
@@ -142,7 +154,7 @@ void GamePlayUIManager::GameplayPanel(lf::GameObject* panel, bool value) {
 void GamePlayUIManager::ReleaseBall() {
   // Closing one panel while another is still up (the pause panel on the way to the clear-data
   // confirmation), or before the tap to start, leaves the ball where it hangs.
-  if (IsGameStarted && !Pause() && !ClearDataPanel() && !WinPanel()) FreezeBall(false);
+  if (DrawingOpen() && !WinPanel()) FreezeBall(false);
 }
 
 // ---- The back key
@@ -156,6 +168,9 @@ void GamePlayUIManager::OnBackKey() {
     OnHomeButtonClick();
   } else if (ClearDataPanel()) {
     OnNoButtonClick();
+  } else if (HintPanel()) {
+    Click();
+    HintPanel(false);
   } else if (Pause()) {
     OnResumeButtonClick();
   } else {
@@ -170,6 +185,8 @@ void GamePlayUIManager::TapToStartButtonClick() {
   IsGameStarted = true;
   FreezeBall(false);
   if (tapToStartButton) tapToStartButton->SetActive(false);
+  if (undoButton) undoButton->SetActive(true);
+  if (HintManager::Instance) HintManager::Instance->LevelStarted();
 }
 
 void GamePlayUIManager::OnPauseButtonClick() {
@@ -224,6 +241,12 @@ void GamePlayUIManager::OnNoButtonClick() {
   ClearDataPanel(false);
 }
 
+void GamePlayUIManager::OnUndoButtonClick() {
+  Click();
+  LineDemo* drawing = LineDemo::Instance();
+  if (DrawingOpen() && drawing) drawing->Undo();
+}
+
 bool GamePlayUIManager::HasLayout(int level) const {
   return levelData && levelData->GetLevel(level);
 }
@@ -263,9 +286,10 @@ void GamePlayUIManager::LevelComplete() {
   if (levelEndEffect) levelEndEffect->SetActive(true);
   int k = index;
   if (k > kLastLevelIndex - 1) return;
-  index = k + 1;
+  // A level whose layout is still to come is stepped over: the win unlocks the next one there is.
+  index = LevelData::NextWithLayout(k);
   if (k >= ClampedLevelIndex(Constance::LevelCompleted(), "The stored LevelComplete")) {
-    Constance::LevelCompleted(k + 1);
+    Constance::LevelCompleted(index);
   }
 }
 
@@ -295,7 +319,7 @@ void GamePlayUIManager::WinPanel(bool value) {
     completedLevelText->text =
         "LEVEL " + std::to_string(Constance::Currentlevel + 1) + " COMPLETED";
   }
-  const int next = Constance::Currentlevel + 1;
+  const int next = LevelData::NextWithLayout(Constance::Currentlevel);
   if (next == LevelData::TOTAL_LEVELS) {
     if (nextButton) nextButton->SetActive(false);
   } else if (!HasLayout(next)) {

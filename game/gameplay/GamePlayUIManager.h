@@ -20,7 +20,7 @@ class GamePlayUIManager final : public lf::Behaviour {
   LF_COMPONENT(GamePlayUIManager)
 
  public:
-  static inline lf::Ref<GamePlayUIManager> Instance;
+  static inline thread_local lf::Ref<GamePlayUIManager> Instance;
 
   static constexpr float SCALE_ONE_ONE_ANIMATION_TIME = 0.4f;
   static constexpr float SCALE_ONE_ANIMATION_TIME = 0.2f;
@@ -45,6 +45,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   lf::Ref<lf::Text> levelText;
   lf::Ref<lf::Image> backgroundImage;
   lf::Ref<lf::GameObject> tapToStartButton;
+  // Shown from the tap to start: before it there is no stroke to take back.
+  lf::Ref<lf::GameObject> undoButton;
   lf::Ref<lf::GameObject> levelEndEffect;
   lf::Ref<lf::Text> coinText;
   const LevelData* levelData = nullptr;
@@ -59,6 +61,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   const lf::Sprite* musicOn = nullptr;
   const lf::Sprite* musicOff = nullptr;
   lf::Ref<lf::GameObject> clearDataPanel;
+  // The offer of a level's hint (the hint manager fills and answers it).
+  lf::Ref<lf::GameObject> hintPanel;
 
   // The win panel and the flying coins.
   const lf::Template* coinObj = nullptr;
@@ -80,6 +84,10 @@ class GamePlayUIManager final : public lf::Behaviour {
   void ClearDataPanel(bool value);
   bool WinPanel() const;
   void WinPanel(bool value);
+  bool HintPanel() const;
+  void HintPanel(bool value);
+  // Whether strokes can be drawn: the level runs and no panel is up.
+  bool DrawingOpen() const;
 
   void TapToStartButtonClick();
   void OnPauseButtonClick();
@@ -92,9 +100,13 @@ class GamePlayUIManager final : public lf::Behaviour {
   void OnYesButtonClick();
   void OnNoButtonClick();
   void OnNextButtonClick();
+  // Takes back the newest kept stroke while the level runs.
+  void OnUndoButtonClick();
 
   void SetSFXImage();
   void SetMusicImage();
+  // The coin counter: the balance less the coins still flying to it.
+  void ShowBalance();
 
   // Rewards. A star's flag and its coins are stored together, in one save, at the touch; the
   // flying coin then only brings the counter up to the balance when it lands.
@@ -116,7 +128,6 @@ class GamePlayUIManager final : public lf::Behaviour {
   // The back key: pause, resume, no on the clear-data panel, home from the win panel.
   void OnBackKey();
   bool HasLayout(int level) const;
-  void ShowBalance();
 
   int coinsInFlight_ = 0;  // paid at the touch, not yet shown in the counter
 };

@@ -22,6 +22,13 @@ bool LevelData::HasLayout(int index) {
   return catalogue && catalogue->GetLevel(index);
 }
 
+int LevelData::NextWithLayout(int index) {
+  for (int next = index + 1; next < TOTAL_LEVELS; ++next) {
+    if (HasLayout(next)) return next;
+  }
+  return index + 1;
+}
+
 void LevelData::Fields(lf::FieldVisitor& v) { v("levelObj", levelObj); }
 
 int ClampedLevelIndex(int index, const char* what) {

@@ -12,7 +12,7 @@ class LevelData final : public lf::DataAsset {
   LF_DATA_ASSET(LevelData)
 
  public:
-  static inline int TOTAL_LEVELS = 60;
+  static inline thread_local int TOTAL_LEVELS = 60;
 
   std::vector<const lf::Template*> levelObj;
 
@@ -24,6 +24,9 @@ class LevelData final : public lf::DataAsset {
   // Whether level `index` has a layout and so can be started. A level without one shows as
   // locked and is never opened: the game never shows an empty board.
   static bool HasLayout(int index);
+  // The first level after `index` that has a layout, so that a level still to come is stepped
+  // over; `index` + 1 when none after it has one.
+  static int NextWithLayout(int index);
 
   void Fields(lf::FieldVisitor& v) override;
 };

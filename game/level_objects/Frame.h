@@ -59,7 +59,7 @@ class BorderManager final : public lf::Behaviour {
   LF_COMPONENT(BorderManager)
 
  public:
-  static inline lf::Ref<BorderManager> Instance;
+  static inline thread_local lf::Ref<BorderManager> Instance;
   static constexpr float kOutside = 4;
 
   lf::Ref<lf::Camera> mainCamera;
@@ -78,7 +78,7 @@ class BoardScaler final : public lf::Behaviour {
   LF_COMPONENT(BoardScaler)
 
  public:
-  static inline lf::Ref<BoardScaler> Instance;
+  static inline thread_local lf::Ref<BoardScaler> Instance;
 
   lf::Ref<lf::RectTransform> Scaler_Img_RT;
   std::string Current_Orientation;  // "P" or "L"; editor-set until the first measurement

@@ -38,8 +38,8 @@ class SceneHandler final : public lf::Behaviour {
   LF_COMPONENT(SceneHandler)
 
  public:
-  static inline lf::Ref<SceneHandler> Instance;
-  static inline Multicast<float> ProgressStatus;
+  static inline thread_local lf::Ref<SceneHandler> Instance;
+  static inline thread_local Multicast<float> ProgressStatus;
 
   // The engine name of the scene that was active when the latest load was asked for.
   std::optional<std::string> lastScene;

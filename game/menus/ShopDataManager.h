@@ -11,7 +11,7 @@ class ShopDataManager final : public lf::Behaviour {
   LF_COMPONENT(ShopDataManager)
 
  public:
-  static inline lf::Ref<ShopDataManager> Instance;
+  static inline thread_local lf::Ref<ShopDataManager> Instance;
 
   const SkinData* skinData = nullptr;
   const BackgroundData* backgroundData = nullptr;

@@ -15,7 +15,7 @@ class AdManager final : public lf::Behaviour {
   LF_COMPONENT(AdManager)
 
  public:
-  static inline lf::Ref<AdManager> _instance;
+  static inline thread_local lf::Ref<AdManager> _instance;
   static AdManager* Instance() { return _instance.get(); }
 
   // The SDK's application keys: settings ("androidApiKey", ...), read on creation.

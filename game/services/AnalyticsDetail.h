@@ -11,7 +11,7 @@ class AnalyticsDetail final : public lf::Behaviour {
   LF_COMPONENT(AnalyticsDetail)
 
  public:
-  static inline lf::Ref<AnalyticsDetail> Instance;
+  static inline thread_local lf::Ref<AnalyticsDetail> Instance;
 
   // Hands the event, without parameters, to the SDK at once.
   void RegiterAnalyticsEvent(const std::string& name);

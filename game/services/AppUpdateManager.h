@@ -26,7 +26,7 @@ class AppUpdateManager final : public lf::Behaviour {
   LF_COMPONENT(AppUpdateManager)
 
  public:
-  static inline lf::Ref<AppUpdateManager> Instance;
+  static inline thread_local lf::Ref<AppUpdateManager> Instance;
 
   UpdateData updateConfigData;
   MoreGamesData moreGamesConfigData;

@@ -57,11 +57,20 @@ void InternetChecking::IsInternetAvailable() {
       connected = yes && *yes;
     }
   } else if (services.connectivity) {
-    connected = services.connectivity->IsConnected();
+    // Answered later when the question goes to a worker; by then this may be gone.
+    lf::Ref<InternetChecking> self(this);
+    services.connectivity->Ask([self](bool answer) {
+      if (InternetChecking* checking = self.get()) checking->Answer(answer);
+    });
+    return;
   } else {
     lf::Log::Info(kUnsupported);
     return;
   }
+  Answer(connected);
+}
+
+void InternetChecking::Answer(bool connected) {
   if (connected) {
     lf::Log::Info("Internet Available");
     PopUp(false);

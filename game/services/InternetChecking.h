@@ -11,7 +11,7 @@ class InternetChecking final : public lf::Behaviour {
   LF_COMPONENT(InternetChecking)
 
  public:
-  static inline lf::Ref<InternetChecking> Instance;
+  static inline thread_local lf::Ref<InternetChecking> Instance;
   static constexpr float SCALE_ONE_ONE_ANIMATION_TIME = 0.4f;
   static constexpr float SCALE_ONE_ANIMATION_TIME = 0.2f;
   static constexpr float SCALE_ZERO_ANIMATION_TIME = 0.3f;
@@ -32,6 +32,7 @@ class InternetChecking final : public lf::Behaviour {
 
  private:
   void OnCreate() override;
+  void Answer(bool connected);
   void FirstFrame() override;
 
   bool serving_ = false;

@@ -1,9 +1,5 @@
 #include "platform/app/Application.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cctype>
@@ -12,11 +8,9 @@
 #include "platform/app/Settings.h"
 #include "platform/log/Log.h"
 
-extern char** environ;
-
 namespace lf {
 namespace {
-Application* current = nullptr;
+thread_local Application* current = nullptr;
 }
 
 bool IsWebAddress(const std::string& url) {
@@ -39,13 +33,6 @@ std::string Application::Identifier() const {
   return Settings::Current().String("applicationIdentifier");
 }
 
-Application::~Application() { ReapChildren(); }
-
-void Application::ReapChildren() {
-  // Without waiting: xdg-open returns once it has handed the address over.
-  std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
 void Application::Quit() { quit_ = true; }
 
 bool Application::OpenURL(const std::string& url) {
@@ -54,28 +41,11 @@ bool Application::OpenURL(const std::string& url) {
     Log::Error("Refused to open '" + url + "': only http and https addresses are opened");
     return false;
   }
-  if (!options_.launchLinks) {
+  if (!options_.opener) {
     Log::Info("Open link: " + url);
     return true;
   }
-  // Straight to the program, never through a shell, so the address is one argument whatever
-  // it holds.
-  pid_t pid = 0;
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    Log::Error("Could not open '" + url + "': xdg-open is not available");
-    return false;
-  }
-  children_.push_back(pid);
-  ReapChildren();
-  return true;
+  return options_.opener->Open(url);
 }
 
 void Application::CaptureScreenshot(const std::string& fileName) {

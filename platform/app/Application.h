@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/LinkOpener.h"
+
 namespace lf {
 
 class Application {
  public:
   struct Options {
     std::filesystem::path dataPath;
-    // Whether links are handed to the system's opener (off in headless runs and tests, which
-    // only record them).
-    bool launchLinks = true;
+    // Where links go (none in headless runs and tests, which only record them).
+    LinkOpener* opener = nullptr;
   };
   explicit Application(Options options);
-  ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -30,8 +30,8 @@ class Application {
   void Quit();
   bool QuitRequested() const { return quit_; }
 
-  // Opens an http or https address in the system's browser (xdg-open, without a shell);
-  // anything else is refused with an error line. Every address asked for is recorded.
+  // Hands an http or https address to the opener; anything else is refused with an error line.
+  // Every address asked for is recorded.
   bool OpenURL(const std::string& url);
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
 
@@ -48,9 +48,6 @@ class Application {
   bool quit_ = false;
   std::vector<std::string> openedUrls_;
   std::filesystem::path captureRequest_;
-  std::vector<int> children_;  // link openers not yet reaped
-
-  void ReapChildren();
 };
 
 // True for an address whose scheme is http or https (case-insensitive) and that holds no

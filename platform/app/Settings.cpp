@@ -12,7 +12,7 @@
 
 namespace lf {
 namespace {
-Settings* current = nullptr;
+thread_local Settings* current = nullptr;
 // Unknown members named in the error line; the rest are counted.
 constexpr std::size_t kUnknownNamed = 5;
 }  // namespace
@@ -121,7 +121,7 @@ bool Settings::Bool(std::string_view name) const {
 }
 
 Settings& Settings::Current() {
-  static Settings defaults;
+  static thread_local Settings defaults;
   return current ? *current : defaults;
 }
 

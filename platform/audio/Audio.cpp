@@ -12,15 +12,18 @@
 
 namespace lf {
 namespace {
-Audio* current = nullptr;
+thread_local Audio* current = nullptr;
 }
 
-Audio::Audio(bool silent) : silent_(MakeSilentMixer()), active_(silent_.get()) {
-  if (!silent) opening_ = std::async(std::launch::async, OpenDeviceMixer);
+Audio::Audio(bool silent, Executor* executor) : silent_(MakeSilentMixer()), active_(silent_.get()) {
+  if (!silent)
+    opening_ = Executor::Choose(executor, ownExecutor_).Async<DeviceMixer>(OpenDeviceMixer);
   current = this;
 }
 
 Audio::~Audio() {
+  // A device still opening is closed here, on this thread, once it has opened.
+  if (opening_.valid()) opening_.wait();
   if (current == this) current = nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/engine/Executor.h"
 #include "platform/object/Ref.h"
 
 namespace lf {
@@ -26,8 +27,9 @@ class Audio {
   // A playback: unique for the life of this Audio, never reused; 0 is none.
   using Voice = std::uint64_t;
 
-  // Silent: no device is tried at all.
-  explicit Audio(bool silent);
+  // Silent: no device is tried at all; else the device opens on `executor` (see
+  // Executor::Choose).
+  explicit Audio(bool silent, Executor* executor = nullptr);
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -69,6 +71,7 @@ class Audio {
   std::unique_ptr<Mixer> silent_;
   std::unique_ptr<Mixer> device_;
   Mixer* active_;
+  std::unique_ptr<Executor> ownExecutor_;
   std::future<DeviceMixer> opening_;
   std::unordered_map<Voice, Playback> playbacks_;
   Voice last_ = 0;

@@ -86,7 +86,7 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& file, std::st
 }
 
 ProjectSettings& ProjectSettings::Current() {
-  static ProjectSettings current;
+  static thread_local ProjectSettings current;
   return current;
 }
 

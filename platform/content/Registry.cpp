@@ -5,7 +5,7 @@
 namespace lf {
 
 Registry& Registry::Instance() {
-  static Registry registry;
+  static thread_local Registry registry;
   return registry;
 }
 

@@ -12,12 +12,11 @@
 #include "platform/random/Random.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Video.h"
-#include "platform/sdk/DesktopServices.h"
 #include "platform/ui/Ui.h"
 
 namespace lf {
 namespace {
-Engine* current = nullptr;
+thread_local Engine* current = nullptr;
 // A window's frame never counts as longer than this, so a stall does not throw the ball.
 constexpr double kLongestFrame = 0.1;
 }  // namespace
@@ -28,9 +27,15 @@ void RegisterEngineAssetKinds(AssetDatabase& db) {
   AudioClip::RegisterKind(db);
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options, Platform platform)
+    : options_(std::move(options)), platform_(std::move(platform)) {
   assert(!current && "one engine at a time");
+  assert(platform_.executor && platform_.video && platform_.audio && platform_.storage &&
+         platform_.services && "the target's platform is incomplete");
   current = this;
+  Executor::SetCurrent(platform_.executor.get());
+  mainThread_ = std::make_shared<MainThreadQueue>();
+  MainThread::SetCurrent(mainThread_);
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   Log::OpenFile(options_.dataDir / "linefall.log");
@@ -48,10 +53,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   TweenSystem::SetCurrent(&tweens_);
   Input::SetCurrent(&input_);
 
-  store_ = std::make_unique<Store>(options_.dataDir / "store.db");
+  store_ = std::make_unique<Store>(std::move(platform_.storage));
   Store::SetMain(store_.get());
-  app_ = std::make_unique<Application>(
-      Application::Options{options_.dataDir, options_.launchLinks && !options_.headless});
+  app_ =
+      std::make_unique<Application>(Application::Options{options_.dataDir, platform_.links.get()});
   Application::SetCurrent(app_.get());
 
   std::string error;
@@ -63,38 +68,36 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   RegisterEngineTypes();
   RegisterEngineAssetKinds(*assets_);
 
-  video_ = std::make_unique<Video>(Video::Options{options_.headless, options_.width,
-                                                  options_.height, Application::ProductName()});
-  audio_ = std::make_unique<Audio>(options_.silentAudio || options_.headless);
   world_ = std::make_unique<World>();
   world_->SetListener(this);
   physics_ = std::make_unique<Physics>(*world_);
-  ui_ = std::make_unique<Ui>(*world_, input_, *video_);
+  ui_ = std::make_unique<Ui>(*world_, input_, *platform_.video);
   scenes_ = std::make_unique<SceneManager>(*world_, *assets_, clock_);
   SceneManager::SetCurrent(scenes_.get());
   scenes_->SetSceneList(ProjectSettings::Current().scenes);
 
-  MainThread::SetQueue(&mainThread_);
-  services_ = std::make_unique<PlatformServices>();
-  PlatformServices::SetCurrent(services_.get());
-  services_->settleNetwork = options_.headless;
-  InstallDesktopServices(*services_, {options_.dataDir, options_.headless});
+  if (!platform_.capabilities) platform_.capabilities = std::make_unique<Capabilities>();
+  PlatformServices::SetCurrent(platform_.services.get());
+  platform_.services->settleNetwork = options_.headless;
 }
 
 Engine::~Engine() {
   // Objects go first: their parts belong to the systems below.
   world_->SetListener(nullptr);
   world_.reset();
-  MainThread::SetQueue(nullptr);
+  mainThread_->Close();
+  platform_.capabilities.reset();
   PlatformServices::SetCurrent(nullptr);
-  services_.reset();
+  platform_.services.reset();
   scenes_.reset();
   ui_.reset();
   physics_.reset();
-  audio_.reset();
-  video_.reset();
+  platform_.audio.reset();
+  platform_.video.reset();
   SceneManager::SetCurrent(nullptr);
   Application::SetCurrent(nullptr);
+  app_.reset();
+  platform_.links.reset();
   Store::SetMain(nullptr);
   store_.reset();
   Input::SetCurrent(nullptr);
@@ -103,6 +106,9 @@ Engine::~Engine() {
   Clock::SetCurrent(nullptr);
   Settings::SetCurrent(nullptr);
   Log::CloseFile();
+  platform_.executor.reset();
+  MainThread::SetCurrent(nullptr);
+  Executor::SetCurrent(nullptr);
   current = nullptr;
 }
 
@@ -121,8 +127,9 @@ bool Engine::Start(std::string_view scene) {
   }
   if (!scenes_->LoadNow(index)) return false;
   // Everything the first scene shows has been named by its content by now.
-  const float scale = std::min(video_->Width() / 1080.0f, video_->Height() / 1920.0f);
-  video_->Prefetch(assets_->Loaded<Sprite>(), scale);
+  const float scale =
+      std::min(platform_.video->Width() / 1080.0f, platform_.video->Height() / 1920.0f);
+  platform_.video->Prefetch(assets_->Loaded<Sprite>(), scale);
   return true;
 }
 
@@ -158,8 +165,9 @@ void Engine::Tick() {
   world_->BeginFrame();
   if (observer_) observer_->BeforeFrame();
 
-  if (!video_->PollEvents(input_)) app_->Quit();
-  if (auto paused = video_->TakePauseChange(); paused && *paused != paused_) SetPaused(*paused);
+  if (!platform_.video->PollEvents(input_)) app_->Quit();
+  if (auto paused = platform_.video->TakePauseChange(); paused && *paused != paused_)
+    SetPaused(*paused);
   input_.Sample();
   ui_->RoutePointer();
 
@@ -168,17 +176,17 @@ void Engine::Tick() {
   world_->RunFirstFrames();
   world_->RunEveryFrame();
 
-  mainThread_.Pump();
-  services_->Pump();
+  mainThread_->Pump();
+  platform_.services->Pump();
   scheduler_.RunDue();
 
   tweens_.Update(delta, clock_.Frame());
-  audio_->Update(delta);
+  platform_.audio->Update(delta);
 
   std::filesystem::path capture = app_->TakeCaptureRequest();
   bool picture = !capture.empty() || (observer_ && observer_->WantsPicture());
-  video_->Draw(*world_, picture);
-  if (!capture.empty()) video_->SavePng(capture);
+  platform_.video->Draw(*world_, picture);
+  if (!capture.empty()) platform_.video->SavePng(capture);
   if (observer_) observer_->AfterDraw();
 
   scheduler_.RunEndOfFrame();
@@ -188,7 +196,7 @@ void Engine::Tick() {
 
 void Engine::SetPaused(bool paused) {
   paused_ = paused;
-  audio_->Pause(paused);
+  platform_.audio->Pause(paused);
   world_->BroadcastAppPause(paused);
 }
 
@@ -205,7 +213,6 @@ void RegisterEngineTypes() {
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterAudioTypes();
-  RegisterSdkTypes();
 }
 
 }  // namespace lf

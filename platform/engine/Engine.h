@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/app/Application.h"
+#include "platform/app/Platform.h"
 #include "platform/app/Settings.h"
 #include "platform/content/Asset.h"
 #include "platform/content/Project.h"
@@ -52,13 +53,15 @@ struct EngineOptions {
   std::optional<std::filesystem::path> settingsFile;  // else dataDir/settings.json if present
   std::filesystem::path contentDir;
   std::filesystem::path assetDir;
+  // Read by the target when it builds its platform.
   bool silentAudio = true;
   bool launchLinks = false;
 };
 
 class Engine : private WorldListener {
  public:
-  explicit Engine(EngineOptions options);
+  // `platform`: the target's parts (its executor, video, audio, storage and services at least).
+  Engine(EngineOptions options, Platform platform);
   ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -87,12 +90,14 @@ class Engine : private WorldListener {
   Store& store() { return *store_; }
   Settings& settings() { return settings_; }
   Application& app() { return *app_; }
-  Video& video() { return *video_; }
+  Video& video() { return *platform_.video; }
   Physics& physics() { return *physics_; }
   Ui& ui() { return *ui_; }
-  Audio& audio() { return *audio_; }
-  PlatformServices& services() { return *services_; }
-  MainThreadQueue& mainThread() { return mainThread_; }
+  Audio& audio() { return *platform_.audio; }
+  PlatformServices& services() { return *platform_.services; }
+  Executor& executor() { return *platform_.executor; }
+  Capabilities& capabilities() { return *platform_.capabilities; }
+  MainThreadQueue& mainThread() { return *mainThread_; }
 
  private:
   void ComponentDeactivated(Component& c) override;
@@ -100,6 +105,7 @@ class Engine : private WorldListener {
   double NextFrameTime();
 
   EngineOptions options_;
+  Platform platform_;
   Settings settings_;
   Clock clock_;
   Scheduler scheduler_;
@@ -108,14 +114,11 @@ class Engine : private WorldListener {
   std::unique_ptr<Store> store_;
   std::unique_ptr<Application> app_;
   std::unique_ptr<AssetDatabase> assets_;
-  std::unique_ptr<Video> video_;
-  std::unique_ptr<Audio> audio_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<SceneManager> scenes_;
-  MainThreadQueue mainThread_;
-  std::unique_ptr<PlatformServices> services_;
+  MainThread::Handle mainThread_;
   FrameObserver* observer_ = nullptr;
   bool paused_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
@@ -127,7 +130,6 @@ void RegisterPhysicsTypes();
 void RegisterRenderTypes();
 void RegisterUiTypes();
 void RegisterAudioTypes();
-void RegisterSdkTypes();
 void RegisterEngineAssetKinds(AssetDatabase& db);
 
 }  // namespace lf

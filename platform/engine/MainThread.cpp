@@ -1,16 +1,13 @@
 #include "platform/engine/MainThread.h"
 
-#include <atomic>
-
 namespace lf {
 namespace {
-std::mutex queueMutex;
-MainThreadQueue* current = nullptr;
+thread_local MainThread::Handle current;
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> call) {
   std::lock_guard lock(mutex_);
-  calls_.push_back(std::move(call));
+  if (!closed_) calls_.push_back(std::move(call));
 }
 
 void MainThreadQueue::Pump() {
@@ -27,14 +24,19 @@ std::size_t MainThreadQueue::Pending() const {
   return calls_.size();
 }
 
+void MainThreadQueue::Close() {
+  std::vector<std::function<void()>> dropped;
+  std::lock_guard lock(mutex_);
+  closed_ = true;
+  dropped.swap(calls_);
+}
+
 void MainThread::Post(std::function<void()> call) {
-  std::lock_guard lock(queueMutex);
   if (current) current->Post(std::move(call));
 }
 
-void MainThread::SetQueue(MainThreadQueue* queue) {
-  std::lock_guard lock(queueMutex);
-  current = queue;
-}
+MainThread::Handle MainThread::Current() { return current; }
+
+void MainThread::SetCurrent(Handle queue) { current = std::move(queue); }
 
 }  // namespace lf

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -15,16 +16,24 @@ class MainThreadQueue {
   // Runs what was posted before this call began; calls posted meanwhile wait for the next one.
   void Pump();
   std::size_t Pending() const;
+  // Drops what is waiting and every call posted from now on (the engine has gone).
+  void Close();
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> calls_;
+  bool closed_ = false;
 };
 
 struct MainThread {
-  // Safe from any thread; dropped when no engine runs.
+  using Handle = std::shared_ptr<MainThreadQueue>;
+
+  // Safe from any thread: to the queue of the engine running on this thread, or of the engine
+  // whose worker this is; dropped when there is none.
   static void Post(std::function<void()> call);
-  static void SetQueue(MainThreadQueue* queue);
+  // This thread's queue (none outside an engine and its workers).
+  static Handle Current();
+  static void SetCurrent(Handle queue);
 };
 
 }  // namespace lf

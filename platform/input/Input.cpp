@@ -4,7 +4,7 @@
 
 namespace lf {
 namespace {
-Input* current = nullptr;
+thread_local Input* current = nullptr;
 }
 
 Input& Input::Current() {

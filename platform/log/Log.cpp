@@ -6,13 +6,19 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/log/Recent.h"
+
 namespace lf {
 namespace {
 
+struct Entry {
+  std::string line;
+  bool error = false;
+};
+
 struct LogState {
   std::mutex mutex;
-  std::vector<std::string> lines;
-  std::vector<bool> errors;
+  Recent<Entry> entries{Log::kKeptLines};
   std::ofstream file;
   bool echo = true;
 };
@@ -34,8 +40,7 @@ std::string Stamp() {
 void WriteLine(std::string_view line, bool error) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  s.lines.emplace_back(line);
-  s.errors.push_back(error);
+  s.entries.Push({std::string(line), error});
   if (s.echo) {
     std::cerr << (error ? "[error] " : "") << line << '\n';
   }
@@ -56,8 +61,8 @@ void Log::OpenFile(const std::filesystem::path& file) {
   s.file.close();
   s.file.open(file, std::ios::app);
   if (!s.file.is_open()) return;
-  for (std::size_t i = 0; i < s.lines.size(); ++i) {
-    s.file << Stamp() << (s.errors[i] ? " ERROR " : " ") << s.lines[i] << '\n';
+  for (const Entry& entry : s.entries) {
+    s.file << Stamp() << (entry.error ? " ERROR " : " ") << entry.line << '\n';
   }
   s.file.flush();
 }
@@ -77,20 +82,28 @@ void Log::Echo(bool toStderr) {
 std::vector<std::string> Log::Lines() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  return s.lines;
+  std::vector<std::string> lines;
+  lines.reserve(s.entries.Size());
+  for (const Entry& entry : s.entries) lines.push_back(entry.line);
+  return lines;
 }
 
 std::size_t Log::Count() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  return s.lines.size();
+  return s.entries.Size();
+}
+
+std::size_t Log::Dropped() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.entries.Dropped();
 }
 
 void Log::Clear() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  s.lines.clear();
-  s.errors.clear();
+  s.entries.Clear();
 }
 
 }  // namespace lf

@@ -1,5 +1,6 @@
 // The engine's log: plain lines and error lines, safe to write from any thread. Every line goes
-// to stderr (unless silenced) and to the log file, and is kept in memory for the state dump.
+// to stderr (unless silenced) and to the log file; the most recent lines are kept in memory for
+// the state dump.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,9 @@ namespace lf {
 
 class Log {
  public:
+  // Lines kept in memory; older ones are let go (the log file keeps every line).
+  static constexpr std::size_t kKeptLines = 5000;
+
   static void Info(std::string_view line);
   static void Error(std::string_view line);
 
@@ -19,9 +23,11 @@ class Log {
   static void CloseFile();
   static void Echo(bool toStderr);
 
-  // Every line since launch (or the last Clear), oldest first, without level marks.
+  // The kept lines since launch (or the last Clear), oldest first, without level marks.
   static std::vector<std::string> Lines();
   static std::size_t Count();
+  // Lines let go from memory since launch (or the last Clear) to keep within kKeptLines.
+  static std::size_t Dropped();
   static void Clear();
 };
 

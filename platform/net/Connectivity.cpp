@@ -1,5 +1,8 @@
 #include "platform/net/Connectivity.h"
 
+#include "platform/engine/Executor.h"
+#include "platform/engine/MainThread.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -103,11 +106,48 @@ bool HasDefaultRoute(const std::vector<NetworkInterface>& interfaces, std::strin
   return HasIpv4Default(interfaces, ipv4Routes) || HasIpv6Default(interfaces, ipv6Routes);
 }
 
-bool SystemConnectivity::IsConnected() {
-  if (override_) return *override_;
+namespace {
+
+bool SystemAnswer() {
   const std::vector<NetworkInterface> up = UpInterfaces();
   if (up.empty()) return false;
   return HasDefaultRoute(up, ReadAll("/proc/net/route"), ReadAll("/proc/net/ipv6_route"));
+}
+
+}  // namespace
+
+SystemConnectivity::SystemConnectivity(bool onWorker, Executor* executor)
+    : onWorker_(onWorker), executor_(executor), alive_(std::make_shared<bool>(true)) {}
+
+SystemConnectivity::~SystemConnectivity() = default;
+
+bool SystemConnectivity::IsConnected() {
+  if (override_) return *override_;
+  return SystemAnswer();
+}
+
+void SystemConnectivity::Ask(std::function<void(bool)> answer) {
+  if (!onWorker_ || override_) {
+    answer(IsConnected());
+    return;
+  }
+  waiting_.push_back(std::move(answer));
+  if (waiting_.size() > 1) return;  // the question is out: this one shares its answer
+  std::weak_ptr<bool> alive = alive_;
+  Executor::Choose(executor_, ownExecutor_).Run([this, alive] {
+    const bool answer = SystemAnswer();
+    MainThread::Post([this, alive, answer] {
+      if (alive.lock()) Deliver(answer);
+    });
+  });
+}
+
+void SystemConnectivity::Deliver(bool systemAnswer) {
+  // An override made while the question was out wins, as it would have had it come first.
+  const bool answer = override_.value_or(systemAnswer);
+  std::vector<std::function<void(bool)>> waiting;
+  waiting.swap(waiting_);
+  for (auto& call : waiting) call(answer);
 }
 
 }  // namespace lf

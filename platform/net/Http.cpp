@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cctype>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -114,10 +115,14 @@ struct CurlHttpClient::Impl {
   std::size_t unanswered = 0;      // guarded by mutex: asked for, not yet in `finished`
   bool stopping = false;           // guarded by mutex
 
-  std::vector<std::unique_ptr<Transfer>> active;  // worker thread only
-  std::thread worker;
+  std::vector<std::unique_ptr<Transfer>> active;  // the worker only
+  bool threaded = true;
+  std::future<void> workerEnded;
 
   void Run();
+  // Starts what was asked for, moves the transfers on and collects those that ended, then waits
+  // up to `waitMs` for the network.
+  void Step(int waitMs);
   void Start(Request request);
   void Collect();
   void Finish(std::function<void(HttpResponse)> done, HttpResponse response) {
@@ -130,10 +135,15 @@ struct CurlHttpClient::Impl {
   }
 };
 
-CurlHttpClient::CurlHttpClient() : impl_(std::make_unique<Impl>()) {
+CurlHttpClient::CurlHttpClient(Executor* executor) : impl_(std::make_unique<Impl>()) {
   if (!CurlReady()) return;
   impl_->multi = curl_multi_init();
-  if (impl_->multi) impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+  if (!impl_->multi) return;
+  Executor& runner = Executor::Choose(executor, ownExecutor_);
+  impl_->threaded = runner.Threaded();
+  if (impl_->threaded) {
+    impl_->workerEnded = runner.Async<void>([impl = impl_.get()] { impl->Run(); });
+  }
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -143,7 +153,9 @@ CurlHttpClient::~CurlHttpClient() {
     impl_->stopping = true;
   }
   curl_multi_wakeup(impl_->multi);
-  impl_->worker.join();
+  if (impl_->workerEnded.valid()) impl_->workerEnded.wait();
+  for (auto& transfer : impl_->active) curl_multi_remove_handle(impl_->multi, transfer->easy);
+  impl_->active.clear();
   curl_multi_cleanup(impl_->multi);
 }
 
@@ -168,6 +180,7 @@ void CurlHttpClient::Get(std::string url, HttpOptions options,
 }
 
 void CurlHttpClient::Pump() {
+  if (impl_->multi && !impl_->threaded) impl_->Step(0);
   std::vector<Finished> ready;
   {
     std::lock_guard lock(impl_->mutex);
@@ -178,26 +191,44 @@ void CurlHttpClient::Pump() {
 }
 
 void CurlHttpClient::WaitForAnswers(std::chrono::milliseconds limit) {
+  if (impl_->multi && !impl_->threaded) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->unanswered == 0) return;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      impl_->Step(static_cast<int>(std::min<long long>(left.count(), 50)));
+    }
+  }
   std::unique_lock lock(impl_->mutex);
   impl_->answered.wait_for(lock, limit, [this] { return impl_->unanswered == 0; });
 }
 
 void CurlHttpClient::Impl::Run() {
   for (;;) {
-    std::vector<Request> incoming;
     {
       std::lock_guard lock(mutex);
       if (stopping) break;
-      incoming.swap(pending);
     }
-    for (auto& request : incoming) Start(std::move(request));
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    Collect();
-    curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+    Step(kIdleWaitMs);
   }
-  for (auto& transfer : active) curl_multi_remove_handle(multi, transfer->easy);
-  active.clear();
+}
+
+void CurlHttpClient::Impl::Step(int waitMs) {
+  std::vector<Request> incoming;
+  {
+    std::lock_guard lock(mutex);
+    incoming.swap(pending);
+  }
+  for (auto& request : incoming) Start(std::move(request));
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  Collect();
+  if (waitMs > 0) curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
 }
 
 void CurlHttpClient::Impl::Start(Request request) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Executor.h"
+
 namespace lf {
 
 struct HttpOptions {
@@ -15,7 +17,7 @@ struct HttpOptions {
   long connectTimeoutMs = 5000;
   long totalTimeoutMs = 10000;
   // Body bytes; a response announcing or delivering more is abandoned at once.
-  std::size_t maxBytes = 256 * 1024;
+  std::size_t maxBytes = std::size_t{256} * 1024;
   bool verifyTls = true;
 };
 
@@ -49,11 +51,13 @@ class HttpClient {
   virtual void WaitForAnswers(std::chrono::milliseconds /*limit*/) {}
 };
 
-// Over libcurl: one worker thread drives every transfer through a curl multi handle. Only http
-// and https are spoken, also across redirects (3 at most).
+// Over libcurl: one long-lived worker drives every transfer through a curl multi handle; on an
+// executor without threads, Pump and WaitForAnswers drive them instead. Only http and https are
+// spoken, also across redirects (3 at most).
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient();
+  // `executor`: see Executor::Choose.
+  explicit CurlHttpClient(Executor* executor = nullptr);
   // Abandons the transfers in flight and the results not yet pumped; no callback runs.
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
@@ -65,6 +69,7 @@ class CurlHttpClient final : public HttpClient {
 
  private:
   struct Impl;
+  std::unique_ptr<Executor> ownExecutor_;
   std::unique_ptr<Impl> impl_;
 };
 

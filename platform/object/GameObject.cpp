@@ -33,6 +33,7 @@ bool GameObject::Kept() const {
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  if (world_) world_->Changed();
   bool was = activeInHierarchy_;
   Transform* parent = transform_->Parent();
   RefreshActiveInHierarchy(parent ? parent->gameObject().activeInHierarchy_ : true);

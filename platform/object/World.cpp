@@ -80,6 +80,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent,
   auto object = std::make_unique<GameObject>(std::move(name), this, std::move(transform));
   GameObject& o = *object;
   owned_.push_back(std::move(object));
+  Changed();
   if (parent) {
     o.transform().Attach(parent);
     o.RefreshActiveInHierarchy(parent->gameObject().ActiveInHierarchy());
@@ -108,10 +109,12 @@ std::vector<GameObject*> World::InstantiateAll(const std::vector<GameObject*>& s
     if (p) o.transform().Attach(p);
     return o;
   };
+  roots.reserve(sources.size());
   for (GameObject* source : sources) {
     roots.push_back(&CopyTree(*source, parent, make, context, pairs));
   }
   CopyFieldsOf(pairs, context);
+  Changed();
 
   for (GameObject* root : roots) {
     if (!parent) sceneRoots_.push_back(root);
@@ -159,17 +162,20 @@ void World::Activate(Component& c) {
   GameObject& o = *c.gameObject_;
   if (!o.ActiveInHierarchy() || o.Destroying()) return;
   c.activated_ = true;
+  Changed();
   c.OnActivate();
 }
 
 void World::Deactivate(Component& c) {
   if (!c.activated_) return;
   c.activated_ = false;
+  Changed();
   if (listener_) listener_->ComponentDeactivated(c);
   c.OnDeactivate();
 }
 
 void World::ComponentAdded(Component& c) {
+  Changed();
   Register(c);
   GameObject& o = *c.gameObject_;
   if (!o.ActiveInHierarchy() || o.Destroying()) return;
@@ -205,6 +211,7 @@ void World::ActivationChanged(GameObject& object, bool wasActive) {
 }
 
 void World::ParentChanged(GameObject& object, Transform* oldParent) {
+  Changed();
   Transform* parent = object.transform().Parent();
   if (!oldParent) std::erase(RootsOf(object), &object);
   if (!parent) {
@@ -223,6 +230,7 @@ std::vector<GameObject*>& World::RootsOf(const GameObject& object) {
 void World::Keep(GameObject& object) {
   GameObject& root = object.transform().Root().gameObject();
   if (root.kept_) return;
+  Changed();
   std::erase(sceneRoots_, &root);
   root.kept_ = true;
   keptRoots_.push_back(&root);
@@ -235,6 +243,7 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::MarkDestroying(GameObject& object) {
+  Changed();
   object.VisitTree(true, [](const GameObject& o) {
     const_cast<GameObject&>(o).destroying_ = true;
     return true;
@@ -246,6 +255,7 @@ void World::Destroy(Component& component) {
   assert(component.TypeName() != Transform::kTypeName);
   if (component.destroying_) return;
   component.destroying_ = true;
+  Changed();
   doomedComponents_.push_back(&component);
   anyDestroyed_ = true;
 }
@@ -261,6 +271,7 @@ void World::RemoveDestroyed() {
   // Deactivation moments may destroy more; go on until nothing is left to remove.
   while (anyDestroyed_) {
     anyDestroyed_ = false;
+    Changed();
 
     std::vector<Component*> doomed;
     doomed.swap(doomedComponents_);

@@ -3,6 +3,8 @@
 // and runs the first-frame and every-frame steps in creation order.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +82,10 @@ class World {
   void RunFirstFrames();
   void RunEveryFrame();
   void EndOfFrame();
+  // Counts changes to what the tree holds and shows: objects made, moved, kept or destroyed,
+  // components added, removed, activated or deactivated. Caches of the tree compare it.
+  std::uint64_t Changes() const { return changes_; }
+  void Changed() { ++changes_; }
   void BroadcastAppPause(bool paused);
   // Calls `call` on every component of `object` that is active and enabled.
   void ForEachActiveComponent(GameObject& object, const std::function<void(Component&)>& call);
@@ -140,6 +146,7 @@ class World {
   std::vector<Component*> doomedComponents_;
   WorldListener* listener_ = nullptr;
   bool anyDestroyed_ = false;
+  std::uint64_t changes_ = 0;
   bool tearingDown_ = false;
 };
 

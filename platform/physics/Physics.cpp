@@ -20,7 +20,7 @@
 namespace lf {
 namespace {
 
-Physics* current = nullptr;
+thread_local Physics* current = nullptr;
 
 Collider2D* ColliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);

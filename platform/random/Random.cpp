@@ -11,7 +11,7 @@ struct Source {
 };
 
 Source& State() {
-  static Source s;
+  static thread_local Source s;
   return s;
 }
 

@@ -22,7 +22,8 @@ SDL_Surface* Padded(SDL_Surface* source) {
     return nullptr;
   }
   auto row = [](SDL_Surface* s, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
   };
   for (int y = 0; y < out->h; ++y) {
     const Uint32* from = row(rgba, std::clamp(y - kPad, 0, h - 1));

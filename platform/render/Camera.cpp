@@ -15,7 +15,7 @@ constexpr float kSmallestSize = 1e-4f;
 
 // Active cameras in creation order.
 std::vector<Camera*>& ActiveCameras() {
-  static std::vector<Camera*> cameras;
+  static thread_local std::vector<Camera*> cameras;
   return cameras;
 }
 

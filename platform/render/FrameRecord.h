@@ -41,11 +41,11 @@ class FrameRecord final : public Painter {
     enum class Kind : std::uint8_t { Sprite, SpritePart, Rect, Triangles, Text, Clip } kind;
     const void* subject = nullptr;  // the sprite, or the text's owner
     std::array<float, 10> numbers{};
-    Color color;
+    Color color{};
     bool flipX = false, flipY = false, clipped = false;
-    TextStyle style;
-    std::string text;
-    std::vector<PaintVertex> vertices;
+    TextStyle style{};
+    std::string text{};
+    std::vector<PaintVertex> vertices{};
     bool operator==(const Call&) const = default;
   };
 

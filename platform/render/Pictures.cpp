@@ -17,7 +17,7 @@ void PictureDecoder::Start(const std::vector<std::filesystem::path>& files) {
   for (const auto& file : files) {
     if (pending_.contains(file)) continue;
     pending_[file] =
-        std::async(std::launch::async, [path = file.string()] { return IMG_Load(path.c_str()); });
+        executor_.Async<SDL_Surface*>([path = file.string()] { return IMG_Load(path.c_str()); });
   }
 }
 

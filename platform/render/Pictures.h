@@ -8,25 +8,28 @@
 #include <map>
 #include <vector>
 
+#include "platform/engine/Executor.h"
+
 struct SDL_Surface;
 
 namespace lf {
 
 class PictureDecoder {
  public:
-  PictureDecoder() = default;
+  explicit PictureDecoder(Executor& executor) : executor_(executor) {}
   ~PictureDecoder();
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-  // Starts decoding these files, each on a worker of its own (files already asked for are
-  // skipped).
+  // Starts decoding these files, each a piece of work on the executor (files already asked for
+  // are skipped).
   void Start(const std::vector<std::filesystem::path>& files);
   // The decoded picture of `file`, waiting for it if need be, or nullptr when it was never
   // asked for or could not be decoded. The caller owns it.
   SDL_Surface* Take(const std::filesystem::path& file);
 
  private:
+  Executor& executor_;
   std::map<std::filesystem::path, std::future<SDL_Surface*>> pending_;
 };
 

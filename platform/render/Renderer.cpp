@@ -10,7 +10,7 @@ namespace {
 
 // Active renderers in creation order.
 std::vector<Renderer*>& Active() {
-  static std::vector<Renderer*> renderers;
+  static thread_local std::vector<Renderer*> renderers;
   return renderers;
 }
 

@@ -27,7 +27,8 @@ bool FullyOpaque(SDL_Surface* surface) {
   if (!rgba) return false;
   bool opaque = true;
   for (int y = 0; y < rgba->h && opaque; ++y) {
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    const auto* row =
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
     for (int x = 0; x < rgba->w; ++x) {
       if (row[x * 4 + 3] != 255) {
         opaque = false;

@@ -24,7 +24,7 @@
 namespace lf {
 namespace {
 
-Video* current = nullptr;
+thread_local Video* current = nullptr;
 
 // Whether what the renderer draws can be read back: a driver may create a renderer that draws
 // nowhere (no usable GL context behind it).
@@ -156,12 +156,15 @@ Video::Video(Options options)
   current = this;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // A window is opened with the first frame, so that the scene's pictures decode meanwhile.
-  if (!options_.headless) decoded_ = std::make_unique<PictureDecoder>();
+  if (!options_.headless) {
+    decoded_ = std::make_unique<PictureDecoder>(Executor::Choose(options_.executor, ownExecutor_));
+  }
 }
 
 void Video::Prefetch(const std::vector<const Sprite*>& sprites, float scale) {
   if (!decoded_) return;
   std::vector<std::filesystem::path> files;
+  files.reserve(sprites.size());
   for (const Sprite* s : sprites) files.push_back(s->FileFor(scale));
   decoded_->Start(files);
 }

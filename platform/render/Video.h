@@ -19,6 +19,7 @@
 
 namespace lf {
 
+class Executor;
 class Input;
 class PictureDecoder;
 class Sprite;
@@ -34,6 +35,7 @@ class Video {
     int width = 1080;  // a window's size is in points: on a dense screen it has more pixels
     int height = 1920;
     std::string title = "Linefall";
+    Executor* executor = nullptr;  // where pictures decode (see Executor::Choose)
   };
 
   explicit Video(Options options);
@@ -93,6 +95,7 @@ class Video {
   bool neverSleep_ = false;
   std::size_t framesDrawn_ = 0;
   std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Executor> ownExecutor_;
   std::unique_ptr<PictureDecoder> decoded_;
   std::optional<bool> pauseChange_;
 };

@@ -9,7 +9,7 @@
 
 namespace lf {
 namespace {
-SceneManager* current = nullptr;
+thread_local SceneManager* current = nullptr;
 }
 
 SceneManager::SceneManager(World& world, AssetDatabase& assets, Clock& clock)

@@ -1,6 +1,7 @@
 // The platform's services that the game's long-lived services stand on: adverts, cloud
-// services, runtime permissions, the Android bridge, the connectivity query and HTTP. Each is an
-// interface; the engine installs the desktop providers, tests replace them with doubles.
+// services, runtime permissions, sharing, the Android bridge, the connectivity query and HTTP.
+// Each is an interface; each target's platform bundle brings its providers, tests replace them
+// with doubles.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/sdk/AdSdk.h"
 #include "platform/sdk/CloudServices.h"
 #include "platform/sdk/Permissions.h"
+#include "platform/sdk/Sharing.h"
 
 namespace lf {
 
@@ -20,12 +22,12 @@ struct PlatformServices {
   std::unique_ptr<AdSdk> ads;
   std::unique_ptr<CloudServices> cloud;
   std::unique_ptr<Permissions> permissions;
+  std::unique_ptr<Sharing> sharing;            // none where nothing can be shared
   std::unique_ptr<AndroidBridge> android;      // none off Android
   std::unique_ptr<Connectivity> connectivity;  // none where the platform cannot tell
 
-  // Puts text on the system clipboard (desktop sharing); without a video subsystem (headless)
-  // the text goes to the log instead.
-  // False where there is no system clipboard (a headless run) or it refused the text.
+  // Puts text on the system clipboard through the sharing provider. False where there is none
+  // or it refused the text.
   bool SetClipboardText(const std::string& text);
 
   // Called once per frame on the main thread: delivers finished requests, then the events of

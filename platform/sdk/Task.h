@@ -1,7 +1,7 @@
 // The result of asynchronous work of a platform service, completed from any thread. A
 // continuation runs on the main thread (ContinueWithOnMainThread, through MainThread::Post) or
-// on a worker thread (ContinueWith: on the thread that completes the task, or on a new one when
-// it has already completed).
+// on a worker (ContinueWith: on the thread that completes the task, or, when it has already
+// completed, as work on the calling thread's executor; at once where there is none).
 #pragma once
 
 #include <functional>
@@ -9,9 +9,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/engine/Executor.h"
 #include "platform/engine/MainThread.h"
 
 namespace lf {
@@ -40,14 +40,20 @@ class Task {
   }
 
   void ContinueWithOnMainThread(std::function<void(const Task&)> call) const {
-    Then([call = std::move(call)](const Task& t) { MainThread::Post([call, t] { call(t); }); },
-         false);
+    // To the engine that asked, whichever thread completes the task.
+    Then(
+        [call = std::move(call), queue = MainThread::Current()](const Task& t) {
+          if (queue) queue->Post([call, t] { call(t); });
+        },
+        false);
   }
   void ContinueWith(std::function<void(const Task&)> call) const { Then(std::move(call), true); }
 
   // The producer's side.
   void Complete(T result) const { Finish(std::move(result), {}); }
-  void Fail(std::string error) const { Finish(std::nullopt, error.empty() ? "failed" : error); }
+  void Fail(const std::string& error) const {
+    Finish(std::nullopt, error.empty() ? "failed" : error);
+  }
 
   static Task Completed(T result) {
     Task t;
@@ -72,21 +78,22 @@ class Task {
         return;
       }
     }
-    if (onWorker) {
-      std::thread([call = std::move(call), t = *this] { call(t); }).detach();
+    Executor* executor = onWorker ? Executor::Current() : nullptr;
+    if (executor) {
+      executor->Run([call = std::move(call), t = *this] { call(t); });
     } else {
       call(*this);
     }
   }
 
-  void Finish(std::optional<T> result, std::string error) const {
+  void Finish(std::optional<T> result, const std::string& error) const {
     std::vector<std::function<void(const Task&)>> continuations;
     {
       std::lock_guard lock(state_->mutex);
       if (state_->done) return;
       state_->done = true;
       state_->result = std::move(result);
-      state_->error = std::move(error);
+      state_->error = error;
       continuations.swap(state_->continuations);
     }
     for (auto& c : continuations) c(*this);

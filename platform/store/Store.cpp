@@ -1,6 +1,9 @@
 #include "platform/store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -23,9 +26,11 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kApplicationId = 0x4C46'5354;  // "LFST"
 constexpr int kSchemaVersion = 1;
 
+constexpr int kBusyTimeoutMs = 2000;
+
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-Store* g_main = nullptr;
+thread_local Store* g_main = nullptr;
 
 enum class Outcome { kOk, kNotAStore, kUnavailable };
 
@@ -150,9 +155,21 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-}  // namespace
+// Takes the lock beside the store: -1 when another process holds it (`held` set) or when no lock
+// file can be made, in which case the store goes on unguarded, as it would on a medium without
+// locks.
+int TakeLock(const fs::path& file, bool& held) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  int fd = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  held = errno == EWOULDBLOCK;
+  ::close(fd);
+  return -1;
+}
 
-struct Store::Db {
+struct Db {
   sqlite3* handle = nullptr;
   Statement put;
   Statement erase;
@@ -183,8 +200,8 @@ struct Store::Db {
   // Opens the file and loads every row into `values`. Read-only, nothing is created and the
   // connection is closed once loaded. Rows that a store cannot hold are fixed in `values` and
   // marked in `dirty`, so the next save brings the file in line.
-  Attempt Open(const fs::path& file, Mode mode, std::map<std::string, Value>& values,
-               std::map<std::string, bool>& dirty) {
+  Attempt Open(const fs::path& file, Mode mode, StoreMedium::Entries& values,
+               StoreMedium::Changes& dirty) {
     bool readOnly = mode != Mode::kWrite;
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
@@ -207,8 +224,10 @@ struct Store::Db {
     int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) return {Outcome::kUnavailable, sqlite3_errstr(rc)};
     sqlite3_extended_result_codes(handle, 1);
-    // Only a second copy of the game would hold the file; wait for it briefly, not forever.
-    sqlite3_busy_timeout(handle, 1000);
+    // Another program reading or writing the file (a second copy of the game is kept out by the
+    // lock) holds it for moments: wait for it, briefly, not forever. A save it still refuses
+    // stays pending for the next one, and for the last one at shutdown.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     if (!readOnly && sqlite3_db_readonly(handle, "main") == 1) {
       return {Outcome::kUnavailable, "the file is read-only"};
     }
@@ -281,7 +300,7 @@ struct Store::Db {
     return {};
   }
 
-  Attempt Load(std::map<std::string, Value>& values, std::map<std::string, bool>& dirty) {
+  Attempt Load(StoreMedium::Entries& values, StoreMedium::Changes& dirty) {
     Statement rows;
     int rc = rows.Prepare(handle, "SELECT key, value FROM kv");
     // Our header mark with no usable table is a damaged store, not a missing one.
@@ -319,8 +338,8 @@ struct Store::Db {
   }
 
   // One transaction: all of it reaches the file, or none of it.
-  bool Write(const std::map<std::string, Value>& values, const std::map<std::string, bool>& dirty,
-             bool clearAll, std::string& error) {
+  bool Write(const StoreMedium::Entries& values, const StoreMedium::Changes& dirty, bool clearAll,
+             std::string& error) {
     int rc = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && clearAll) rc = Step(clear.get());
     for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
@@ -330,7 +349,7 @@ struct Store::Db {
         if (rc == SQLITE_OK) rc = Step(erase.get());
         continue;
       }
-      const Value& value = values.at(key);
+      const StoreMedium::Value& value = values.at(key);
       rc = BindText(put.get(), 1, key);
       if (rc == SQLITE_OK) {
         rc = std::holds_alternative<std::int32_t>(value)
@@ -356,11 +375,58 @@ struct Store::Db {
   }
 };
 
-Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make_unique<Db>()) {
+// The SQLite file under a store: opened (or moved aside and made anew) at construction.
+class SqliteFile final : public StoreMedium {
+ public:
+  explicit SqliteFile(fs::path file);
+  ~SqliteFile() override {
+    db_.Close(false);
+    if (lock_ >= 0) ::close(lock_);
+  }
+
+  void Load(Entries& values, Changes& changes) override {
+    values = std::move(values_);
+    changes = std::move(dirty_);
+  }
+  bool Writable() const override { return db_.handle != nullptr && !heldElsewhere_; }
+  bool HeldElsewhere() const override { return heldElsewhere_; }
+  bool Write(const Entries& values, const Changes& changes, bool clearAll,
+             std::string& error) override {
+    return db_.Write(values, changes, clearAll, error);
+  }
+  fs::path Location() const override { return file_; }
+
+ private:
+  fs::path file_;
+  Db db_;
+  Entries values_;
+  Changes dirty_;
+  int lock_ = -1;  // descriptor of FILE.lock, locked while this copy may write
+  bool heldElsewhere_ = false;
+};
+
+SqliteFile::SqliteFile(fs::path file) : file_(std::move(file)) {
+  lock_ = TakeLock(file_, heldElsewhere_);
+  if (heldElsewhere_) {
+    Log::Error("store: " + file_.string() +
+               " is in use by another copy of the game; this one runs without saving");
+    for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
+      if (db_.Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
+      db_.Close(true);
+      values_.clear();
+      dirty_.clear();
+    }
+    return;
+  }
+  std::error_code ec;
+  if (fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0 && !ec) {
+    // What a crash before the first save, or a full disk, can leave: said, as nothing is lost.
+    Log::Info("store: " + file_.string() + " is empty; taken as a new store");
+  }
   std::vector<bool> companions = CompanionsPresent(file_);
-  Attempt attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
+  Attempt attempt = db_.Open(file_, Db::Mode::kWrite, values_, dirty_);
   if (attempt.outcome == Outcome::kNotAStore) {
-    db_->Close(true);
+    db_.Close(true);
     values_.clear();
     dirty_.clear();
     fs::path aside;
@@ -368,7 +434,7 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
     if (MoveAside(file_, companions, aside, error)) {
       Log::Error("store: " + file_.string() + " is not a readable store (" + attempt.why +
                  "); moved aside to " + aside.string() + ", starting empty");
-      attempt = db_->Open(file_, Db::Mode::kWrite, values_, dirty_);
+      attempt = db_.Open(file_, Db::Mode::kWrite, values_, dirty_);
     } else {
       Log::Error("store: " + file_.string() + " is not a readable store (" + attempt.why +
                  ") and cannot be moved aside to " + aside.string() + " (" + error +
@@ -378,19 +444,31 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)), db_(std::make
   }
   if (attempt.outcome == Outcome::kOk) return;
 
-  db_->Close(true);
+  db_.Close(true);
   values_.clear();
   dirty_.clear();
   Log::Error("store: cannot write " + file_.string() + " (" + attempt.why +
              "); changes kept in memory only");
   // What the file holds is still shown, so that progress does not look lost.
   for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
-    if (db_->Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
-    db_->Close(true);
+    if (db_.Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
+    db_.Close(true);
     values_.clear();
     dirty_.clear();
   }
 }
+
+}  // namespace
+
+std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file) {
+  return std::make_unique<SqliteFile>(std::move(file));
+}
+
+Store::Store(std::unique_ptr<StoreMedium> medium) : medium_(std::move(medium)) {
+  medium_->Load(values_, dirty_);
+}
+
+Store::Store(std::filesystem::path file) : Store(OpenSqliteFile(std::move(file))) {}
 
 Store::~Store() {
   if (g_main == this) g_main = nullptr;
@@ -433,20 +511,42 @@ void Store::DeleteAll() {
   clearAll_ = true;
 }
 
+Store::Batch::Batch(Store& store) : store_(store) { ++store_.batches_; }
+
+Store::Batch::~Batch() {
+  if (--store_.batches_ > 0 || !store_.saveDeferred_) return;
+  store_.saveDeferred_ = false;
+  store_.Save();
+}
+
 bool Store::Save() {
-  if (!db_->handle) {
-    Log::Error("store: not saved, " + file_.string() + " cannot be written");
+  if (batches_ > 0) {
+    saveDeferred_ = true;
+    return true;
+  }
+  if (medium_->HeldElsewhere()) return false;  // said once, when the store was opened
+  if (!medium_->Writable()) {
+    Log::Error("store: not saved, " + File().string() + " cannot be written");
     return false;
   }
   if (!clearAll_ && dirty_.empty()) return true;
   std::string error;
-  if (!db_->Write(values_, dirty_, clearAll_, error)) {
-    Log::Error("store: saving " + file_.string() + " failed: " + error);
+  if (!medium_->Write(values_, dirty_, clearAll_, error)) {
+    Log::Error("store: saving " + File().string() + " failed: " + error);
     return false;
   }
   dirty_.clear();
   clearAll_ = false;
+  if (onSaved_) onSaved_();
   return true;
+}
+
+bool Store::Flush() {
+  if (medium_->HeldElsewhere() || !Pending()) return true;
+  if (Save()) return true;
+  Log::Error("store: " + std::to_string(dirty_.size() + (clearAll_ ? 1 : 0)) +
+             " change(s) could not be saved to " + File().string() + " and are lost");
+  return false;
 }
 
 Store& Store::Main() {

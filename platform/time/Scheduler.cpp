@@ -8,7 +8,7 @@
 namespace lf {
 namespace {
 
-Scheduler* current = nullptr;
+thread_local Scheduler* current = nullptr;
 // Frame times are sums of float steps; a due time this close counts as reached.
 constexpr double kEpsilon = 1e-6;
 

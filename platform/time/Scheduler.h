@@ -50,6 +50,7 @@ class Scheduler {
   void RunDue();
   void RunEndOfFrame();
   std::size_t RoutineCount() const;
+  std::size_t CallCount() const { return calls_.size(); }
 
   static Scheduler& Current();
   static void SetCurrent(Scheduler* scheduler);

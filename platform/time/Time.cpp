@@ -4,7 +4,7 @@
 
 namespace lf {
 namespace {
-Clock* current = nullptr;
+thread_local Clock* current = nullptr;
 }
 
 void Clock::Advance(double delta) {

@@ -23,7 +23,7 @@ float ApplyEase(Ease ease, float t) {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
-TweenSystem* current = nullptr;
+thread_local TweenSystem* current = nullptr;
 }  // namespace
 
 namespace detail {
@@ -270,7 +270,7 @@ Sequence::Sequence() {
   TweenSystem::Current().Add(node_);
 }
 
-Sequence& Sequence::Append(Tween tween) {
+Sequence& Sequence::Append(const Tween& tween) {
   auto& seq = static_cast<detail::SequenceNode&>(*node_);
   if (!tween.node_) return *this;
   tween.node_->nested = true;

@@ -64,7 +64,7 @@ class Tween {
 class Sequence {
  public:
   Sequence();
-  Sequence& Append(Tween tween);
+  Sequence& Append(const Tween& tween);
   Sequence& AppendInterval(float seconds);
   Sequence& OnComplete(std::function<void()> call);
   Sequence& SetLink(Object& object);

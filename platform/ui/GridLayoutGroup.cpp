@@ -51,8 +51,9 @@ void GridLayoutGroup::Arrange() {
   for (int i = 0; i < n; ++i) {
     RectTransform& cell = *cells[i];
     const Vector2 pivot = cell.Pivot();
-    const Vector2 at{left + (i % columns) * stepX + pivot.x * cellSize.x,
-                     -padding.top - (i / columns) * stepY - (1 - pivot.y) * cellSize.y};
+    const int column = i % columns, row = i / columns;
+    const Vector2 at{left + static_cast<float>(column) * stepX + pivot.x * cellSize.x,
+                     -padding.top - static_cast<float>(row) * stepY - (1 - pivot.y) * cellSize.y};
     if (cell.AnchorMin() != corner) cell.AnchorMin(corner);
     if (cell.AnchorMax() != corner) cell.AnchorMax(corner);
     if (cell.SizeDelta() != cellSize) cell.SizeDelta(cellSize);

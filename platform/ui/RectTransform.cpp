@@ -3,6 +3,7 @@
 #include "platform/content/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Ui.h"
 
 namespace lf {
 namespace {
@@ -15,30 +16,44 @@ Vector2 ReferencePoint(const UiRect& parent, Vector2 anchorMin, Vector2 anchorMa
   return parent.Min() + Times(parent.Size(), anchor);
 }
 
+// The interface learns of changes to lay out again.
+void ShapeChanged() {
+  if (Ui* ui = Ui::Running()) ui->ShapeChanged();
+}
+
 }  // namespace
+
+RectTransform::~RectTransform() {
+  if (Ui* ui = Ui::Running()) ui->Forget(*this);
+}
 
 void RectTransform::AnchorMin(Vector2 value) {
   anchorMin_ = value;
+  ShapeChanged();
   ApplyLayout();
 }
 
 void RectTransform::AnchorMax(Vector2 value) {
   anchorMax_ = value;
+  ShapeChanged();
   ApplyLayout();
 }
 
 void RectTransform::Pivot(Vector2 value) {
   pivot_ = value;
+  ShapeChanged();
   ApplyLayout();
 }
 
 void RectTransform::AnchoredPosition(Vector2 value) {
   anchoredPosition_ = value;
+  if (Ui* ui = Ui::Running()) ui->Moved(*this);
   Place(ParentRect());
 }
 
 void RectTransform::SizeDelta(Vector2 value) {
   sizeDelta_ = value;
+  ShapeChanged();
   ApplyLayout();
 }
 
@@ -101,9 +116,11 @@ void RectTransform::LocalPositionWritten() {
   if (placing_ || !Parent()) return;
   anchoredPosition_ =
       LocalPosition().XY() - ReferencePoint(ParentRect(), anchorMin_, anchorMax_, pivot_);
+  if (Ui* ui = Ui::Running()) ui->Moved(*this);
 }
 
 void RectTransform::Fields(FieldVisitor& v) {
+  ShapeChanged();  // the fields may be written
   Transform::Fields(v);
   v("anchorMin", anchorMin_);
   v("anchorMax", anchorMax_);

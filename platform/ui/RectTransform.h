@@ -19,6 +19,8 @@ class RectTransform final : public Transform {
   LF_COMPONENT(RectTransform)
 
  public:
+  ~RectTransform() override;
+
   // Fractions of the parent's rectangle; equal anchors pin a point, unequal ones stretch.
   Vector2 AnchorMin() const { return anchorMin_; }
   void AnchorMin(Vector2 value);

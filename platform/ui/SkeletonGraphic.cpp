@@ -65,6 +65,7 @@ TrackEntry SkeletonGraphic::SetAnimation(int track, const std::string& name, boo
     Log::Error("SkeletonGraphic " + World::PathOf(gameObject()) + ": no animation '" + name + "'");
     return {};
   }
+  Forget(track);
   auto state = std::make_shared<detail::TrackState>();
   state->animation = static_cast<std::size_t>(found - animations.begin());
   state->loop = loop;
@@ -72,6 +73,19 @@ TrackEntry SkeletonGraphic::SetAnimation(int track, const std::string& name, boo
   if (track == 0) currentName_ = name;
   Pose(*state);
   return TrackEntry(state);
+}
+
+void SkeletonGraphic::ClearTrack(int track) {
+  Forget(track);
+  tracks_.erase(track);
+}
+
+SkeletonGraphic::~SkeletonGraphic() {
+  for (auto& [index, state] : tracks_) state->onComplete.clear();
+}
+
+void SkeletonGraphic::Forget(int track) {
+  if (auto it = tracks_.find(track); it != tracks_.end()) it->second->onComplete.clear();
 }
 
 std::string SkeletonGraphic::CurrentAnimation(int track) const {

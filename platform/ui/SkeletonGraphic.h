@@ -93,7 +93,8 @@ class SkeletonGraphic final : public Behaviour {
   // Plays `name` on `track` from its start, replacing what the track played, and poses the
   // parts at once. An unknown name is logged and gives an empty entry.
   TrackEntry SetAnimation(int track, const std::string& name, bool loop);
-  void ClearTrack(int track) { tracks_.erase(track); }
+  void ClearTrack(int track);
+  ~SkeletonGraphic() override;
   // The name of what `track` plays, or empty.
   std::string CurrentAnimation(int track) const;
 
@@ -109,6 +110,9 @@ class SkeletonGraphic final : public Behaviour {
   void OnCreate() override;
   void EveryFrame() override;
   void Pose(const detail::TrackState& track) const;
+  // A completion call may hold its own entry: calls left unheard when a track is replaced or the
+  // component goes are dropped, or the track would keep itself alive.
+  void Forget(int track);
 
   std::map<int, std::shared_ptr<detail::TrackState>> tracks_;
   std::string currentName_;  // track 0's, for the state dump

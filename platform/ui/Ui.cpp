@@ -22,7 +22,7 @@
 namespace lf {
 namespace {
 
-Ui* current = nullptr;
+thread_local Ui* current = nullptr;
 
 // The screen-aligned box around a rectangle's corners.
 ScreenRect ScreenBox(const RectTransform& rt) {
@@ -89,6 +89,34 @@ ScrollRect* NearestScroll(const Transform& from) {
 
 }  // namespace
 
+struct Ui::GridFields {
+  GridLayoutGroup* grid;
+  RectOffset padding;
+  Vector2 cellSize, spacing;
+  GridConstraint constraint;
+  int constraintCount;
+  GridAlignment childAlignment;
+  bool fitHeight;
+
+  explicit GridFields(GridLayoutGroup& g)
+      : grid(&g),
+        padding(g.padding),
+        cellSize(g.cellSize),
+        spacing(g.spacing),
+        constraint(g.constraint),
+        constraintCount(g.constraintCount),
+        childAlignment(g.childAlignment),
+        fitHeight(g.fitHeight) {}
+  bool Hold() const {
+    const GridLayoutGroup& g = *grid;
+    const RectOffset& p = g.padding;
+    return p.left == padding.left && p.right == padding.right && p.top == padding.top &&
+           p.bottom == padding.bottom && g.cellSize == cellSize && g.spacing == spacing &&
+           g.constraint == constraint && g.constraintCount == constraintCount &&
+           g.childAlignment == childAlignment && g.fitHeight == fitHeight;
+  }
+};
+
 Ui::Ui(World& world, Input& input, Video& video) : world_(world), input_(input), video_(video) {
   current = this;
 }
@@ -114,18 +142,14 @@ void Ui::ForgetText(const void* owner) {
   if (drawnTexts_.erase(owner)) forgottenTexts_.push_back(owner);
 }
 
-// Collects on entry unless a listing is already open (a query from inside a click), and drops
-// the list when the outermost one ends.
+// Collects on entry unless a listing is already open (a query from inside a click).
 class Ui::Listing {
  public:
   explicit Listing(Ui& ui) : ui_(ui), outermost_(!ui.listed_) {
     if (outermost_) ui_.Collect();
   }
   ~Listing() {
-    if (!outermost_) return;
-    ui_.entries_.clear();
-    ui_.scrolls_.clear();
-    ui_.listed_ = false;
+    if (outermost_) ui_.listed_ = false;
   }
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
@@ -137,24 +161,77 @@ class Ui::Listing {
 
 // ---- Layout and the list of graphics ----------------------------------------------------------
 
+void Ui::Moved(RectTransform& rt) {
+  if (moved_.empty() || moved_.back() != &rt) moved_.push_back(&rt);
+}
+
+void Ui::Forget(const RectTransform& rt) { std::erase(moved_, &rt); }
+
+Ui::Basis Ui::Now() const {
+  return {world_.Changes(),
+          shapes_,
+          {static_cast<float>(video_.Width()), static_cast<float>(video_.Height())},
+          true};
+}
+
+bool Ui::CanvasesHold(const std::vector<CanvasState>& kept) const {
+  return std::all_of(kept.begin(), kept.end(), [](const CanvasState& c) {
+    return c.canvas->sortingOrder == c.sortingOrder && c.canvas->ScaleFactor() == c.scale;
+  });
+}
+
+// Placing is a pure function of the anchored values, the screen and the grids' settings: when
+// none of them changed since the last layout, only the rectangles whose positions were written
+// are placed again (as a whole layout would), unless a grid arranges them.
 void Ui::Layout() {
-  auto place = [](const std::vector<GameObject*>& roots) {
+  const bool holds =
+      laidOut_ == Now() && CanvasesHold(layoutCanvases_) &&
+      std::all_of(grids_.begin(), grids_.end(), [](const GridFields& g) { return g.Hold(); });
+  auto inGrid = [](const RectTransform* rt) {
+    const Transform* parent = rt->Parent();
+    if (!parent) return false;
+    for (const auto& c : parent->gameObject().Components()) {
+      if (AsExactly<GridLayoutGroup>(c.get())) return true;
+    }
+    return false;
+  };
+  if (!holds || std::any_of(moved_.begin(), moved_.end(), inGrid)) {
+    FullLayout();
+    return;
+  }
+  std::vector<RectTransform*> moved;
+  moved.swap(moved_);
+  for (RectTransform* rt : moved) rt->Place(rt->ParentRect());
+  moved_.clear();
+}
+
+void Ui::FullLayout() {
+  grids_.clear();
+  layoutCanvases_.clear();
+  auto place = [this](const std::vector<GameObject*>& roots) {
     for (GameObject* root : roots) {
       auto* rt = RectTransform::Of(&root->transform());
       if (!rt || !rt->IsCanvasRoot()) continue;
       // Grids first, outer before inner: a grid's cells depend on its own size.
-      root->VisitTree(false, [](const GameObject& o) {
+      root->VisitTree(false, [this](const GameObject& o) {
         for (const auto& c : o.Components()) {
           GridLayoutGroup* grid = AsExactly<GridLayoutGroup>(c.get());
-          if (grid && grid->ActiveAndEnabled()) grid->Arrange();
+          if (grid && grid->ActiveAndEnabled()) {
+            grid->Arrange();
+            grids_.emplace_back(*grid);
+          }
         }
         return true;
       });
       rt->ApplyLayout();
+      Canvas* canvas = root->GetComponent<Canvas>();
+      layoutCanvases_.push_back({canvas, canvas->sortingOrder, canvas->ScaleFactor()});
     }
   };
   place(world_.SceneRoots());
   place(world_.KeptRoots());
+  moved_.clear();
+  laidOut_ = Now();
 }
 
 std::vector<Canvas*> Ui::CanvasesInOrder() const {
@@ -176,14 +253,42 @@ std::vector<Canvas*> Ui::CanvasesInOrder() const {
 void Ui::Collect() {
   Layout();
   listed_ = true;
+  if (listedFrom_ == Now() && CanvasesHold(listedCanvases_) && Refresh()) return;
+  Walk();
+}
+
+bool Ui::Refresh() {
+  for (Slider* slider : sliders_) slider->UpdateVisuals();
+  if (listedFrom_ != Now()) return false;  // a slider moved its fill or handle
+  std::vector<std::optional<ScreenRect>> boxes;
+  boxes.reserve(clips_.size());
+  for (const auto& chain : clips_) {
+    std::optional<ScreenRect> clip;
+    for (const RectTransform* rt : chain) {
+      ScreenRect box = ScreenBox(*rt);
+      clip = clip ? Intersect(*clip, box) : box;
+    }
+    boxes.push_back(clip);
+  }
+  for (Entry& e : entries_) {
+    e.clip = e.chain < 0 ? std::nullopt : boxes[e.chain];
+    e.tint = e.tinter ? e.tinter->Tint() : Color::White();
+  }
+  return true;
+}
+
+void Ui::Walk() {
   entries_.clear();
   scrolls_.clear();
-  std::unordered_map<const Graphic*, Color> tints;
+  sliders_.clear();
+  clips_.clear();
+  listedCanvases_.clear();
+  std::unordered_map<const Graphic*, Button*> tinters;
   std::vector<const Transform*> clippers;  // the view rectangles of the scroll views met so far
 
   // The parent's rectangle comes down the walk, so no rectangle is worked out twice.
-  auto visit = [&](auto& self, GameObject& o, const UiRect& parent, std::optional<ScreenRect> clip,
-                   float k, bool behind) -> void {
+  auto visit = [&](auto& self, GameObject& o, const UiRect& parent, int chain, float k,
+                   bool behind) -> void {
     if (!o.ActiveInHierarchy() || o.Destroying()) return;
     for (const auto& c : o.Components()) {
       if (!c->ActiveAndEnabled()) continue;
@@ -191,35 +296,46 @@ void Ui::Collect() {
         scrolls_.push_back(s);
         if (RectTransform* view = s->ViewRect()) clippers.push_back(view);
       } else if (auto* b = AsExactly<Button>(c.get())) {
-        if (Graphic* g = b->TintedGraphic()) tints[g] = b->Tint();
+        if (Graphic* g = b->TintedGraphic()) tinters[g] = b;
       } else if (auto* slider = AsExactly<Slider>(c.get())) {
         slider->UpdateVisuals();
+        sliders_.push_back(slider);
       }
     }
     auto* rt = RectTransform::Of(&o.transform());
     const UiRect rect = !rt ? UiRect{} : rt->IsCanvasRoot() ? rt->Rect() : rt->RectIn(parent);
     if (rt && std::find(clippers.begin(), clippers.end(), rt) != clippers.end()) {
-      ScreenRect box = ScreenBox(*rt);
-      clip = clip ? Intersect(*clip, box) : box;
+      std::vector<const RectTransform*> inner =
+          chain < 0 ? std::vector<const RectTransform*>{} : clips_[chain];
+      inner.push_back(rt);
+      clips_.push_back(std::move(inner));
+      chain = static_cast<int>(clips_.size()) - 1;
     }
     if (rt) {
       for (const auto& c : o.Components()) {
         Graphic* g = AsGraphic(c.get());
         if (g && g->ActiveAndEnabled())
-          entries_.push_back({g, rect, clip, Color::White(), k, behind});
+          entries_.push_back({g, rect, chain, nullptr, std::nullopt, Color::White(), k, behind});
       }
     }
     for (Transform* child : o.transform().Children()) {
-      self(self, child->gameObject(), rect, clip, k, behind);
+      self(self, child->gameObject(), rect, chain, k, behind);
     }
   };
   for (Canvas* canvas : CanvasesInOrder()) {
-    visit(visit, canvas->gameObject(), UiRect{}, std::nullopt, canvas->ScaleFactor(),
-          canvas->sortingOrder < 0);
+    const float k = canvas->ScaleFactor();
+    listedCanvases_.push_back({canvas, canvas->sortingOrder, k});
+    visit(visit, canvas->gameObject(), UiRect{}, -1, k, canvas->sortingOrder < 0);
   }
   for (Entry& e : entries_) {
-    if (auto it = tints.find(e.graphic); it != tints.end()) e.tint = it->second;
+    if (auto it = tinters.find(e.graphic); it != tinters.end()) e.tinter = it->second;
   }
+  listedFrom_ = Now();
+  // The sliders were brought up to date on the way; this works out the tints and clips.
+  std::vector<Slider*> sliders;
+  sliders.swap(sliders_);
+  Refresh();
+  sliders.swap(sliders_);
 }
 
 Graphic* Ui::TopmostAt(Vector2 screen) const {

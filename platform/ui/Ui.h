@@ -12,6 +12,7 @@
 // ScrollRect.h, GridLayoutGroup.h and SkeletonGraphic.h.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -24,7 +25,11 @@
 
 namespace lf {
 
+class Button;
 class Canvas;
+class GridLayoutGroup;
+class RectTransform;
+class Slider;
 class Input;
 class PointerHandler;
 class ScrollRect;
@@ -70,6 +75,12 @@ class Ui {
   // A text element going away: the painter drops what it keeps for it when it next draws.
   void ForgetText(const void* owner);
 
+  // Told by rect transforms: a rectangle's anchors, pivot or size changed (the next layout
+  // places everything), or its position was written (the next layout places it again).
+  void ShapeChanged() { ++shapes_; }
+  void Moved(RectTransform& rt);
+  void Forget(const RectTransform& rt);
+
   static Ui& Current();
   // The running interface, or none (after the engine has gone).
   static Ui* Running();
@@ -78,10 +89,26 @@ class Ui {
   struct Entry {
     Graphic* graphic;
     UiRect rect;
+    int chain;       // its view rectangles: an index in clips_, or -1
+    Button* tinter;  // the button that tints it, or none
     std::optional<ScreenRect> clip;
     Color tint;
     float canvasScale;
     bool behindWorld;  // on a canvas drawn before the world
+  };
+  // What a layout or a listing was made from; when none of it changed since, it still holds.
+  struct Basis {
+    std::uint64_t worldChanges = 0;
+    std::uint64_t shapes = 0;
+    Vector2 screen;
+    bool made = false;
+    bool operator==(const Basis&) const = default;
+  };
+  struct GridFields;
+  struct CanvasState {
+    Canvas* canvas;
+    int sortingOrder;
+    float scale;
   };
   struct Press {
     bool active = false;
@@ -90,10 +117,16 @@ class Ui {
     Vector2 start;
   };
 
-  // Lays out and lists this frame's graphics in drawing order, for the moment only: the list is
-  // dropped when the outermost Listing ends, never kept across frames.
+  // Lays out and lists the graphics in drawing order while it is open. The list is kept for the
+  // next Listing, which walks the tree again only when something it was made from changed.
   class Listing;
   void Collect();
+  void Walk();
+  // Brings the kept list's tints, clips and sliders up to date; false when it no longer holds.
+  bool Refresh();
+  Basis Now() const;
+  bool CanvasesHold(const std::vector<CanvasState>& kept) const;
+  void FullLayout();
   std::vector<Canvas*> CanvasesInOrder() const;
   Graphic* TopmostAt(Vector2 screen) const;
   PointerHandler* HandlerOf(Graphic* hit) const;
@@ -109,8 +142,20 @@ class Ui {
   std::unordered_set<const void*> drawnTexts_;  // kept by the painter
   std::vector<const void*> forgottenTexts_;     // for the painter to drop
   bool listed_ = false;
+  std::uint64_t shapes_ = 0;
+  // The last layout: what it was made from, its grids' settings and its canvases' scales, and
+  // the rectangles whose positions were written since.
+  Basis laidOut_;
+  std::vector<GridFields> grids_;
+  std::vector<CanvasState> layoutCanvases_;
+  std::vector<RectTransform*> moved_;
+  // The kept list.
+  Basis listedFrom_;
+  std::vector<CanvasState> listedCanvases_;
   std::vector<Entry> entries_;
   std::vector<ScrollRect*> scrolls_;
+  std::vector<Slider*> sliders_;
+  std::vector<std::vector<const RectTransform*>> clips_;  // the view rectangles, outer first
   Press press_;
 };
 

@@ -1,8 +1,11 @@
 // The game's command line and automation harness, run as a separate process.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 
+#include "platform/store/Store.h"
 #include "support/HttpTestServer.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
@@ -160,6 +163,44 @@ TEST_F(HarnessTest, ARunFromLaunchStartsEveryLongLivedService) {
 TEST_F(HarnessTest, TheGamesContentChecksClean) {
   auto run = test::RunGame({"--check-content"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// Two copies of the game on one data folder would overwrite each other's progress: the second
+// finds the first's lock, says so once, and saves nothing; once the first is gone, saves resume.
+TEST_F(HarnessTest, ASecondCopyOnTheSameFolderSavesNothingAndSaysSo) {
+  const fs::path file = dir.path() / "data" / "store.db";
+  const std::string saveTwice = "at 0 store-set Points 150\nat 0.1 store-set Points 160\n";
+  {
+    Store first(file);  // the copy already running, in this process
+    first.SetInt("Points", 40);
+    ASSERT_TRUE(first.Save());
+    auto run = test::RunGame(Headless({"--script", Script(saveTwice)}));
+    // The game plays on; the harness, asked outright to store a value, reports it was not kept.
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("the store could not be saved"), std::string::npos) << run.output;
+    const std::string line = "is in use by another copy of the game; this one runs without saving";
+    const auto at = run.output.find(line);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << "one line, not one per save";
+    EXPECT_EQ(run.output.find("store: not saved"), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(Store(file).GetInt("Points"), 40) << "the first copy's progress stands";
+  ASSERT_EQ(test::RunGame(Headless({"--script", Script(saveTwice)})).exitCode, 0);
+  EXPECT_EQ(Store(file).GetInt("Points"), 160);
+}
+
+// A run whose saves another program's lock refuses to the end loses progress: it says so and
+// does not exit as a success.
+TEST_F(HarnessTest, ARunThatCouldNotSaveItsProgressFails) {
+  const fs::path file = dir.path() / "data" / "store.db";
+  { Store(file).Save(); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto run = test::RunGame(Headless({}));  // the first launch stores the shop's defaults
+  sqlite3_close(other);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("could not be saved"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -11,5 +11,12 @@ for f in bin/linefall share/linefall/content/project.json share/applications/lin
 done
 "$prefix/bin/linefall" --check-content
 printf 'at 0.5 screenshot %s/shot.png\n' "$prefix" >"$prefix/run.txt"
+# A sanitizer build keeps Mesa's modules loaded to the end (preloaded after the sanitizer's
+# runtime), so that what the driver keeps is reachable rather than a leak in unnamed frames.
+asan=$(ldd "$prefix/bin/linefall" | awk '/libasan/ {print $3}')
+if [ -n "$asan" ]; then
+  LD_PRELOAD="$asan /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so libEGL_mesa.so.0 libGLX_mesa.so.0"
+  export LD_PRELOAD
+fi
 "$prefix/bin/linefall" --headless --level 1 --data-dir "$prefix/data" --script "$prefix/run.txt"
 test -s "$prefix/shot.png"

@@ -1,5 +1,5 @@
-// Every level ships with a solution that wins it, replayed here as a player would play it (the
-// game run as its own process, headless), and no level is won without a stroke.
+// Every level of the catalogue ships with a solution that wins it, replayed here as a player would
+// play it (the game run as its own process, headless), and no level is won without a stroke.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLevels = 12;
 // Long enough for the slowest solution to reach its target.
 constexpr double kPlayFor = 14;
 
@@ -28,11 +27,31 @@ std::string Read(const fs::path& file) {
   return text.str();
 }
 
+// The catalogue's layouts, by index: "levels/Level01" and so on; empty for a level whose layout
+// is still to come (null in the catalogue).
+std::vector<std::string> CatalogueLayouts() {
+  std::vector<std::string> layouts;
+  const fs::path file = Content() / "data" / "LevelData.json";
+  if (!fs::exists(file)) return layouts;
+  for (const auto& entry : test::ReadJson(file).value("levelObj", nlohmann::json::array())) {
+    layouts.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
+  }
+  return layouts;
+}
+
+// The numbers the player sees of the levels the catalogue has a layout for.
+std::vector<int> CatalogueLevels() {
+  std::vector<int> levels;
+  const std::vector<std::string> layouts = CatalogueLayouts();
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    if (!layouts[i].empty()) levels.push_back(static_cast<int>(i) + 1);
+  }
+  return levels;
+}
+
 // The star objects of a level's layout, by name.
 std::vector<std::string> StarsOf(int level) {
-  char name[32];
-  std::snprintf(name, sizeof name, "levels/Level%02d.json", level);
-  std::string layout = Read(Content() / "templates" / name);
+  std::string layout = Read(Content() / "templates" / (CatalogueLayouts().at(level - 1) + ".json"));
   std::vector<std::string> stars;
   std::regex star(R"rx("name": "(Star\d)")rx");
   for (std::sregex_iterator it(layout.begin(), layout.end(), star), end; it != end; ++it) {
@@ -81,6 +100,26 @@ std::string Solution(int level, const char* suffix = "") {
   return Read(Content() / "solutions" / name);
 }
 
+TEST(Catalogue, EveryLayoutHasAStoredSolution) {
+  const std::vector<std::string> layouts = CatalogueLayouts();
+  ASSERT_FALSE(layouts.empty()) << "content/data/LevelData.json lists no level";
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    if (layouts[i].empty()) continue;
+    EXPECT_TRUE(fs::exists(Content() / "templates" / (layouts[i] + ".json")))
+        << "level " << i + 1 << ": no layout " << layouts[i];
+    EXPECT_FALSE(Solution(static_cast<int>(i) + 1).empty())
+        << "level " << i + 1 << " (" << layouts[i] << ") has no stored solution";
+  }
+  // A layout file the catalogue does not list yet still needs its solution.
+  const std::regex numbered(R"rx(Level(\d\d)\.json)rx");
+  for (const auto& file : fs::directory_iterator(Content() / "templates" / "levels")) {
+    std::smatch m;
+    const std::string name = file.path().filename().string();
+    if (!std::regex_match(name, m, numbered)) continue;
+    EXPECT_FALSE(Solution(std::stoi(m[1])).empty()) << name << " has no stored solution";
+  }
+}
+
 class LevelTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelTest, ItsSolutionWinsOnAnyScreen) {
@@ -121,7 +160,7 @@ TEST_P(LevelTest, IsNotWonWithoutAStroke) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelTest, ::testing::Range(1, kLevels + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTest, ::testing::ValuesIn(CatalogueLevels()),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -30,7 +30,9 @@ struct Fetched {
   std::chrono::milliseconds elapsed{};
 };
 
-class HttpTest : public ::testing::Test {
+// Every case runs twice: transfers on a worker thread, and, on an executor without threads, the
+// same transfers driven by Pump alone.
+class HttpTest : public ::testing::TestWithParam<bool> {
  protected:
   // Pumps like a frame loop until the answer comes.
   Fetched Fetch(const std::string& url, HttpOptions options = {}) {
@@ -62,10 +64,14 @@ class HttpTest : public ::testing::Test {
 
   // Declared first so it outlives the client's transfers.
   HttpTestServer server;
-  CurlHttpClient client;
+  std::unique_ptr<Executor> executor = GetParam() ? MakeThreadExecutor() : MakeInlineExecutor();
+  CurlHttpClient client{executor.get()};
 };
 
-TEST_F(HttpTest, FetchesABodyAndIdentifiesItself) {
+INSTANTIATE_TEST_SUITE_P(Executors, HttpTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Threads" : "NoThreads"; });
+
+TEST_P(HttpTest, FetchesABodyAndIdentifiesItself) {
   const std::string json = R"({"levels":{"unlocked":12},"adverts":false})";
   server.Route("/config.json", {.headers = {{"Content-Type", "application/json"}}, .body = json});
 
@@ -82,7 +88,7 @@ TEST_F(HttpTest, FetchesABodyAndIdentifiesItself) {
   EXPECT_EQ(requests[0].Header("User-Agent"), std::string("Linefall/") + build::kVersion);
 }
 
-TEST_F(HttpTest, OnlyA2xxStatusIsSuccess) {
+TEST_P(HttpTest, OnlyA2xxStatusIsSuccess) {
   server.Route("/empty", {.status = 204});
   server.Route("/broken", {.status = 500, .body = "oops"});
   server.Route("/moved-nowhere", {.status = 301});
@@ -104,7 +110,7 @@ TEST_F(HttpTest, OnlyA2xxStatusIsSuccess) {
   }
 }
 
-TEST_F(HttpTest, CapsTheBodyAtMaxBytes) {
+TEST_P(HttpTest, CapsTheBodyAtMaxBytes) {
   HttpOptions options;
   options.maxBytes = 100 * 1024;
   struct Case {
@@ -132,7 +138,7 @@ TEST_F(HttpTest, CapsTheBodyAtMaxBytes) {
 
 // The server keeps the connection open after sending, so only an abort ends these transfers
 // before the timeout.
-TEST_F(HttpTest, AbandonsAnOversizedBodyAsSoonAsItShows) {
+TEST_P(HttpTest, AbandonsAnOversizedBodyAsSoonAsItShows) {
   server.Route("/announced",
                {.headers = {{"Content-Length", "100000000"}}, .body = "{}", .holdOpen = true});
   server.Route("/endless",
@@ -146,7 +152,7 @@ TEST_F(HttpTest, AbandonsAnOversizedBodyAsSoonAsItShows) {
   }
 }
 
-TEST_F(HttpTest, GivesUpOnASlowOrSilentServerAtTheTotalTimeout) {
+TEST_P(HttpTest, GivesUpOnASlowOrSilentServerAtTheTotalTimeout) {
   server.Route("/slow", {.body = "late", .delayMs = 2000});
   server.Route("/prompt-enough", {.body = "in time", .delayMs = 100});
   server.Route("/stalled", {.stall = true});
@@ -167,7 +173,7 @@ TEST_F(HttpTest, GivesUpOnASlowOrSilentServerAtTheTotalTimeout) {
   }
 }
 
-TEST_F(HttpTest, GivesUpOnAConnectionNeverAcceptedAtTheConnectTimeout) {
+TEST_P(HttpTest, GivesUpOnAConnectionNeverAcceptedAtTheConnectTimeout) {
   // A listener that never accepts, with its queue filled by one connection: Linux drops further
   // SYNs, so the next connect hangs.
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -191,7 +197,7 @@ TEST_F(HttpTest, GivesUpOnAConnectionNeverAcceptedAtTheConnectTimeout) {
   close(listener);
 }
 
-TEST_F(HttpTest, ReportsARefusedConnection) {
+TEST_P(HttpTest, ReportsARefusedConnection) {
   const Fetched got = Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config.json");
   EXPECT_FALSE(got.response.ok);
   EXPECT_EQ(got.response.status, 0);
@@ -199,7 +205,7 @@ TEST_F(HttpTest, ReportsARefusedConnection) {
   EXPECT_LT(got.elapsed, 1000ms);
 }
 
-TEST_F(HttpTest, RefusesEveryUrlButHttpAndHttpsWithoutTouchingTheNetwork) {
+TEST_P(HttpTest, RefusesEveryUrlButHttpAndHttpsWithoutTouchingTheNetwork) {
   const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.Port());
   for (const std::string& url : {std::string(), std::string("file:///etc/passwd"),
                                  "ftp://" + hostAndPort + "/x", "gopher://" + hostAndPort + "/x",
@@ -217,7 +223,7 @@ TEST_F(HttpTest, RefusesEveryUrlButHttpAndHttpsWithoutTouchingTheNetwork) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST_F(HttpTest, FollowsAtMostThreeRedirectsAndOnlyToHttp) {
+TEST_P(HttpTest, FollowsAtMostThreeRedirectsAndOnlyToHttp) {
   server.Route("/ok", {.body = "landed"});
   for (int hop = 1; hop <= 4; ++hop) {
     const std::string next = hop == 1 ? "/ok" : "/hop" + std::to_string(hop - 1);
@@ -244,7 +250,7 @@ TEST_F(HttpTest, FollowsAtMostThreeRedirectsAndOnlyToHttp) {
   }
 }
 
-TEST_F(HttpTest, RunsCallbacksOnlyFromPumpOnItsThreadInCompletionOrder) {
+TEST_P(HttpTest, RunsCallbacksOnlyFromPumpOnItsThreadInCompletionOrder) {
   server.Route("/slow", {.body = "slow", .delayMs = 200});
   server.Route("/fast", {.body = "fast"});
   const auto mainThread = std::this_thread::get_id();
@@ -262,14 +268,17 @@ TEST_F(HttpTest, RunsCallbacksOnlyFromPumpOnItsThreadInCompletionOrder) {
 
   std::this_thread::sleep_for(400ms);
   EXPECT_TRUE(order.empty()) << "a callback ran without Pump";
-  EXPECT_EQ(server.Requests().size(), 2u);
+  // Without threads nothing goes out before Pump, and the slow answer then comes last.
+  const bool threads = GetParam();
+  EXPECT_EQ(server.Requests().size(), threads ? 2u : 0u);
 
   const auto start = Clock::now();
   while (order.size() < 3 && Clock::now() - start < kFetchLimit) {
     client.Pump();
     std::this_thread::sleep_for(1ms);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow", "fast"}));
+  EXPECT_EQ(order, threads ? (std::vector<std::string>{"fast", "slow", "fast"})
+                           : (std::vector<std::string>{"fast", "fast", "slow"}));
 }
 
 TEST(HttpClientLifetime, DestroyingTheClientAbandonsItsRequestsPromptly) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "support/TestEngine.h"
 
 namespace lf {
 namespace {
@@ -20,6 +24,34 @@ TEST(Log, KeepsLinesFromEveryThreadInMemory) {
   for (auto& w : writers) w.join();
   EXPECT_EQ(Log::Count(), 400u);
   Log::Clear();
+  Log::Echo(true);
+}
+
+// A long session must not grow memory line by line: memory keeps the most recent lines, says
+// how many it let go, and the file still gets every line.
+TEST(Log, KeepsTheMostRecentLinesInMemoryAndEveryLineInTheFile) {
+  test::TempDir dir;
+  Log::Echo(false);
+  Log::Clear();
+  Log::OpenFile(dir.path() / "log.txt");
+  const std::size_t extra = 7;
+  for (std::size_t i = 0; i < Log::kKeptLines + extra; ++i) Log::Info("line " + std::to_string(i));
+  Log::CloseFile();
+
+  const std::vector<std::string> lines = Log::Lines();
+  EXPECT_EQ(Log::Count(), Log::kKeptLines);
+  ASSERT_EQ(lines.size(), Log::kKeptLines);
+  EXPECT_EQ(lines.front(), "line " + std::to_string(extra)) << "oldest kept first";
+  EXPECT_EQ(lines.back(), "line " + std::to_string(Log::kKeptLines + extra - 1));
+  EXPECT_EQ(Log::Dropped(), extra);
+
+  std::ifstream file(dir.path() / "log.txt");
+  std::size_t written = 0;
+  for (std::string line; std::getline(file, line);) ++written;
+  EXPECT_EQ(written, Log::kKeptLines + extra);
+
+  Log::Clear();
+  EXPECT_EQ(Log::Dropped(), 0u);
   Log::Echo(true);
 }
 

@@ -250,9 +250,12 @@ TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
     store.SetInt("Points", 3);
     EXPECT_TRUE(store.Save());
   }
+  EXPECT_EQ(Log::Lines(), std::vector<std::string>{"store: " + file_.string() +
+                                                   " is empty; taken as a new store"});
+  Log::Clear();
   Store reopened(file_);
   EXPECT_EQ(reopened.GetInt("Points"), 3);
-  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_TRUE(Log::Lines().empty()) << "a saved store is not empty";
   EXPECT_TRUE(AsideFiles().empty());
 }
 
@@ -430,6 +433,51 @@ TEST_F(StoreTest, MainIsTheStoreSetUntilItIsDestroyed) {
     EXPECT_EQ(&Store::Main(), &store);
   }
   EXPECT_DEATH(Store::Main(), "SetMain");
+}
+
+TEST_F(StoreTest, ASecondStoreOnAHeldFileReadsItSavesNothingAndSaysSoOnce) {
+  Store first(file_);
+  first.SetInt("Points", 40);
+  ASSERT_TRUE(first.Save());
+  {
+    Store second(file_);
+    EXPECT_TRUE(second.HeldElsewhere());
+    EXPECT_EQ(second.GetInt("Points"), 40) << "runs on what the file holds";
+    for (int points : {150, 160}) {
+      second.SetInt("Points", points);
+      EXPECT_FALSE(second.Save());
+    }
+    ASSERT_EQ(Log::Count(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("in use by another copy of the game"), std::string::npos);
+  }
+  first.SetInt("Points", 45);
+  EXPECT_TRUE(first.Save()) << "the holder is not disturbed";
+  EXPECT_FALSE(first.HeldElsewhere());
+}
+
+// Another program holding the file's write lock (a tool with a transaction open): the save it
+// refuses stays pending, the last try at shutdown saves it once the file is free, and a last try
+// that fails says the changes are lost.
+TEST_F(StoreTest, ASaveRefusedByALockStaysPendingForTheLastSave) {
+  { Store(file_).Save(); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    Store store(file_);
+    store.SetInt("Points", 250);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.Pending());
+    EXPECT_FALSE(store.Flush());
+    ASSERT_FALSE(Log::Lines().empty());
+    EXPECT_NE(Log::Lines().back().find("could not be saved"), std::string::npos);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Pending());
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(Store(file_).GetInt("Points"), 250);
 }
 
 }  // namespace

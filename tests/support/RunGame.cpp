@@ -1,5 +1,6 @@
 #include "support/RunGame.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,15 +37,35 @@ std::vector<std::string> ChildEnvironment() {
   return env;
 }
 
-}  // namespace
-
-GameRun RunGame(const std::vector<std::string>& args) {
+// The game binary started with `args` under the file actions given.
+int Spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions,
+          pid_t& pid) {
   std::vector<std::string> all = {LINEFALL_GAME_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  return posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+}
 
+}  // namespace
+
+pid_t StartGame(const std::vector<std::string>& args) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = Spawn(args, actions, pid);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+GameRun RunGame(const std::vector<std::string>& args) {
   int fds[2];
   GameRun run;
   if (pipe(fds) != 0) return run;
@@ -53,12 +74,8 @@ GameRun RunGame(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<std::string> env = ChildEnvironment();
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  int rc = Spawn(args, actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <atomic>
 
+#include "app/desktop/DesktopPlatform.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"
 #include "platform/net/Connectivity.h"
@@ -42,11 +43,10 @@ TestEngine::TestEngine(TestEngineOptions options) {
   o.contentDir = options.fixture.empty() ? std::filesystem::path(build::kContentDir)
                                          : FixturePath(options.fixture);
   o.assetDir = build::kAssetDir;
-  engine_ = std::make_unique<Engine>(o);
+  engine_ = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
   // Online, whatever the machine running the tests says; connectivity tests say otherwise.
-  if (auto* c = dynamic_cast<SystemConnectivity*>(engine_->services().connectivity.get())) {
-    c->Override(true);
-  }
+  std::string why;
+  engine_->capabilities().SwitchNetwork(true, why);
 }
 
 TestEngine::~TestEngine() {

@@ -25,7 +25,7 @@ class TempDir {
 
 struct TestEngineOptions {
   // Content folder: the game's own by default; tests/fixtures/<name> when given.
-  std::string fixture;
+  std::string fixture{};
   int width = 1080, height = 1920;
   std::uint64_t seed = 1;
   double frameTime = 1.0 / 60.0;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
@@ -39,7 +40,7 @@ struct Run {
     o.assetDir = lf::build::kAssetDir;
     ResetRunState();
     Constance::Currentlevel = level - 1;
-    engine = std::make_unique<lf::Engine>(o);
+    engine = std::make_unique<lf::Engine>(o, linefall::MakeDesktopPlatform(o));
     RegisterGameTypes();
     started = StartGame(*engine, std::string("GamePlay"));
   }

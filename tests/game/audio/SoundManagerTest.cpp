@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/Game.h"
 #include "game/core/Constance.h"
 #include "platform/content/Registry.h"
 #include "platform/log/Log.h"
@@ -91,6 +92,28 @@ TEST_F(SoundManagerTest, AnEffectWithoutARowIsAnErrorLine) {
   sound().PlaySFXSound(SFXType::BallHit);
   auto lines = lf::Log::Lines();
   EXPECT_EQ(lines.back(), "No sound in the effect table for BallHit");
+}
+
+// An evening of play requests hundreds of thousands of effects: the record the state dump shows
+// keeps the most recent ones and says how many it let go.
+TEST_F(SoundManagerTest, TheRequestRecordKeepsTheMostRecentAndCountsTheRest) {
+  game.Frames(1);
+  sound().sfxList.clear();  // no clip to play: only the record is exercised
+  SoundManager::requested.Clear();
+  const std::size_t extra = 3;
+  for (std::size_t i = 0; i < SoundManager::kKeptRequests + extra; ++i) {
+    sound().PlaySFXSound(i % 2 ? SFXType::BallHit : SFXType::ButtonClick);
+  }
+  nlohmann::json sounds, dropped;
+  for (const auto& section : DumpSections(game.engine())) {
+    if (section.name == "sounds") sounds = section.build();
+    if (section.name == "dropped") dropped = section.build();
+  }
+  ASSERT_EQ(sounds.size(), SoundManager::kKeptRequests);
+  EXPECT_EQ(sounds.front(), "BallHit") << "the three oldest let go";
+  EXPECT_EQ(sounds.back(), "ButtonClick");
+  EXPECT_EQ(dropped["sounds"], extra);
+  EXPECT_EQ(dropped["analytics"], 0);
 }
 
 }  // namespace

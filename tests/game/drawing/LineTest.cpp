@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/audio/SoundManager.h"
 #include "game/drawing/Extensions.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "platform/content/Template.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "support/GameSession.h"
 
@@ -35,7 +39,7 @@ TEST(Line, PlacesTurnsAndStretchesTheBarFromItsEnds) {
   };
   auto* factory = LineDemo::Instance()->lineFactory.get();
   for (const Case& c : cases) {
-    Line* line = factory->GetLine(c.start, c.end, 0.1f, lf::Color::Black());
+    Line* line = factory->GetLine(c.start, c.end, 0.1f, LineDemo::kColor);
     lf::Transform& t = line->transform();
     EXPECT_NEAR(t.Position().x, c.position.x, 1e-5);
     EXPECT_NEAR(t.Position().y, c.position.y, 1e-5);
@@ -45,7 +49,7 @@ TEST(Line, PlacesTurnsAndStretchesTheBarFromItsEnds) {
     EXPECT_GE(t.LocalScale().x, 0) << "scales stay non-negative";
   }
   // A segment of no length keeps the turn it had.
-  Line* line = factory->GetLine({0, 0}, {0, 2}, 0.1f, lf::Color::Black());
+  Line* line = factory->GetLine({0, 0}, {0, 2}, 0.1f, LineDemo::kColor);
   line->end({0, 0});
   EXPECT_EQ(line->transform().LocalScale().x, 0);
   EXPECT_NEAR(line->transform().Rotation(), 90, 1e-4);
@@ -77,7 +81,14 @@ class StrokeTest : public ::testing::Test {
                                        game.engine().input().Position());
     game.Frames(1);
   }
-  std::vector<Line*> Lines() { return game.world().FindObjectsOfType<Line>(); }
+  // The segments that stand: a rejected one only fades out.
+  std::vector<Line*> Lines() {
+    std::vector<Line*> standing;
+    for (Line* line : game.world().FindObjectsOfType<Line>()) {
+      if (!line->Rejected()) standing.push_back(line);
+    }
+    return standing;
+  }
   // A block on the obstacle layer, from the game's own template.
   void Block(Vector2 at) {
     std::string why;
@@ -101,7 +112,7 @@ TEST_F(StrokeTest, AStrokeFromDownToUpIsKept) {
   EXPECT_NEAR(line.startPosition.x, -3, 1e-4);
   EXPECT_NEAR(line.endPosition.x, 1, 1e-4);
   EXPECT_NEAR(line.endPosition.y, -4, 1e-4);
-  EXPECT_EQ(line.lineRenderer->color, lf::Color::Black());
+  EXPECT_EQ(line.lineRenderer->color, LineDemo::kColor);
   EXPECT_FALSE(LineDemo::Instance()->drawnLine);
   game.Run(1);
   EXPECT_EQ(Lines().size(), 1u);
@@ -115,10 +126,10 @@ TEST_F(StrokeTest, AStrokeAcrossAnObstacleWarnsAndIsRejectedAtLiftOff) {
   ASSERT_EQ(Lines().size(), 1u);
   game.Frames(1);
   EXPECT_EQ(Lines()[0]->lineRenderer->color, Lines()[0]->nondrawcolor) << "the warning colour";
-  EXPECT_EQ(Lines()[0]->lineColor, lf::Color::Black()) << "its own colour does not change";
+  EXPECT_EQ(Lines()[0]->lineColor, LineDemo::kColor) << "its own colour does not change";
   Move({-1.5f, -3});
   game.Frames(1);
-  EXPECT_EQ(Lines()[0]->lineRenderer->color, lf::Color::Black()) << "clear of it again";
+  EXPECT_EQ(Lines()[0]->lineRenderer->color, LineDemo::kColor) << "clear of it again";
   Move({2, -3});
   game.Frames(1);
   Up();
@@ -148,11 +159,36 @@ TEST_F(StrokeTest, AStrokeInProgressIsDestroyedWhenDrawingCloses) {
   EXPECT_TRUE(Lines().empty()) << "a lift-off with no stroke destroys nothing";
 }
 
-TEST_F(StrokeTest, NothingIsDrawnBeforeTheTapToStart) {
+// The tap to start covers the screen: a drag made on it starts the level when the finger is
+// lifted, and is kept as the level's first stroke rather than lost.
+TEST_F(StrokeTest, NothingIsDrawnBeforeTheTapToStartAndADragThenStartsAndIsKept) {
   Down({-2, -2});
   Move({0, -2});
+  EXPECT_TRUE(Lines().empty()) << "nothing follows the finger before the start";
+  EXPECT_FALSE(GamePlayUIManager::Instance->IsGameStarted);
   Up();
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_NEAR(Lines()[0]->startPosition.x, -2, 1e-4);
+  EXPECT_NEAR(Lines()[0]->endPosition.x, 0, 1e-4);
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1) << "undo reaches it";
+}
+
+TEST_F(StrokeTest, ATapBeforeTheStartOnlyStarts) {
+  Down({1, 1});
+  Up();
+  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  EXPECT_TRUE(Lines().empty()) << "a tap is a tap";
+}
+
+TEST_F(StrokeTest, ADragAcrossAnObstacleBeforeTheStartStartsAndIsRejected) {
+  Block({0, -3});
+  Down({-2, -3});
+  Move({2, -3});
+  Up();
+  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  game.Frames(1);
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 0);
 }
 
 TEST_F(StrokeTest, ATapOrAStrokeShorterThanItsWidthLeavesNothing) {
@@ -185,14 +221,14 @@ TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
     onIt = slope->Touching() ? onIt + 1 : 0;
   }
   ASSERT_TRUE(slope->Touching()) << "the ball rolls on the slope";
-  EXPECT_EQ(slope->lineRenderer->color, lf::Color::Black()) << "a kept line the ball rolls on";
+  EXPECT_EQ(slope->lineRenderer->color, LineDemo::kColor) << "a kept line the ball rolls on";
 
   // Clean strokes elsewhere, lifted in consecutive frames, whatever the physics step did.
   for (int i = 0; i < 4; ++i) {
     float y = -6.0f + static_cast<float>(i) * 0.5f;
     Down({-4, y});
     Move({-2, y});
-    EXPECT_EQ(LineDemo::Instance()->drawnLine->lineRenderer->color, lf::Color::Black());
+    EXPECT_EQ(LineDemo::Instance()->drawnLine->lineRenderer->color, LineDemo::kColor);
     EXPECT_FALSE(LineDemo::Instance()->overlapeed) << "stroke " << i;
     Up();
     EXPECT_EQ(Lines().size(), 2u + i) << "stroke " << i << " is kept";
@@ -211,6 +247,108 @@ TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
       << "the warning foretells the rejection";
   Up();
   EXPECT_EQ(Lines().size(), 5u) << "the stroke through the ball is gone";
+}
+
+// Undo takes back kept strokes newest first, never the one under the finger; clear hides them.
+TEST_F(StrokeTest, UndoTakesBackKeptStrokesNewestFirst) {
+  lf::GameObject& undo = game.Object("Canvas/Top/Undo");
+  EXPECT_FALSE(undo.ActiveSelf()) << "nothing to take back before the tap to start";
+  Start();
+  EXPECT_TRUE(undo.ActiveSelf());
+  auto stroke = [&](float y) {
+    Down({-4, y});
+    Move({-2, y});
+    Up();
+  };
+  stroke(-6);
+  stroke(-5);
+  Block({2, -4});
+  Down({1, -4});  // across the block: rejected, so not a stroke to take back
+  Move({3, -4});
+  game.Frames(1);
+  Up();
+  ASSERT_EQ(Lines().size(), 2u);
+  lf::Ref<Line> first = Lines()[0];
+
+  Down({-4, -3});  // a stroke in progress stays while the button takes back a kept one
+  Move({-2, -3});
+  GamePlayUIManager::Instance->OnUndoButtonClick();
+  game.Frames(1);
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_TRUE(first);
+  EXPECT_EQ(Lines()[1], LineDemo::Instance()->drawnLine.get());
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+  Up();
+
+  GamePlayUIManager::Instance->OnUndoButtonClick();  // the one just drawn
+  GamePlayUIManager::Instance->OnUndoButtonClick();  // the one before
+  game.Frames(1);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_FALSE(LineDemo::Instance()->Undo()) << "nothing left";
+
+  stroke(-6);
+  stroke(-5);
+  LineDemo::Instance()->Clear();
+  EXPECT_TRUE(LineDemo::Instance()->lineFactory->GetActive().empty());
+  EXPECT_EQ(game.world().FindObjectsOfType<Line>().size(), 0u) << "cleared strokes are hidden";
+}
+
+TEST_F(StrokeTest, UndoDoesNothingWhileThePausePanelIsUp) {
+  Start();
+  Down({-4, -6});
+  Move({-2, -6});
+  Up();
+  GamePlayUIManager::Instance->Pause(true);
+  game.Frames(1);
+  GamePlayUIManager::Instance->OnUndoButtonClick();
+  game.Frames(1);
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+}
+
+TEST_F(StrokeTest, ARejectedStrokeShakesAndFadesInTheWarningColourThenGoes) {
+  Block({0, -3});
+  Start();
+  Down({-2, -3});
+  Move({2, -3});
+  game.Frames(1);
+  Up();
+  auto all = game.world().FindObjectsOfType<Line>();
+  ASSERT_EQ(all.size(), 1u);
+  lf::Ref<Line> failed = all[0];
+  EXPECT_TRUE(failed->Rejected());
+  EXPECT_FALSE(failed->GetComponent<lf::Collider2D>()->Enabled()) << "the ball passes through it";
+  const lf::Vector3 at = failed->transform().Position();
+  game.Run(Line::REJECT_TIME * 0.3);
+  ASSERT_TRUE(failed);
+  EXPECT_NE(failed->transform().Position(), at) << "it shakes";
+  lf::Color shown = failed->lineRenderer->color;
+  EXPECT_EQ(lf::Color(shown.r, shown.g, shown.b, 1), failed->nondrawcolor);
+  EXPECT_LT(shown.a, 1) << "and fades";
+  game.Run(Line::REJECT_TIME);
+  EXPECT_FALSE(failed) << "then it is gone";
+  EXPECT_EQ(
+      std::count(SoundManager::requested.begin(), SoundManager::requested.end(), "StrokeRejected"),
+      1);
+}
+
+TEST_F(StrokeTest, AKeptStrokeHasRoundInkEndsAndASound) {
+  Start();
+  Down({-3, -2});
+  Move({1, -2});
+  Up();
+  ASSERT_EQ(Lines().size(), 1u);
+  Line& line = *Lines()[0];
+  ASSERT_EQ(line.transform().ChildCount(), 2u);
+  for (lf::Transform* cap : line.transform().Children()) {
+    lf::Vector3 s = cap->LossyScale();
+    EXPECT_NEAR(s.x, s.y, 1e-5) << "round, not stretched with the bar";
+    EXPECT_NEAR(s.y, line.lineWidth, 1e-5);
+    EXPECT_EQ(cap->gameObject().GetComponent<lf::SpriteRenderer>()->color, LineDemo::kColor);
+  }
+  EXPECT_NEAR(line.transform().GetChild(0).Position().x, -3, 1e-4);
+  EXPECT_NEAR(line.transform().GetChild(1).Position().x, 1, 1e-4);
+  EXPECT_EQ(
+      std::count(SoundManager::requested.begin(), SoundManager::requested.end(), "StrokeKept"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/core/Constance.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
@@ -17,10 +19,19 @@ class WinTest : public ::testing::Test {
  protected:
   // `everyLevel`: a catalogue with a layout for each of the 60 levels (the first level's), for
   // levels past the shipped layouts.
-  void Start(int level, bool everyLevel = false) {
+  // Opens the gameplay screen on `level`. `shipped`: the catalogue holds only that many levels,
+  // the others still to come.
+  void Open(int level, std::optional<std::size_t> shipped = {}) {
     Constance::Currentlevel = level;
-    game.emplace("GamePlay");
+    game.emplace("GamePlay", lf::test::TestEngineOptions{}, [shipped](lf::Engine& engine) {
+      if (!shipped) return;
+      auto* catalogue = engine.assets().Get<LevelData>("LevelData");
+      const_cast<LevelData*>(catalogue)->levelObj.resize(*shipped);
+    });
     Constance::Currentlevel = level;
+  }
+  void Start(int level, bool everyLevel = false, std::optional<std::size_t> shipped = {}) {
+    Open(level, shipped);
     if (everyLevel) {
       full.levelObj.assign(LevelData::TOTAL_LEVELS,
                            game->engine().assets().Get<lf::Template>("levels/Level01"));
@@ -38,6 +49,7 @@ class WinTest : public ::testing::Test {
     auto lines = lf::Log::Lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
+  static constexpr std::size_t kTwelve = 12;
   std::optional<GameSession> game;
   LevelData full;
 };
@@ -147,16 +159,12 @@ TEST_F(WinTest, WinningTheLastLevelHidesNextAndAdvancesNothing) {
 }
 
 TEST_F(WinTest, NextIsHiddenOnTheLastLevelThatHasALayout) {
-  game.emplace("GamePlay");
-  const int last = static_cast<int>(LevelData::Catalogue()->levelObj.size()) - 1;
-  ASSERT_LT(last, GamePlayUIManager::kLastLevelIndex)
-      << "every level has its layout: nothing to hide";
-  game.reset();
-  Start(last - 1);
+  const int last = kTwelve - 1;
+  Start(last - 1, false, kTwelve);
   BallScript::Instance->WinPanelOpen();
   EXPECT_TRUE(ui().nextButton->ActiveSelf()) << "the level after it has a layout";
   game.reset();
-  Start(last);
+  Start(last, false, kTwelve);
   BallScript::Instance->WinPanelOpen();
   EXPECT_FALSE(ui().nextButton->ActiveSelf());
   EXPECT_TRUE(LogHas("Level " + std::to_string(last + 2) + " has no layout yet: NEXT is hidden"));
@@ -164,12 +172,8 @@ TEST_F(WinTest, NextIsHiddenOnTheLastLevelThatHasALayout) {
 }
 
 TEST_F(WinTest, ALevelWithoutALayoutOpensTheLevelSelectionInstead) {
-  game.emplace("GamePlay");
-  const int missing = static_cast<int>(LevelData::Catalogue()->levelObj.size());
-  game.reset();
-  Constance::Currentlevel = missing;
-  game.emplace("GamePlay");
-  Constance::Currentlevel = missing;
+  const int missing = kTwelve;
+  Open(missing, kTwelve);
   game->Frames(2);
   EXPECT_EQ(game->engine().scenes().ActiveName(), "LevelSelection");
   EXPECT_TRUE(LogHas("There is no layout for level index " + std::to_string(missing) +
@@ -187,6 +191,37 @@ TEST_F(WinTest, AStoredLevelOutsideTheCatalogueIsClampedAndLogged) {
   BallScript::Instance->WinPanelOpen();
   EXPECT_EQ(Constance::LevelCompleted(), 1) << "a negative store reads as level 0";
   EXPECT_TRUE(LogHas("The stored LevelComplete -3 is not a level index; 0 is used"));
+}
+
+// A crash at any moment of a win keeps all of it or none of it: the file is copied after every
+// transaction the win makes (what a kill at that moment would leave), and each copy, opened as
+// the next launch would, holds the flag, the reward and the unlock together or none of them.
+TEST_F(WinTest, AWinReachesTheFileAsOneTransaction) {
+  namespace fs = std::filesystem;
+  Start(0);
+  lf::Store& store = game->engine().store();
+  const fs::path file = store.File();
+  std::vector<fs::path> copies;
+  store.OnSaved([&] {
+    const fs::path copy = game->dataDir() / ("crash" + std::to_string(copies.size()) + ".db");
+    fs::copy_file(file, copy);
+    if (fs::exists(file.string() + "-wal"))
+      fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
+    copies.push_back(copy);
+  });
+  BallScript::Instance->WinPanelOpen();
+  store.OnSaved({});
+
+  ASSERT_FALSE(copies.empty());
+  for (const fs::path& copy : copies) {
+    SCOPED_TRACE(copy.filename().string());
+    lf::Store reopened(copy);
+    const bool won = reopened.GetInt("LevelComPlete0") == 1;
+    EXPECT_EQ(reopened.GetInt("Points"), won ? Constance::Score : 0);
+    EXPECT_EQ(reopened.GetInt("LevelComplete"), won ? 1 : 0);
+  }
+  lf::Store last(copies.back());
+  EXPECT_EQ(last.GetInt("LevelComPlete0"), 1) << "the whole win saved";
 }
 
 }  // namespace

@@ -37,10 +37,15 @@ class HomeTest : public ::testing::Test {
   GameSession game{"Home"};
 };
 
+LevelData& Catalogue() { return const_cast<LevelData&>(*LevelData::Catalogue()); }
+
 // Pretends every level has a layout: the catalogue's first one stands in for the missing ones.
 void FillCatalogue() {
-  auto& catalogue = const_cast<LevelData&>(*LevelData::Catalogue());
-  catalogue.levelObj.resize(LevelData::TOTAL_LEVELS, catalogue.levelObj.front());
+  auto& levels = Catalogue().levelObj;
+  levels.resize(LevelData::TOTAL_LEVELS, levels.front());
+  for (auto& level : levels) {
+    if (!level) level = levels.front();
+  }
 }
 
 TEST_F(HomeTest, PlayOpensTheFurthestUnlockedLevelAndTheLastOnceAllAreWon) {
@@ -62,9 +67,9 @@ TEST_F(HomeTest, PlayOpensTheFurthestUnlockedLevelAndTheLastOnceAllAreWon) {
 }
 
 TEST_F(HomeTest, PlayNeverOpensALevelWithoutALayout) {
-  const auto& levels = LevelData::Catalogue()->levelObj;
-  ASSERT_LT(levels.size(), 60u) << "the shipped catalogue has levels still to come";
-  const int last = static_cast<int>(levels.size()) - 1;
+  // A catalogue of twelve, the other levels still to come.
+  Catalogue().levelObj.resize(12);
+  const int last = 11;
   struct Case {
     int completed, opened;
     std::size_t errors;

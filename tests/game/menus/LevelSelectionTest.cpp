@@ -4,11 +4,11 @@
 
 #include <set>
 
+#include "app/desktop/DesktopCloudServices.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
 #include "game/level_objects/Star.h"
 #include "game/menus/SceneHandler.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Button.h"
 #include "support/GameSession.h"
@@ -32,7 +32,9 @@ class LevelGrid {
   bool Pressable(int id) { return level(id).GetComponent<lf::Button>()->interactable; }
   const lf::Sprite* Face(int id) { return level(id).levelButtonImage->sprite; }
   std::vector<std::string> Analytics() {
-    return dynamic_cast<lf::DesktopCloudServices&>(*game.engine().services().cloud).Events();
+    return dynamic_cast<lf::DesktopCloudServices&>(*game.engine().services().cloud)
+        .Events()
+        .Items();
   }
   GameSession game;
 };
@@ -90,7 +92,9 @@ TEST(LevelSelection, AStarShowsCollectedOnlyWhenItsFlagIsExactlyOne) {
     std::vector<bool> on;
     for (const lf::Image* star : {h.star1.get(), h.star2.get(), h.star3.get()}) {
       on.push_back(star->sprite == h.activeStarSprite);
-      if (!on.back()) EXPECT_EQ(star->sprite, h.inactiveStarSprite);
+      if (!on.back()) {
+        EXPECT_EQ(star->sprite, h.inactiveStarSprite);
+      }
     }
     return on;
   };

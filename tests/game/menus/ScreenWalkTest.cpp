@@ -62,7 +62,9 @@ TEST(ScreenWalk, EveryScreenIsReachedAndLeftWithTheButtonsAndTheBackKey) {
     SCOPED_TRACE(step.script);
     ASSERT_EQ(game.Play(std::string(step.script) + "\n"), "");
     ASSERT_EQ(game.engine().scenes().ActiveName(), step.scene);
-    if (step.up) EXPECT_TRUE(Up(game.world(), step.up)) << step.up << " is not up";
+    if (step.up) {
+      EXPECT_TRUE(Up(game.world(), step.up)) << step.up << " is not up";
+    }
   }
   EXPECT_FALSE(Up(game.world(), "Canvas/ExitPanel"));
 }
@@ -85,7 +87,9 @@ TEST(ScreenWalk, TheBackKeyIsHeldByTheServicesPopUpsOnEveryScreen) {
     EXPECT_EQ(game.engine().scenes().ActiveName(), scene);
     EXPECT_TRUE(InternetChecking::Instance->PopUp());
     EXPECT_FALSE(Up(game.world(), "Canvas/ExitPanel"));
-    if (GamePlayUIManager::Instance) EXPECT_FALSE(GamePlayUIManager::Instance->Pause());
+    if (GamePlayUIManager::Instance) {
+      EXPECT_FALSE(GamePlayUIManager::Instance->Pause());
+    }
   }
 }
 

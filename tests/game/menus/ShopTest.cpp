@@ -109,7 +109,9 @@ TEST(Shop, TilesStartInTheStateTheStoreGivesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     EXPECT_EQ(shop.state(c.item), c.state);
-    if (c.state == State::Locked) EXPECT_EQ(shop.price(c.item), c.label);
+    if (c.state == State::Locked) {
+      EXPECT_EQ(shop.price(c.item), c.label);
+    }
   }
   EXPECT_EQ(shop.ui().coinText->text, "1234");
   EXPECT_EQ(shop.ui().selectedSkinButton.get(), &shop.tile("DefaultSkin"));

@@ -10,12 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/desktop/DesktopCloudServices.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/services/MoreBtns.h"
 #include "game/services/ServiceTesting.h"
 #include "platform/app/Application.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/store/Store.h"
 #include "support/GameSession.h"
@@ -267,7 +267,7 @@ TEST_P(RemoteLinkTest, OnlyWebAddressesAreOpened) {
   lf::GameObject& button = game->world().CreateObject("MoreGames");
   MoreBtns& more = button.AddComponent<MoreBtns>();
   game->Frames(1);
-  SoundManager::requested.clear();
+  SoundManager::requested.Clear();
   more.OnMoreBtns();
   EXPECT_EQ(SoundManager::requested, std::vector<std::string>{"ButtonClick"});
   ASSERT_EQ(game->engine().app().OpenedUrls(), std::vector<std::string>{c.link});

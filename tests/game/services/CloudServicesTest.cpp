@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/desktop/DesktopCloudServices.h"
 #include "game/gameplay/BallScript.h"
 #include "game/services/AnalyticsDetail.h"
 #include "game/services/ServiceTesting.h"
-#include "platform/sdk/DesktopCloudServices.h"
 #include "platform/sdk/PlatformServices.h"
 #include "support/GameSession.h"
 #include "support/RunGame.h"

@@ -31,7 +31,7 @@ TEST(Application, OpensOnlyWebAddresses) {
       {"", false},
   };
   Log::Echo(false);
-  Application app({.dataPath = "/tmp", .launchLinks = false});
+  Application app({.dataPath = "/tmp"});
   for (const Case& c : cases) {
     Log::Clear();
     EXPECT_EQ(app.OpenURL(c.url), c.opened) << c.url;

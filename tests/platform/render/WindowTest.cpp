@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "RenderTesting.h"
+#include "app/desktop/DesktopPlatform.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -29,7 +30,7 @@ class WindowTest : public ::testing::Test {
     o.dataDir = dir.path();
     o.contentDir = build::kContentDir;
     o.assetDir = build::kAssetDir;
-    engine = std::make_unique<Engine>(o);
+    engine = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
   }
   void TearDown() override {
     engine.reset();

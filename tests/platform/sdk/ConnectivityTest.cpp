@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/engine/MainThread.h"
 
 namespace lf {
 namespace {
@@ -77,6 +82,70 @@ TEST(ConnectivityTest, TheSystemAnswersUnlessOverridden) {
   EXPECT_EQ(connectivity.IsConnected(), system);
   connectivity.Override(std::nullopt);
   EXPECT_EQ(connectivity.IsConnected(), system);
+}
+
+// Answers from the worker arrive only through the main thread's queue.
+class WorkerConnectivityTest : public ::testing::Test {
+ protected:
+  WorkerConnectivityTest() { MainThread::SetCurrent(queue); }
+  ~WorkerConnectivityTest() override { MainThread::SetCurrent(nullptr); }
+
+  // Pumps the queue until `done` holds, for at most two seconds.
+  template <class F>
+  bool PumpUntil(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      queue->Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+  MainThread::Handle queue = std::make_shared<MainThreadQueue>();
+};
+
+TEST_F(WorkerConnectivityTest, TheSystemsAnswerComesBackOnTheMainThreadSharedByWhoeverAsked) {
+  SystemConnectivity connectivity(true);
+  const bool system = SystemConnectivity().IsConnected();
+  std::optional<bool> first, second;
+  connectivity.Ask([&](bool a) { first = a; });
+  connectivity.Ask([&](bool a) { second = a; });
+  EXPECT_FALSE(first) << "answered before the queue ran";
+  ASSERT_TRUE(PumpUntil([&] { return first && second; }));
+  EXPECT_EQ(*first, system);
+  EXPECT_EQ(*second, system);
+
+  std::optional<bool> again;  // the worker answers more than once
+  connectivity.Ask([&](bool a) { again = a; });
+  ASSERT_TRUE(PumpUntil([&] { return again.has_value(); }));
+  EXPECT_EQ(*again, system);
+}
+
+TEST_F(WorkerConnectivityTest, AnOverrideAnswersAtOnceAndWinsOverAnAnswerOnItsWay) {
+  SystemConnectivity connectivity(true);
+  const bool system = SystemConnectivity().IsConnected();
+  std::optional<bool> now;
+  connectivity.Override(!system);
+  connectivity.Ask([&](bool a) { now = a; });
+  EXPECT_EQ(now, !system);
+
+  connectivity.Override(std::nullopt);
+  std::optional<bool> later;
+  connectivity.Ask([&](bool a) { later = a; });
+  connectivity.Override(!system);
+  ASSERT_TRUE(PumpUntil([&] { return later.has_value(); }));
+  EXPECT_EQ(*later, !system);
+}
+
+TEST_F(WorkerConnectivityTest, AnAnswerArrivingAfterTheProviderWentIsDropped) {
+  bool called = false;
+  {
+    SystemConnectivity connectivity(true);
+    connectivity.Ask([&](bool) { called = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the answer is likely posted
+  }
+  queue->Pump();
+  EXPECT_FALSE(called);
 }
 
 }  // namespace

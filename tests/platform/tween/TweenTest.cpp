@@ -71,9 +71,15 @@ TEST_F(TweenTest, ASequenceRunsItsPartsOneAfterTheOtherAtAnEvenPace) {
   seq.OnComplete([&] { completedAt = frame; });
   for (frame = 1; frame <= 130; ++frame) {
     engine.Frames(1);
-    if (frame == 89) EXPECT_EQ(ScaleX(box), 0.0f);
-    if (frame == 102) EXPECT_NEAR(ScaleX(box), 1.1f * 0.75f, 1e-4);  // half way: out-quad
-    if (frame == 114) EXPECT_NEAR(ScaleX(box), 1.1f, 1e-5);
+    if (frame == 89) {
+      EXPECT_EQ(ScaleX(box), 0.0f);
+    }
+    if (frame == 102) {  // half way: out-quad
+      EXPECT_NEAR(ScaleX(box), 1.1f * 0.75f, 1e-4);
+    }
+    if (frame == 114) {
+      EXPECT_NEAR(ScaleX(box), 1.1f, 1e-5);
+    }
   }
   EXPECT_EQ(startedAt, 90);
   EXPECT_EQ(completedAt, 126);

@@ -1,0 +1,13 @@
+// The desktop target's platform: a window (or, headless, an offscreen screen), SDL audio (silent
+// when asked or headless), the SQLite file in the data folder, a thread per worker, xdg-open
+// for links (a window only) and the desktop service providers.
+#pragma once
+
+#include "platform/app/Platform.h"
+#include "platform/engine/Engine.h"
+
+namespace linefall {
+
+lf::Platform MakeDesktopPlatform(const lf::EngineOptions& options);
+
+}  // namespace linefall
