@@ -179,13 +179,13 @@ void DesktopAdSdk::Show(AdKind kind, Loader& loader) {
   const double seconds =
       SettingSeconds(rewarded ? "ads.rewardedSeconds" : "ads.interstitialSeconds");
   showing_ = Showing{kind, Sync(), seconds, nextShowId_++};
-  if (!rewarded) lastInterstitialShown_ = showing_->start;
   if (rewarded) {
     AdEventArgs args = Info(kind);
     args.placement = kRewardedPlacement;
     Queue(AdEvent::RewardedOpened, args);
     Queue(AdEvent::RewardedUnavailable, args);
   } else {
+    lastInterstitialShown_ = showing_->start;
     Queue(AdEvent::InterstitialOpened, Info(kind));
     Queue(AdEvent::InterstitialShowSucceeded, Info(kind));
   }
