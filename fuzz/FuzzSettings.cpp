@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            "iOSApiKey", "otherPlatformApiKey"}) {
     (void)settings.String(name);
   }
-  for (const char* name : {"ads.loadSeconds", "ads.interstitialSeconds", "ads.rewardedSeconds"}) {
+  for (const char* name : {"ads.loadSeconds", "ads.interstitialSeconds", "ads.rewardedSeconds",
+                           "ads.interstitialFirstWin", "ads.interstitialPacingSeconds"}) {
     (void)settings.Number(name);
   }
   (void)settings.Bool("ads.fill");

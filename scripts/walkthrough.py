@@ -156,15 +156,20 @@ class Walk:
         self.shots.append(path)
         print("  " + path.name)
 
+    @staticmethod
+    def advert_close(dump):
+        """The full-screen advert's close control, if an advert is up."""
+        return [o for o in dump["objects"]
+                if o["activeInHierarchy"]
+                and o["components"].get("Button", {}).get("onClick") == "AdCloseButton.Close"]
+
     def close_advert(self, timeout=20):
         """Presses the full-screen advert's close control once its countdown has run, until the
         advert has gone."""
         end = time.time() + timeout
         while time.time() < end:
             dump = self.fresh_dump()
-            close = [o for o in dump["objects"]
-                     if o["activeInHierarchy"]
-                     and o["components"].get("Button", {}).get("onClick") == "AdCloseButton.Close"]
+            close = self.advert_close(dump)
             if not close:
                 return
             if close[0]["components"]["Button"].get("interactable", True):
@@ -214,8 +219,10 @@ def main():
         walk.click("LevelHandler.OnLevelButtonClick", settle=0)
         walk.play_level(1)
         time.sleep(2.5)
-        walk.shot("interstitial")
-        walk.close_advert()
+        # Interstitials are paced (none before the third win by default): one may or may not be up.
+        if walk.advert_close(walk.fresh_dump()):
+            walk.shot("interstitial")
+            walk.close_advert()
         time.sleep(1.5)
         walk.shot("level-1-won")
         walk.click("GamePlayUIManager.OnHomeButtonClick")

@@ -17,6 +17,7 @@ constexpr const char* kRewardedPlacement = "DefaultRewardedVideo";
 constexpr int kNotInitialised = 508;
 constexpr int kNoFill = 509;
 constexpr int kShowFailed = 520;
+constexpr int kCapped = 524;
 
 std::string AdUnit(AdKind kind) {
   switch (kind) {
@@ -103,6 +104,7 @@ void DesktopAdSdk::LoadInterstitial() {
           Error(AdKind::Interstitial, kNotInitialised, "Init has not been called"));
     return;
   }
+  opportunityOpen_ = true;
   StartLoad(interstitial_);
 }
 
@@ -133,11 +135,32 @@ void DesktopAdSdk::DestroyBanner() {
   presenter_->HideBanner();
 }
 
-bool DesktopAdSdk::IsInterstitialReady() { return interstitial_.slot == Slot::Ready; }
+bool DesktopAdSdk::InterstitialCapped() {
+  if (opportunityOpen_) {
+    opportunityOpen_ = false;
+    ++opportunities_;
+  }
+  if (opportunities_ < Settings::Current().Number("ads.interstitialFirstWin")) return true;
+  return lastInterstitialShown_ &&
+         Sync() + kTimeSlack <
+             *lastInterstitialShown_ + SettingSeconds("ads.interstitialPacingSeconds");
+}
+
+bool DesktopAdSdk::IsInterstitialReady() {
+  const bool capped = InterstitialCapped();
+  return interstitial_.slot == Slot::Ready && !capped;
+}
 
 bool DesktopAdSdk::IsRewardedAvailable() { return rewarded_.slot == Slot::Ready; }
 
-void DesktopAdSdk::ShowInterstitial() { Show(AdKind::Interstitial, interstitial_); }
+void DesktopAdSdk::ShowInterstitial() {
+  if (InterstitialCapped() && !showing_ && interstitial_.slot == Slot::Ready) {
+    Queue(AdEvent::InterstitialShowFailed,
+          Error(AdKind::Interstitial, kCapped, "Interstitial capped by pacing"));
+    return;
+  }
+  Show(AdKind::Interstitial, interstitial_);
+}
 
 void DesktopAdSdk::ShowRewarded() { Show(AdKind::RewardedVideo, rewarded_); }
 
@@ -162,6 +185,7 @@ void DesktopAdSdk::Show(AdKind kind, Loader& loader) {
     Queue(AdEvent::RewardedOpened, args);
     Queue(AdEvent::RewardedUnavailable, args);
   } else {
+    lastInterstitialShown_ = showing_->start;
     Queue(AdEvent::InterstitialOpened, Info(kind));
     Queue(AdEvent::InterstitialShowSucceeded, Info(kind));
   }

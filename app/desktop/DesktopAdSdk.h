@@ -1,8 +1,10 @@
 // The desktop advert provider: house adverts on game time, with the behaviour of a mediation SDK
 // as the game sees it. Settings shape it (read when a load or show begins): ads.loadSeconds
 // (until a load answers), ads.fill (false: every load answers "no fill"),
-// ads.interstitialSeconds (until an interstitial's close control works) and ads.rewardedSeconds
-// (until a rewarded advert pays and closes). What the player sees is an AdPresenter's business.
+// ads.interstitialSeconds (until an interstitial's close control works), ads.rewardedSeconds
+// (until a rewarded advert pays and closes), and the interstitial's pacing (read when the game
+// asks for one): ads.interstitialFirstWin and ads.interstitialPacingSeconds. What the player sees
+// is an AdPresenter's business.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +59,16 @@ class HeadlessAdPresenter final : public AdPresenter {
 // Every event is queued and delivered from Pump(), never from inside the call that caused it.
 // A load answers (ready or failed) ads.loadSeconds after it was asked; one asked while another
 // is under way joins it, one asked while an advert of its kind is ready is answered "ready" at
-// the next Pump. Loads before Init fail. Readiness changes only in Pump, together with its
-// event. OnApplicationPause(true) stops every countdown until OnApplicationPause(false).
+// the next Pump. Loads before Init fail. A load's readiness changes only in Pump, together with
+// its event. OnApplicationPause(true) stops every countdown until OnApplicationPause(false).
+//
+// Interstitials are paced as a mediation SDK paces them, so that the first wins are seen. The
+// game's show opportunity is the first readiness ask or show request after an interstitial load
+// request: the game loads one as a level starts and asks for it as the level is won, so its
+// opportunities are its wins, however often it asks in between. Before opportunity number
+// ads.interstitialFirstWin, and for ads.interstitialPacingSeconds of provider time after an
+// interstitial was shown, a loaded interstitial is "not ready" (a show request fails as capped)
+// and stays loaded for the next opportunity.
 class DesktopAdSdk final : public AdSdk {
  public:
   // `gameTime`: seconds of game time; the engine's clock when none is given.
@@ -106,6 +116,9 @@ class DesktopAdSdk final : public AdSdk {
   void Advance();
   void Answer(Loader& loader, AdKind kind);
   void Show(AdKind kind, Loader& loader);
+  // Counts the current show opportunity, if it is not counted yet; true while pacing holds the
+  // interstitial back.
+  bool InterstitialCapped();
   void PresentFullScreen();
   double SecondsLeft() const;
   void Queue(AdEvent event, AdEventArgs args);
@@ -128,6 +141,10 @@ class DesktopAdSdk final : public AdSdk {
   bool bannerShown_ = false;
   std::optional<Showing> showing_;
   std::uint64_t nextShowId_ = 1;
+
+  int opportunities_ = 0;
+  bool opportunityOpen_ = false;  // a load was asked since the last opportunity was counted
+  std::optional<double> lastInterstitialShown_;
 };
 
 }  // namespace lf

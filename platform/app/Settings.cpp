@@ -29,6 +29,8 @@ Settings::Settings() {
       {"ads.fill", true},
       {"ads.interstitialSeconds", 3.0},
       {"ads.rewardedSeconds", 5.0},
+      {"ads.interstitialFirstWin", 3.0},
+      {"ads.interstitialPacingSeconds", 90.0},
   };
 }
 

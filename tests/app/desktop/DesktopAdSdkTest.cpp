@@ -45,6 +45,16 @@ const auto kReadiness = [](DesktopAdSdk& sdk) {
   return std::string(sdk.IsInterstitialReady() ? "interstitial ready" : "no interstitial") +
          (sdk.IsRewardedAvailable() ? ", rewarded ready" : ", no rewarded");
 };
+// A level as the game plays it: an interstitial asked for as it starts, offered as it is won.
+const auto kLevelStart = Do(&DesktopAdSdk::LoadInterstitial);
+const auto kWin = [](DesktopAdSdk& sdk) {
+  if (!sdk.IsInterstitialReady()) return std::string("not ready");
+  sdk.ShowInterstitial();
+  return std::string();
+};
+const auto kAskReady = [](DesktopAdSdk& sdk) {
+  return std::string(sdk.IsInterstitialReady() ? "ready" : "not ready");
+};
 const auto kPause = [](DesktopAdSdk& sdk) {
   sdk.OnApplicationPause(true);
   return std::string();
@@ -61,6 +71,8 @@ struct Case {
   double until;
   // "<time> <event or note>", in order.
   std::vector<std::string> expected;
+  double firstWin = 1;
+  double pacingSeconds = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -86,6 +98,8 @@ TEST_P(DesktopAdSdkTest, FollowsItsTimeline) {
   settings.Set("ads.fill", c.fill);
   settings.Set("ads.interstitialSeconds", 3.0);
   settings.Set("ads.rewardedSeconds", 5.0);
+  settings.Set("ads.interstitialFirstWin", c.firstWin);
+  settings.Set("ads.interstitialPacingSeconds", c.pacingSeconds);
 
   double now = 0;
   DesktopAdSdk sdk([&now] { return now; });
@@ -212,6 +226,77 @@ INSTANTIATE_TEST_SUITE_P(
              {"0 SdkInitializationCompleted", "1 RewardedAvailable", "2 RewardedOpened",
               "2 RewardedUnavailable", "7 InterstitialReady", "10 RewardedRewarded",
               "10 RewardedClosed"}},
+        Case{"NoInterstitialBeforeTheThirdWin",
+             true,
+             {{0, kInit},
+              {0, kLevelStart},
+              {10, kWin},
+              {11, kLevelStart},
+              {20, kWin},
+              {21, kLevelStart},
+              {30, kWin}},
+             34,
+             // The advert loaded for the first level waits, loaded, for the third win.
+             {"0 SdkInitializationCompleted", "1 InterstitialReady", "10 not ready",
+              "11 InterstitialReady", "20 not ready", "21 InterstitialReady",
+              "30 InterstitialOpened", "30 InterstitialShowSucceeded", "33 InterstitialClosed"},
+             3,
+             90},
+        Case{"AsksWithinOneLevelAreOneOpportunity",
+             true,
+             {{0, kInit},
+              {0, kLevelStart},
+              {2, kAskReady},
+              {3, kAskReady},
+              {4, kAskReady},
+              {5, Do(&DesktopAdSdk::ShowInterstitial)},
+              {6, kLevelStart},
+              {8, kWin}},
+             12,
+             // Polling does not use up the wins; a show request counts like an ask.
+             {"0 SdkInitializationCompleted", "1 InterstitialReady", "2 not ready", "3 not ready",
+              "4 not ready", "5 InterstitialShowFailed", "6 InterstitialReady",
+              "8 InterstitialOpened", "8 InterstitialShowSucceeded", "11 InterstitialClosed"},
+             2,
+             90},
+        Case{"AtMostOneInterstitialPerPacingSeconds",
+             true,
+             {{0, kInit},
+              {0, kLevelStart},
+              {5, kWin},
+              {9, kLevelStart},
+              {15, kWin},
+              {16, kLevelStart},
+              {24.75, kWin},
+              {25, kLevelStart},
+              {30, kWin}},
+             34,
+             // Paced from the show at 5: not ready again until 25.
+             {"0 SdkInitializationCompleted", "1 InterstitialReady", "5 InterstitialOpened",
+              "5 InterstitialShowSucceeded", "8 InterstitialClosed", "10 InterstitialReady",
+              "15 not ready", "16 InterstitialReady", "24.75 not ready", "25 InterstitialReady",
+              "30 InterstitialOpened", "30 InterstitialShowSucceeded", "33 InterstitialClosed"},
+             1,
+             20},
+        Case{"PacingRunsOnGameTimeNotWhilePaused",
+             true,
+             {{0, kInit},
+              {0, kLevelStart},
+              {2, kWin},
+              {5, kPause},
+              {20, kResume},
+              {21, kLevelStart},
+              {23, kWin},
+              {23.25, kLevelStart},
+              {27, kWin}},
+             31,
+             // 15 s of pause do not count: the 10 s window ends at 27, not 12.
+             {"0 SdkInitializationCompleted", "1 InterstitialReady", "2 InterstitialOpened",
+              "2 InterstitialShowSucceeded", "5 InterstitialClosed", "22 InterstitialReady",
+              "23 not ready", "23.25 InterstitialReady", "27 InterstitialOpened",
+              "27 InterstitialShowSucceeded", "30 InterstitialClosed"},
+             1,
+             10},
         Case{"BannerShowsOnceLoaded",
              true,
              {{0, kInit}, {0, kBanner}, {3, Do(&DesktopAdSdk::DestroyBanner)}, {3, kBanner}},
@@ -252,6 +337,7 @@ TEST(DesktopAdSdkPresenter, ADrawnInterstitialStaysUntilItsCloseIsPressedInTime)
   Settings::SetCurrent(&settings);
   settings.Set("ads.loadSeconds", 0.0);
   settings.Set("ads.interstitialSeconds", 1.0);
+  settings.Set("ads.interstitialFirstWin", 1.0);
   double now = 0;
   DesktopAdSdk sdk([&now] { return now; });
   std::vector<std::string> journal;
@@ -312,6 +398,7 @@ TEST(DesktopAdSdkInEngine, EventsArriveDuringFramesOnGameTime) {
   test::TestEngine engine;
   engine.engine().settings().Set("ads.loadSeconds", 0.5);
   engine.engine().settings().Set("ads.interstitialSeconds", 2.0);
+  engine.engine().settings().Set("ads.interstitialFirstWin", 1.0);
   AdSdk& sdk = *engine.engine().services().ads;
   ASSERT_NE(dynamic_cast<DesktopAdSdk*>(&sdk), nullptr);
 

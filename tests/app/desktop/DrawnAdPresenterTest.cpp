@@ -49,13 +49,16 @@ Vector2 Centre(const GameObject& o) {
 }
 
 // An engine whose advert provider is initialised and answers loads at once, with short
-// full-screen adverts, and a game canvas like the pop-ups' (kept, order 100) to press through.
+// full-screen adverts, interstitials unpaced, and a game canvas like the pop-ups' (kept, order 100)
+// to press through.
 class AdBench {
  public:
   explicit AdBench(test::TestEngineOptions options = {}) : t(options) {
     Settings& s = t.engine().settings();
     s.Set("ads.loadSeconds", 0.0);
     s.Set("ads.interstitialSeconds", kInterstitialSeconds);
+    s.Set("ads.interstitialFirstWin", 1.0);
+    s.Set("ads.interstitialPacingSeconds", 0.0);
     s.Set("ads.rewardedSeconds", kRewardedSeconds);
     for (AdEvent event : kHeard) {
       sdk().On(event, [this, event](const AdEventArgs&) { heard.push_back(ToString(event)); });

@@ -94,7 +94,9 @@ TEST(ScreenWalk, TheBackKeyIsHeldByTheServicesPopUpsOnEveryScreen) {
 }
 
 TEST(ScreenWalk, AFullScreenAdvertHoldsTheBackKey) {
-  GameSession game("LevelSelection");
+  GameSession game("LevelSelection", {}, [](lf::Engine& engine) {
+    engine.settings().Set("ads.interstitialFirstWin", 1.0);
+  });
   game.Run(2.0);  // the adverts are loaded
   AdManager& ads = *AdManager::Instance();
   ads.ShowInterstitial();
