@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/render/Sprite.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -20,10 +22,15 @@ void GiveBackFreedMemory() {
 #endif
 }
 
+std::size_t BytesOf(const SDL_Surface* surface) {
+  return surface ? static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h)
+                 : 0;
+}
+
 }  // namespace
 
-PictureDecoder::PictureDecoder(Executor& executor, int workers)
-    : executor_(executor), workers_(std::max(workers, 1)) {}
+PictureDecoder::PictureDecoder(Executor& executor, int workers, std::size_t budget)
+    : executor_(executor), workers_(std::max(workers, 1)), budget_(budget) {}
 
 PictureDecoder::~PictureDecoder() { Drop(); }
 
@@ -34,7 +41,13 @@ void PictureDecoder::Start(const std::vector<std::filesystem::path>& files) {
   {
     std::lock_guard lock(mutex_);
     for (const auto& file : files) {
-      if (!entries_.try_emplace(file).second) continue;
+      auto [entry, added] = entries_.try_emplace(file);
+      if (!added) continue;
+      int width = 0, height = 0;
+      if (ReadPngSize(file, width, height)) {
+        entry->second.bytes =
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+      }
       queue_.push_back(file);
     }
     more = std::min(workers_ - running_, static_cast<int>(queue_.size()));
@@ -45,20 +58,26 @@ void PictureDecoder::Start(const std::vector<std::filesystem::path>& files) {
 
 void PictureDecoder::Work() {
   std::unique_lock lock(mutex_);
-  while (!queue_.empty()) {
+  for (;;) {
+    changed_.wait(lock, [this] {
+      return queue_.empty() || heldBytes_ == 0 ||
+             heldBytes_ + entries_.at(queue_.front()).bytes <= budget_;
+    });
+    if (queue_.empty()) break;
     const std::filesystem::path file = queue_.front();
     queue_.pop_front();
-    entries_[file].started = true;
+    Entry& started = entries_.at(file);
+    started.started = true;
+    heldBytes_ += started.bytes;
     lock.unlock();
     SDL_Surface* surface = IMG_Load(file.string().c_str());
     lock.lock();
-    auto it = entries_.find(file);
-    if (it == entries_.end()) {
-      SDL_FreeSurface(surface);
-    } else {
-      it->second.surface = surface;
-      it->second.done = true;
-    }
+    // Nothing takes or drops a picture under way without waiting for it.
+    Entry& done = entries_.at(file);
+    heldBytes_ = heldBytes_ - done.bytes + BytesOf(surface);
+    done.bytes = BytesOf(surface);
+    done.surface = surface;
+    done.done = true;
     changed_.notify_all();
   }
   --running_;
@@ -78,7 +97,10 @@ SDL_Surface* PictureDecoder::Take(const std::filesystem::path& file) {
   changed_.wait(lock, [&] { return entries_.at(file).done; });
   it = entries_.find(file);
   SDL_Surface* surface = it->second.surface;
+  heldBytes_ -= it->second.bytes;
   entries_.erase(it);
+  // A worker waiting for room may go on.
+  changed_.notify_all();
   return surface;
 }
 
@@ -86,9 +108,11 @@ void PictureDecoder::Drop() {
   {
     std::unique_lock lock(mutex_);
     queue_.clear();
+    changed_.notify_all();
     changed_.wait(lock, [this] { return running_ == 0; });
     for (auto& [file, entry] : entries_) SDL_FreeSurface(entry.surface);
     entries_.clear();
+    heldBytes_ = 0;
   }
   GiveBackFreedMemory();
 }
@@ -96,6 +120,11 @@ void PictureDecoder::Drop() {
 std::size_t PictureDecoder::Held() const {
   std::lock_guard lock(mutex_);
   return entries_.size();
+}
+
+std::size_t PictureDecoder::HeldBytes() const {
+  std::lock_guard lock(mutex_);
+  return heldBytes_;
 }
 
 }  // namespace lf

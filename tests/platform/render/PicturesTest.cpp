@@ -48,6 +48,26 @@ TEST_F(PicturesTest, EachPictureIsTakenOnceWhateverTheWorkersGotTo) {
   EXPECT_EQ(decoder.Take(dir / "never-asked.png"), nullptr);
 }
 
+// Workers stop while the pictures waiting to be taken fill the budget; the rest are decoded by
+// whoever takes them, so taking them in any order never waits for ever.
+TEST_F(PicturesTest, TheWorkersHoldNoMoreThanTheBudgetAhead) {
+  const std::size_t budget = 3 * 20 * 20 * 4;  // about three of the pictures
+  PictureDecoder decoder(*executor, 2, budget);
+  decoder.Start(files);
+  // Long enough for the workers to run into the budget.
+  const std::size_t largest = 19 * 19 * 4;
+  for (int i = 0; i < 200 && decoder.HeldBytes() + largest <= budget; ++i) SDL_Delay(5);
+  SDL_Delay(50);
+  EXPECT_LE(decoder.HeldBytes(), budget);
+  EXPECT_GT(decoder.HeldBytes() + largest, budget);
+  for (std::size_t i = files.size(); i-- > 0;) {
+    SDL_Surface* s = decoder.Take(files[i]);
+    ASSERT_NE(s, nullptr) << files[i];
+    SDL_FreeSurface(s);
+  }
+  EXPECT_EQ(decoder.HeldBytes(), 0u);
+}
+
 TEST_F(PicturesTest, APictureThatCannotBeDecodedIsNone) {
   PictureDecoder decoder(*executor);
   decoder.Start({dir / "missing.png"});
