@@ -14,8 +14,13 @@ class AudioClip final : public Asset {
  public:
   static constexpr std::string_view kAssetKind = "clip";
 
+  // Clips at least this long (the music tracks) are played from their file as they go, not
+  // decoded whole beforehand: a 40 s track is 7 MB of samples.
+  static constexpr double kStreamedFrom = 10;
+
   std::filesystem::path file;
   double length = 0;  // seconds
+  bool Streamed() const { return length >= kStreamedFrom; }
 
   static void RegisterKind(AssetDatabase& db);
 };

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -22,6 +23,8 @@ constexpr int kBufferFrames = 1024;
 // A voice is its mixer channel in the low bits and a serial above, so that a channel reused by a
 // later playback does not answer for an earlier one.
 constexpr int kChannelBits = 16;
+// The voice's channel number of the music stream (SDL2_mixer has one), past every mixer channel.
+constexpr int kStreamChannel = (1 << kChannelBits) - 1;
 
 std::atomic<bool> deviceOpen{false};
 
@@ -30,6 +33,8 @@ class SdlMixer final : public Mixer {
   SdlMixer() : owners_(Mix_AllocateChannels(-1), 0) {}
 
   ~SdlMixer() override {
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
     Mix_HaltChannel(-1);
     for (auto& [file, chunk] : chunks_) {
       if (chunk) Mix_FreeChunk(chunk);
@@ -40,6 +45,9 @@ class SdlMixer final : public Mixer {
   }
 
   Voice Play(const AudioClip& clip, bool loop, float volume) override {
+    if (clip.Streamed() && !StreamBusy()) {
+      if (Voice voice = PlayStreamed(clip, loop, volume)) return voice;
+    }
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
     int channel = FreeChannel();
@@ -57,15 +65,22 @@ class SdlMixer final : public Mixer {
   }
 
   bool Playing(Voice voice) const override {
+    if (voice != 0 && voice == streamOwner_) return StreamBusy();
     int channel = Owned(voice);
     return channel >= 0 && (Mix_Playing(channel) || waiting_.contains(channel));
   }
 
   void Volume(Voice voice, float volume) override {
+    if (voice != 0 && voice == streamOwner_) Mix_VolumeMusic(Level(volume));
     if (int channel = Owned(voice); channel >= 0) Mix_Volume(channel, Level(volume));
   }
 
   void Stop(Voice voice) override {
+    if (voice != 0 && voice == streamOwner_) {
+      Mix_HaltMusic();
+      streamWaiting_.reset();
+      streamOwner_ = 0;
+    }
     if (int channel = Owned(voice); channel >= 0) {
       Mix_HaltChannel(channel);
       waiting_.erase(channel);
@@ -82,10 +97,14 @@ class SdlMixer final : public Mixer {
       // 32-bit clock) would be lost.
       while (SDL_GetTicks() == 0) SDL_Delay(1);
       Mix_Pause(-1);
+      Mix_PauseMusic();
     } else {
       Mix_Resume(-1);
+      Mix_ResumeMusic();
       for (auto& [channel, start] : waiting_) Start(channel, start.chunk, start.loop, start.file);
       waiting_.clear();
+      if (streamWaiting_) StartStream(*streamWaiting_);
+      streamWaiting_.reset();
     }
   }
 
@@ -97,6 +116,37 @@ class SdlMixer final : public Mixer {
   static bool Start(int channel, Mix_Chunk* chunk, bool loop, const std::filesystem::path& file) {
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) >= 0) return true;
     Log::Error("Cannot play " + file.string() + ": " + Mix_GetError());
+    return false;
+  }
+
+  // The music stream plays, or waits for the resume to start.
+  bool StreamBusy() const { return streamOwner_ != 0 && (Mix_PlayingMusic() || streamWaiting_); }
+
+  // A long clip on the mixer's music stream, its file opened (and the last one's closed) when it
+  // is another; 0 when the file cannot be streamed.
+  Voice PlayStreamed(const AudioClip& clip, bool loop, float volume) {
+    if (!music_ || musicFile_ != clip.file) {
+      if (music_) Mix_FreeMusic(music_);
+      music_ = Mix_LoadMUS(clip.file.string().c_str());
+      musicFile_ = music_ ? clip.file : std::filesystem::path();
+      if (!music_) {
+        Log::Error("Cannot stream " + clip.file.string() + ": " + Mix_GetError());
+        return 0;
+      }
+    }
+    Mix_VolumeMusic(Level(volume));
+    if (paused_) {
+      streamWaiting_ = loop;
+    } else if (!StartStream(loop)) {
+      return 0;
+    }
+    streamOwner_ = (++serial_ << kChannelBits) | static_cast<Voice>(kStreamChannel);
+    return streamOwner_;
+  }
+
+  bool StartStream(bool loop) {
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) == 0) return true;
+    Log::Error("Cannot play " + musicFile_.string() + ": " + Mix_GetError());
     return false;
   }
 
@@ -140,6 +190,12 @@ class SdlMixer final : public Mixer {
     std::filesystem::path file;
   };
   std::map<int, Waiting> waiting_;
+  // The music stream: its file, the voice it plays for (0: none), and whether it loops when it
+  // waits for the resume to start.
+  Mix_Music* music_ = nullptr;
+  std::filesystem::path musicFile_;
+  Voice streamOwner_ = 0;
+  std::optional<bool> streamWaiting_;
   Voice serial_ = 0;
   bool paused_ = false;
 };

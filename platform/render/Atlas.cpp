@@ -6,7 +6,10 @@
 namespace lf {
 namespace {
 
-constexpr int kLargestPage = 2048;
+// A page costs its full size in memory however little it holds (4 MB at 1024, 16 MB at 2048),
+// and a software renderer keeps it in main memory: pages of 1024 hold a screen's sprites and
+// text with little left empty, while backgrounds and other large pictures keep their own.
+constexpr int kLargestPage = 1024;
 // Pixels of repeated edge around each picture: linear filtering reaches one texel beyond.
 constexpr int kPad = 2;
 

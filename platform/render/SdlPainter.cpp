@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -166,6 +167,10 @@ SdlPainter::LoadedSprite SdlPainter::Load(const std::string& file) {
 
 SdlPainter::LoadedSprite* SdlPainter::PictureFor(const Sprite& sprite, float scale) {
   SpritePictures& p = sprites_[&sprite];
+  // A 2x picture with more pixels than the screen shows little more than the 1x one drawn
+  // larger, and costs four times its memory (the win's burst: 13 MB against 3 MB).
+  const double densePixels = 4.0 * sprite.widthPx * sprite.heightPx;
+  if (densePixels > static_cast<double>(width) * height) scale = std::min(scale, 1.0f);
   const std::filesystem::path& file = sprite.FileFor(scale);
   if (file != sprite.file) {
     LoadedSprite& other = file == sprite.denseFile ? p.dense : p.half;

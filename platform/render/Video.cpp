@@ -357,11 +357,14 @@ void Video::Draw(World&, bool pictureWanted) {
     // Without a picture texture a picture is read from the back buffer.
     if (pictureWanted) b->drawn = viaFrame || !b->frame;
     // Shown with its first frame, so the player never sees an empty window.
-    if (!b->shown) {
+    const bool first = !b->shown;
+    if (first) {
       SDL_ShowWindow(b->window);
       b->shown = true;
     }
     SDL_RenderPresent(b->renderer);
+    // The pictures decoded ahead were for this frame; what it did not draw decodes when drawn.
+    if (first && decoded_) decoded_->Drop();
   } else {
     SDL_RenderFlush(b->renderer);
     b->drawn = true;

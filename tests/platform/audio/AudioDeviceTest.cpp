@@ -302,6 +302,61 @@ TEST_F(AudioDeviceTest, SoundsStoppedDuringThePauseNeverStart) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// A long track plays from its file on the mixer's music stream instead of being decoded whole;
+// a second one while it plays takes a channel like any sound.
+TEST_F(AudioDeviceTest, ALongTrackStreamsWithItsVolumePauseAndStop) {
+  AudioClip track = WriteClip(dir.path() / "track.wav", AudioClip::kStreamedFrom + 0.5);
+  ASSERT_TRUE(track.Streamed());
+  ASSERT_FALSE(shortClip.Streamed());
+  AudioSource& music = Make();
+  music.clip = &track;
+  music.loop = true;
+  music.volume = 0.5f;
+  music.Play();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 0) << "decoded whole onto a channel";
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  music.Mute(true);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  EXPECT_TRUE(music.IsPlaying());
+
+  AudioSource& second = Make();
+  second.PlayOneShot(&track);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  second.Stop();
+
+  audio.Pause(true);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_TRUE(music.IsPlaying());
+  audio.Pause(false);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  PlayFor(0.3);
+  EXPECT_TRUE(music.IsPlaying());
+  music.Stop();
+  EXPECT_FALSE(music.IsPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+  // Started during a pause, it starts with the resume.
+  audio.Pause(true);
+  music.Play();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  audio.Pause(false);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  music.Stop();
+}
+
+// Played once, a track ends after its length like any clip.
+TEST_F(AudioDeviceTest, AStreamedTrackPlayedOnceEnds) {
+  AudioClip track = WriteClip(dir.path() / "track.wav", AudioClip::kStreamedFrom);
+  AudioSource& music = Make();
+  music.clip = &track;
+  music.Play();
+  auto ended = DeviceSecondsUntil([&] { return !music.IsPlaying(); });
+  ASSERT_TRUE(ended);
+  EXPECT_GE(*ended, AudioClip::kStreamedFrom - 0.5);
+}
+
 TEST(AudioDeviceOpeningTest, LoopsMoveToTheDeviceWhenItOpensAndShortSoundsEndSilently) {
   ScopedEnv env("SDL_AUDIODRIVER", "dummy");
   test::TempDir dir;

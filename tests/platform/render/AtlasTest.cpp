@@ -37,8 +37,9 @@ class AtlasTest : public ::testing::Test {
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b); }
 
 TEST_F(AtlasTest, PicturesShareAPageWithoutOverlapAndFreedSpaceIsUsedAgain) {
-  ASSERT_EQ(atlas->Size(), 2048);
-  EXPECT_TRUE(atlas->Fits(1000, 1000));
+  ASSERT_EQ(atlas->Size(), 1024);
+  EXPECT_TRUE(atlas->Fits(500, 500));
+  EXPECT_FALSE(atlas->Fits(600, 300));    // a quarter of a page at most
   EXPECT_FALSE(atlas->Fits(1080, 1920));  // a background keeps a texture of its own
   EXPECT_FALSE(atlas->Add(Picture(1080, 1920)));
 
@@ -66,7 +67,7 @@ TEST_F(AtlasTest, PicturesShareAPageWithoutOverlapAndFreedSpaceIsUsedAgain) {
 TEST_F(AtlasTest, AFullPageOpensAnother) {
   std::vector<Atlas::Slot> slots;
   for (int i = 0; i < 20; ++i) {
-    auto slot = atlas->Add(Picture(1000, 1000));
+    auto slot = atlas->Add(Picture(500, 500));
     ASSERT_TRUE(slot);
     slots.push_back(*slot);
   }

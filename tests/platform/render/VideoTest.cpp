@@ -246,6 +246,7 @@ TEST(VideoHeadlessTest, EachScreenUsesThePictureOfItsDensity) {
   struct Case {
     float orthographicSize;  // on a 200 px high screen
     Rgb expected;
+    int side = 40;  // of the 1x picture
   };
   const Case cases[] = {
       {1.0f, {255, 0, 0}},  // 100 px per unit: the reference density
@@ -254,16 +255,25 @@ TEST(VideoHeadlessTest, EachScreenUsesThePictureOfItsDensity) {
       {0.5f, {0, 0, 255}},  // 200 px per unit
       {1.5f, {255, 0, 0}},  // ~67 px per unit: still 1x
       {2.0f, {0, 255, 0}},  // 50 px per unit: half density
+      // A 2x picture with more pixels than the screen is not worth its memory.
+      {0.5f, {255, 0, 0}, 120},
+      {0.5f, {0, 0, 255}, 100},  // 200x200: exactly the screen's pixels
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("orthographicSize " + std::to_string(c.orthographicSize));
+    SCOPED_TRACE("orthographicSize " + std::to_string(c.orthographicSize) + ", side " +
+                 std::to_string(c.side));
     test::TestEngine t(test::ScreenOf(200, 200));
     Sprite sprite;
     auto normal = t.dataDir() / "normal.png", dense = t.dataDir() / "dense.png",
          half = t.dataDir() / "half.png";
-    ASSERT_TRUE(test::WritePng(normal, 40, 40, [](int, int) { return SDL_Color{255, 0, 0, 255}; }));
-    ASSERT_TRUE(test::WritePng(dense, 80, 80, [](int, int) { return SDL_Color{0, 0, 255, 255}; }));
-    ASSERT_TRUE(test::WritePng(half, 20, 20, [](int, int) { return SDL_Color{0, 255, 0, 255}; }));
+    const int n = c.side;
+    ASSERT_TRUE(test::WritePng(normal, n, n, [](int, int) { return SDL_Color{255, 0, 0, 255}; }));
+    ASSERT_TRUE(test::WritePng(dense, 2 * n, 2 * n, [](int, int) {
+      return SDL_Color{0, 0, 255, 255};
+    }));
+    ASSERT_TRUE(test::WritePng(half, n / 2, n / 2, [](int, int) {
+      return SDL_Color{0, 255, 0, 255};
+    }));
     test::PointSpriteAt(sprite, normal, dense, half);
     AddCamera(t.world(), 200, Color::Black()).orthographicSize = c.orthographicSize;
     AddSprite(t.world(), sprite, {0, 0, 0}, Color::White());
