@@ -108,10 +108,15 @@ Task<DependencyStatus> DesktopCloudServices::CheckAndFixDependenciesAsync() {
 
 void DesktopCloudServices::LogEvent(const std::string& name) {
   events_.Push(name);
-  nlohmann::ordered_json line{{"time", IsoUtc(SystemClock::now())}, {"event", name}};
+  const nlohmann::ordered_json line{{"time", IsoUtc(SystemClock::now())}, {"event", name}};
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (options_.analyticsLine) {
+    options_.analyticsLine(text);
+    return;
+  }
   const auto file = options_.dataDir / kAnalyticsFile;
   std::ofstream out(file, std::ios::app);
-  out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out << text << '\n';
   out.flush();
   if (!out) Log::Error("Analytics event '" + name + "' cannot be written to " + file.string());
 }

@@ -21,6 +21,8 @@ struct DesktopCloudOptions {
   std::filesystem::path dataDir;  // analytics.jsonl, messaging_token
   // None: the platform services' client, looked up at every fetch.
   HttpClient* http = nullptr;
+  // Where each analytics line goes instead of dataDir/analytics.jsonl (none: that file).
+  std::function<void(const std::string& line)> analyticsLine = nullptr;
   // Where the dependency check runs (see Executor::Choose).
   Executor* executor = nullptr;
   // The remote configuration request: short enough that a dead server costs the player nothing,
@@ -55,7 +57,8 @@ class DesktopCloudServices final : public CloudServices {
   // Events kept in memory for the state dump; the file keeps every one.
   static constexpr std::size_t kKeptEvents = 5000;
 
-  // Appends {"time": ISO-8601 UTC, "event": name} as one line to dataDir/analytics.jsonl.
+  // Appends {"time": ISO-8601 UTC, "event": name} as one line to dataDir/analytics.jsonl (or
+  // hands it to the options' analyticsLine).
   void LogEvent(const std::string& name) override;
   // The most recent events logged, oldest first (the state dump's "analytics").
   const Recent<std::string>& Events() const { return events_; }

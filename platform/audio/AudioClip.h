@@ -1,4 +1,5 @@
-// Audio clips: WAV files synthesised at build time from the recipes in assets/sounds.
+// Audio clips: WAV files synthesised at build time from the recipes in assets/sounds, or the
+// same sounds as Ogg Vorbis where a target ships them compressed (the browser build).
 #pragma once
 
 #include <filesystem>
@@ -27,5 +28,8 @@ class AudioClip final : public Asset {
 
 // The playing time of a PCM WAV file, from its header.
 bool ReadWavLength(const std::filesystem::path& file, double& seconds);
+// The playing time of an Ogg Vorbis file: its last page's sample position over the rate in its
+// first page.
+bool ReadOggLength(const std::filesystem::path& file, double& seconds);
 
 }  // namespace lf

@@ -1,8 +1,13 @@
 #include "platform/automation/Script.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
+#include <version>
 
 namespace lf {
 namespace {
@@ -16,9 +21,23 @@ constexpr std::size_t kQuoted = 120;
 
 // from_chars takes "nan" and "inf" too: only finite numbers are numbers here.
 bool ToNumber(const std::string& s, double& out) {
+#if defined(__cpp_lib_to_chars)
   const char* end = s.data() + s.size();
   auto [ptr, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
+#else
+  // A C++ library without from_chars for doubles (the browser build's): strtod, held to
+  // from_chars' grammar (no space or '+' before, no hexadecimal).
+  const auto plain = [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == 'e' ||
+           c == 'E' || c == '+';
+  };
+  if (s.empty() || s[0] == '+' || !std::all_of(s.begin(), s.end(), plain)) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+#endif
 }
 
 bool IsTime(const std::string& s, double& out) {

@@ -30,25 +30,6 @@ bool CurlReady() {
   return ready;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char c) {
-           return p == std::tolower(static_cast<unsigned char>(c));
-         });
-}
-
-std::string Refusal(const std::string& url) {
-  if (url.empty()) return "empty URL";
-  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
-    return "not an http:// or https:// URL";
-  }
-  return {};
-}
-
-std::string SizeError(std::size_t maxBytes) {
-  return "response larger than " + std::to_string(maxBytes) + " bytes";
-}
-
 struct Request {
   std::string url;
   HttpOptions options;
@@ -93,7 +74,7 @@ HttpResponse Outcome(Transfer& transfer, CURLcode code) {
     if (!response.ok) response.error = "HTTP status " + std::to_string(response.status);
     response.body = std::move(transfer.body);
   } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    response.error = SizeError(transfer.maxBytes);
+    response.error = HttpSizeError(transfer.maxBytes);
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     response.error = "timed out";
   } else {
@@ -162,7 +143,7 @@ CurlHttpClient::~CurlHttpClient() {
 void CurlHttpClient::Get(std::string url, HttpOptions options,
                          std::function<void(HttpResponse)> done) {
   assert(done);
-  std::string refusal = Refusal(url);
+  std::string refusal = HttpRefusal(url);
   if (refusal.empty() && !impl_->multi) refusal = "HTTP client failed to start";
   {
     std::lock_guard lock(impl_->mutex);

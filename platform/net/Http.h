@@ -51,6 +51,11 @@ class HttpClient {
   virtual void WaitForAnswers(std::chrono::milliseconds /*limit*/) {}
 };
 
+// Why `url` is not fetched (empty when it may be): only http:// and https:// are spoken.
+std::string HttpRefusal(const std::string& url);
+// The error of an answer over `maxBytes`.
+std::string HttpSizeError(std::size_t maxBytes);
+
 // Over libcurl: one long-lived worker drives every transfer through a curl multi handle; on an
 // executor without threads, Pump and WaitForAnswers drive them instead. Only http and https are
 // spoken, also across redirects (3 at most).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <system_error>
+#include <utility>
 
 namespace lf {
 
@@ -40,8 +42,13 @@ void Sprite::RegisterKind(AssetDatabase& db) {
       [](AssetDatabase& d, const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
         auto sprite = std::make_unique<Sprite>();
         sprite->file = d.folders().assets / "sprites" / (name + ".png");
-        sprite->denseFile = d.folders().assets / "sprites@2x" / (name + ".png");
-        sprite->halfFile = d.folders().assets / "sprites@0.5x" / (name + ".png");
+        // A target may ship fewer densities (the browser's download is kept small).
+        std::error_code ec;
+        for (auto [folder, other] : {std::pair{"sprites@2x", &sprite->denseFile},
+                                     std::pair{"sprites@0.5x", &sprite->halfFile}}) {
+          std::filesystem::path path = d.folders().assets / folder / (name + ".png");
+          if (std::filesystem::exists(path, ec)) *other = std::move(path);
+        }
         if (!ReadPngSize(sprite->file, sprite->widthPx, sprite->heightPx)) {
           error = "unknown sprite '" + name + "' (no " + sprite->file.string() + ")";
           return nullptr;

@@ -8,7 +8,16 @@
 // object. Waits: Seconds(s) (at least one frame), NextFrame(), EndOfFrame().
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library still keeps coroutines under their older, experimental name.
+#include <experimental/coroutine>
+namespace std {
+using experimental::coroutine_handle;
+using experimental::suspend_always;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>

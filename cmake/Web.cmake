@@ -1,0 +1,81 @@
+# The browser build: the game's own sources compiled to WebAssembly against the libraries that
+# scripts/web-deps builds from Debian's source packages, packed with the content, art, sounds and
+# fonts that scripts/web stages. Made by `bash scripts/web`; the output is index.html, index.js,
+# index.wasm and index.data in the build folder, with the page's manifest, worker and icons.
+
+set(LINEFALL_WEB_DEPS "" CACHE PATH "The prefix of the libraries scripts/web-deps built")
+set(LINEFALL_WEB_PACKAGE "" CACHE PATH "What the page packs: content/, assets/, fonts/ (scripts/web)")
+if(NOT EXISTS "${LINEFALL_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "LINEFALL_WEB_DEPS must name the prefix of scripts/web-deps (bash scripts/web does it)")
+endif()
+if(NOT EXISTS "${LINEFALL_WEB_PACKAGE}/content/project.json")
+  message(FATAL_ERROR "LINEFALL_WEB_PACKAGE must name the folder scripts/web stages")
+endif()
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+# Where the game finds what it reads, in the page's file system.
+set(LINEFALL_ASSET_DIR /assets)
+set(LINEFALL_CONTENT_DIR /content)
+set(LINEFALL_FONT /fonts/interface.ttf)
+set(LINEFALL_FALLBACK_FONT /fonts/fallback.ttf)
+configure_file(platform/app/BuildInfo.h.in "${CMAKE_BINARY_DIR}/generated/platform/app/BuildInfo.h" @ONLY)
+
+# The JSON library is header-only: its folder alone, not the host's whole include folder.
+find_path(LINEFALL_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/host-include")
+file(CREATE_LINK "${LINEFALL_JSON_INCLUDE}/nlohmann" "${CMAKE_BINARY_DIR}/host-include/nlohmann" SYMBOLIC)
+
+# The desktop's SQLite file and its libcurl client stay behind; the rest of the engine and the
+# game are the same sources. The house adverts and the cloud services
+# are the desktop's own.
+file(GLOB_RECURSE LF_WEB_SOURCES CONFIGURE_DEPENDS platform/*.cpp game/*.cpp app/web/*.cpp
+  app/sandbox/*.cpp)
+list(FILTER LF_WEB_SOURCES EXCLUDE REGEX "/platform/net/Http\\.cpp$|/platform/store/SqliteFile\\.cpp$")
+list(APPEND LF_WEB_SOURCES app/Game.cpp
+  app/desktop/AdCloseButton.cpp app/desktop/DesktopAdSdk.cpp app/desktop/DesktopCapabilities.cpp
+  app/desktop/DesktopCloudServices.cpp app/desktop/DesktopPermissions.cpp
+  app/desktop/DrawnAdPresenter.cpp)
+
+set(LF_WEB_FLAGS -fwasm-exceptions)
+file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+add_executable(linefall ${LF_WEB_SOURCES})
+set_target_properties(linefall PROPERTIES OUTPUT_NAME index SUFFIX .html)
+target_include_directories(linefall PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated"
+  "${CMAKE_BINARY_DIR}/host-include" "${LINEFALL_WEB_DEPS}/include" "${LINEFALL_WEB_DEPS}/include/SDL2")
+target_compile_options(linefall PRIVATE ${LINEFALL_WARNINGS} ${LF_WEB_FLAGS})
+# Libraries by path: a -l name makes emcc reach for a port of its own, which it would download.
+foreach(lib SDL2_mixer SDL2_image SDL2_ttf freetype SDL2 box2d)
+  target_link_libraries(linefall PRIVATE "${LINEFALL_WEB_DEPS}/lib/lib${lib}.a")
+endforeach()
+set(LF_WEB_EXPORTS _main _malloc _free _linefall_state _linefall_back _linefall_visible
+  _linefall_fetch_done _linefall_store_refused)
+list(JOIN LF_WEB_EXPORTS "," LF_WEB_EXPORTS)
+target_link_options(linefall PRIVATE ${LF_WEB_FLAGS}
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # What SDL's audio needs from the runtime (read from a file: the names begin with '$', which
+  # the shell would expand); this emcc's HTML minifier fails at -O1 and above.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json" -sMINIFY_HTML=0
+  "-sEXPORTED_FUNCTIONS=${LF_WEB_EXPORTS}" -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  --shell-file "${CMAKE_SOURCE_DIR}/app/web/shell.html"
+  --pre-js "${CMAKE_SOURCE_DIR}/app/web/page.js"
+  --preload-file "${LINEFALL_WEB_PACKAGE}@/")
+set_property(TARGET linefall APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/app/web/shell.html" "${CMAKE_SOURCE_DIR}/app/web/page.js"
+  "${LINEFALL_WEB_PACKAGE}/.staged")
+
+# The page's other files: its manifest, its offline worker and its icons.
+set(LF_PAGE_FILES "")
+foreach(file manifest.webmanifest sw.js)
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${file}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/app/web/${file}" "${CMAKE_BINARY_DIR}/${file}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/app/web/${file}" VERBATIM)
+  list(APPEND LF_PAGE_FILES "${CMAKE_BINARY_DIR}/${file}")
+endforeach()
+foreach(size 192 512)
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icon-${size}.png"
+    COMMAND "${RSVG_CONVERT}" -w ${size} -h ${size} -o "${CMAKE_BINARY_DIR}/icon-${size}.png"
+            "${CMAKE_SOURCE_DIR}/app/desktop/linefall.svg"
+    DEPENDS "${CMAKE_SOURCE_DIR}/app/desktop/linefall.svg" VERBATIM)
+  list(APPEND LF_PAGE_FILES "${CMAKE_BINARY_DIR}/icon-${size}.png")
+endforeach()
+add_custom_target(linefall_page ALL DEPENDS ${LF_PAGE_FILES})
