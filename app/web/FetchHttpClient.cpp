@@ -5,75 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-// NOLINTBEGIN: the page's side of a transfer, in JavaScript. The answer comes back through
-// linefall_fetch_done; body and error are copies the C++ side frees.
-EM_JS(void, lf_web_fetch, (unsigned id, const char* address, int timeoutMs, int maxBytes), {
-  const url = UTF8ToString(address);
-  const abort = new AbortController();
-  let timedOut = false;
-  const timer = setTimeout(() = >
-                                {
-                                  timedOut = true;
-                                  abort.abort();
-                                },
-                           timeoutMs);
-  const copy = (text) = > {
-    const size = lengthBytesUTF8(text) + 1;
-    const at = _malloc(size);
-    stringToUTF8(text, at, size);
-    return at;
-  };
-  const answer = (status, ok, body, error) = > {
-    clearTimeout(timer);
-    _linefall_fetch_done(id, status, ok ? 1 : 0, copy(body), copy(error));
-  };
-  const tooLarge = "response larger than " + maxBytes + " bytes";
-  const broken = (e) = > timedOut ? "timed out" : String(e && e.message || e);
-  (async() = > {
-    let response;
-    try {
-      response =
-          await fetch(url, {signal : abort.signal, cache : "no-store", credentials : "omit"});
-    } catch (e) {
-      answer(0, false, "", broken(e));
-      return;
-    }
-    const announced = Number(response.headers.get("content-length") || 0);
-    if (announced > maxBytes) {
-      abort.abort();
-      answer(response.status, false, "", tooLarge);
-      return;
-    }
-    try {
-      const reader = response.body.getReader();
-      const parts = [];
-      let size = 0;
-      for (;;) {
-        const part = await reader.read();
-        if (part.done) break;
-        size += part.value.length;
-        if (size > maxBytes) {
-          abort.abort();
-          answer(response.status, false, "", tooLarge);
-          return;
-        }
-        parts.push(part.value);
-      }
-      const bytes = new Uint8Array(size);
-      let at = 0;
-      for (const part of parts) {
-        bytes.set(part, at);
-        at += part.length;
-      }
-      const body = new TextDecoder().decode(bytes);
-      answer(response.status, response.ok, body,
-             response.ok ? "" : "HTTP status " + response.status);
-    } catch (e) {
-      answer(response.status, false, "", broken(e));
-    }
-  })();
-});
-// NOLINTEND
+// The transfer runs in the page (LinefallWeb.fetch in page.js); its answer comes back through
+// linefall_fetch_done, with body and error as copies this side frees.
+EM_JS(void, lf_web_fetch, (unsigned id, const char* url, int timeoutMs, int maxBytes),
+      { LinefallWeb.fetch(id, UTF8ToString(url), timeoutMs, maxBytes); });
 
 namespace linefall {
 namespace {

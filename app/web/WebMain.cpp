@@ -7,12 +7,14 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Game.h"
 #include "app/web/WebPlatform.h"
 #include "platform/app/GameFolders.h"
 #include "platform/automation/StateDump.h"
+#include "platform/log/Recent.h"
 #include "platform/store/Store.h"
 
 namespace {
@@ -20,9 +22,30 @@ namespace {
 using namespace linefall;
 
 std::unique_ptr<lf::Engine> g_engine;
+bool g_drawn = false;
+// How long the engine's own work took in each of the latest frames, in milliseconds.
+lf::Recent<double> g_frameWork(4096);
+
+lf::AutomationHooks& Hooks() {
+  static lf::AutomationHooks hooks = MakeAutomationHooks(*g_engine);
+  return hooks;
+}
+
+const char* Answer(const std::optional<lf::Vector2>& point, const std::string& why) {
+  static std::string text;
+  text = (point ? nlohmann::json{{"x", point->x}, {"y", point->y}} : nlohmann::json{{"error", why}})
+             .dump();
+  return text.c_str();
+}
 
 void Frame() {
+  const double start = emscripten_get_now();
   g_engine->Tick();
+  g_frameWork.Push(emscripten_get_now() - start);
+  if (!g_drawn) {
+    g_drawn = true;
+    EM_ASM({ LinefallPage.drawn(); });
+  }
   if (!g_engine->QuitRequested()) return;
   // The player left from the exit confirmation: what is pending is saved and the page says so.
   g_engine->store().Flush();
@@ -40,6 +63,33 @@ EMSCRIPTEN_KEEPALIVE const char* linefall_state() {
   text = g_engine ? lf::StateDump(*g_engine, DumpSections(*g_engine))
                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                   : "{}";
+  return text.c_str();
+}
+
+// Where, in the canvas's pixels, a finger presses the button bound to `handler` (or named so),
+// as the harness's press step finds it: {"x", "y"}, or {"error"}.
+EMSCRIPTEN_KEEPALIVE const char* linefall_press_point(const char* handler, int byName) {
+  std::string why;
+  auto point = g_engine ? Hooks().pressPoint(handler, 0, byName != 0, why) : std::nullopt;
+  return Answer(point, g_engine ? why : "the game has not started");
+}
+
+// A point of the play field in the canvas's pixels, through the main camera of the moment.
+EMSCRIPTEN_KEEPALIVE const char* linefall_world_point(double x, double y) {
+  std::string why;
+  auto point =
+      g_engine ? Hooks().worldToScreen({static_cast<float>(x), static_cast<float>(y), 0.0F}, why)
+               : std::nullopt;
+  return Answer(point, g_engine ? why : "the game has not started");
+}
+
+// The engine's work in each frame since the last reset, in milliseconds, as a JSON list.
+EMSCRIPTEN_KEEPALIVE const char* linefall_frame_work(int reset) {
+  static std::string text;
+  nlohmann::json list = nlohmann::json::array();
+  for (double ms : g_frameWork) list.push_back(ms);
+  if (reset != 0) g_frameWork.Clear();
+  text = list.dump();
   return text.c_str();
 }
 
@@ -78,7 +128,6 @@ int main() {
   g_engine = std::make_unique<lf::Engine>(options, MakeWebPlatform(options));
   RegisterGameTypes();
   if (!StartGame(*g_engine, std::nullopt)) return 1;
-  EM_ASM({ LinefallPage.started(); });
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }

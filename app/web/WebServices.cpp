@@ -5,25 +5,11 @@
 #include "platform/log/Log.h"
 #include "platform/net/Http.h"
 
-// NOLINTBEGIN: the page's side, in JavaScript.
-EM_JS(int, lf_web_online, (), { return navigator.onLine ? 1 : 0; });
-EM_JS(int, lf_web_open_tab, (const char* address), {
-  const opened = window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
-  return opened == = null ? 0 : 1;
-});
-EM_JS(int, lf_web_share, (const char* message), {
-  const text = UTF8ToString(message);
-  if (navigator.share) {
-    navigator.share({text}).catch(() = > {});
-    return 1;
-  }
-  if (navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(text).catch(() = > {});
-    return 1;
-  }
-  return 0;
-});
-// NOLINTEND
+// The page's side is LinefallWeb in page.js.
+EM_JS(int, lf_web_online, (), { return LinefallWeb.online() ? 1 : 0; });
+EM_JS(void, lf_web_open_tab, (const char* url), { LinefallWeb.openTab(UTF8ToString(url)); });
+EM_JS(int, lf_web_share, (const char* text),
+      { return LinefallWeb.share(UTF8ToString(text)) ? 1 : 0; });
 
 namespace linefall {
 
@@ -34,7 +20,7 @@ bool NewTabLinkOpener::Open(const std::string& url) {
     lf::Log::Error("Refused to open '" + url + "': " + refusal);
     return false;
   }
-  // window.open answers null with noopener too; only an exception would mean a refusal.
+  // window.open answers null with noopener whether or not the tab opened: nothing to check.
   lf_web_open_tab(url.c_str());
   return true;
 }

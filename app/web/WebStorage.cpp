@@ -10,19 +10,11 @@
 
 #include "platform/log/Log.h"
 
-// NOLINTBEGIN: the page's side of the store, in JavaScript.
-EM_JS(char*, lf_web_store_take, (int which), {
-  const text = which == 0 ? LinefallStore.text : LinefallStore.failure;
-  if (text == = null || text == = undefined) return 0;
-  const size = lengthBytesUTF8(text) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  return copy;
-});
+// The page's side is LinefallStore in page.js; texts come as copies this side frees.
+EM_JS(char*, lf_web_store_take, (int failure), { return LinefallStore.take(failure); });
 EM_JS(int, lf_web_store_open, (), { return LinefallStore.db ? 1 : 0; });
 EM_JS(int, lf_web_store_put, (const char* key, const char* text),
       { return LinefallStore.put(UTF8ToString(key), UTF8ToString(text)) ? 1 : 0; });
-// NOLINTEND
 
 extern "C" {
 // A write the browser refused after taking it (web/page.js calls this).

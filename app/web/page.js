@@ -45,6 +45,13 @@ var LinefallStore = {
     });
   },
 
+  // A copy of the saved document (or, with `failure`, of why there is none) in the game's
+  // memory, or 0.
+  take: function (failure) {
+    var text = failure ? LinefallStore.failure : LinefallStore.text;
+    return text === null ? 0 : LinefallWeb.copy(text);
+  },
+
   // Queues one write; a refusal that comes later reaches the game's log.
   put: function (key, text) {
     if (!LinefallStore.db) return false;
@@ -63,8 +70,83 @@ var LinefallStore = {
   }
 };
 
+// The page's side of the game's services (app/web/*.cpp call these).
+var LinefallWeb = {
+  // A copy in the game's memory, which the game frees.
+  copy: function (text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+  },
+
+  // One GET under the game's limits: the answer reaches linefall_fetch_done exactly once.
+  fetch: function (id, url, timeoutMs, maxBytes) {
+    var abort = new AbortController();
+    var timedOut = false;
+    var timer = setTimeout(function () { timedOut = true; abort.abort(); }, timeoutMs);
+    var answered = false;
+    var answer = function (status, ok, body, error) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      _linefall_fetch_done(id, status, ok ? 1 : 0, LinefallWeb.copy(body), LinefallWeb.copy(error));
+    };
+    var tooLarge = "response larger than " + maxBytes + " bytes";
+    var broken = function (e) { return timedOut ? "timed out" : String(e && e.message || e); };
+    fetch(url, {signal: abort.signal, cache: "no-store", credentials: "omit"}).then(function (response) {
+      var announced = Number(response.headers.get("content-length") || 0);
+      if (announced > maxBytes) {
+        abort.abort();
+        answer(response.status, false, "", tooLarge);
+        return;
+      }
+      var reader = response.body.getReader();
+      var parts = [];
+      var size = 0;
+      var next = function () {
+        return reader.read().then(function (part) {
+          if (part.done) {
+            var bytes = new Uint8Array(size);
+            var at = 0;
+            parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+            answer(response.status, response.ok, new TextDecoder().decode(bytes),
+                   response.ok ? "" : "HTTP status " + response.status);
+            return;
+          }
+          size += part.value.length;
+          if (size > maxBytes) {
+            abort.abort();
+            answer(response.status, false, "", tooLarge);
+            return;
+          }
+          parts.push(part.value);
+          return next();
+        });
+      };
+      return next().catch(function (e) { answer(response.status, false, "", broken(e)); });
+    }).catch(function (e) { answer(0, false, "", broken(e)); });
+  },
+
+  online: function () { return navigator.onLine; },
+
+  openTab: function (url) { window.open(url, "_blank", "noopener,noreferrer"); },
+
+  // The share sheet where there is one, else the clipboard; false where neither is.
+  share: function (text) {
+    if (navigator.share) {
+      navigator.share({text: text}).catch(function () {});
+      return true;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(function () {});
+      return true;
+    }
+    return false;
+  }
+};
+
 var LinefallPage = {
-  startedAt: 0,
   firstFrameAt: 0,
 
   note: function (text) {
@@ -73,7 +155,8 @@ var LinefallPage = {
     note.style.display = "flex";
   },
 
-  started: function () {
+  // The first frame is on the canvas.
+  drawn: function () {
     LinefallPage.firstFrameAt = performance.now();
   },
 
@@ -89,11 +172,13 @@ Object.assign(Module, {
   canvas: document.getElementById("canvas"),
   print: function (text) { console.log(text); },
   printErr: function (text) { console.warn(text); },
-  preRun: [function () {
-    addRunDependency("linefall-store");
-    LinefallStore.open().then(function () { removeRunDependency("linefall-store"); });
-  }],
   onAbort: function (what) { LinefallPage.note("Linefall stopped: " + what); }
+});
+// Beside the packed files' own step (already in the list): the game starts once the store is read.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  addRunDependency("linefall-store");
+  LinefallStore.open().then(function () { removeRunDependency("linefall-store"); });
 });
 
 // The back button of a phone's browser comes as a step back in the page's history: the page
@@ -120,9 +205,28 @@ if ("serviceWorker" in navigator && location.protocol !== "file:") {
   });
 }
 
-// For the page's tests: the harness's state dump, and when the first frame was drawn.
+// For the page's tests: the harness's state dump, when the first frame was drawn (milliseconds
+// after the page began to load), and where things are on the canvas, in CSS pixels.
 window.linefall = {
-  ready: function () { return !!Module._linefall_state && LinefallPage.firstFrameAt > 0; },
-  state: function () { return JSON.parse(UTF8ToString(Module._linefall_state())); },
-  firstFrameAt: function () { return LinefallPage.firstFrameAt; }
+  ready: function () { return LinefallPage.firstFrameAt > 0; },
+  state: function () { return JSON.parse(UTF8ToString(_linefall_state())); },
+  firstFrameAt: function () { return LinefallPage.firstFrameAt; },
+  toCss: function (answer) {
+    var point = JSON.parse(UTF8ToString(answer));
+    if (point.error) return point;
+    var canvas = Module.canvas;
+    return {x: point.x * canvas.clientWidth / canvas.width,
+            y: point.y * canvas.clientHeight / canvas.height};
+  },
+  pressPoint: function (handler) {
+    return window.linefall.toCss(ccall("linefall_press_point", "number", ["string", "number"],
+                                       [handler, 0]));
+  },
+  pressNamed: function (name) {
+    return window.linefall.toCss(ccall("linefall_press_point", "number", ["string", "number"],
+                                       [name, 1]));
+  },
+  worldPoint: function (x, y) { return window.linefall.toCss(_linefall_world_point(x, y)); },
+  // The engine's work in each frame since the last reset, in milliseconds.
+  frameWork: function (reset) { return JSON.parse(UTF8ToString(_linefall_frame_work(reset ? 1 : 0))); }
 };

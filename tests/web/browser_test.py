@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium with a phone's screen (412x915 CSS pixels at a
+device pixel ratio of 2.625, touch events), driven through the DevTools protocol: the page loads,
+the splash reaches home, level 1 is won by touches replaying its stored solution, the page is
+reloaded and the progress and coins are still there, and the console holds no error.
+
+    python3 tests/web/browser_test.py [--build build-web] [--shots FOLDER] [--report]
+
+--shots keeps screenshots of home, the level and the win panel; --report measures the download,
+the time to the first frame, the frame times over the level and the idle home screen's CPU.
+Exits 0 when every check holds, 1 with the failed check otherwise."""
+import argparse
+import base64
+import functools
+import gzip
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True}
+
+
+class Failure(Exception):
+    pass
+
+
+def serve(folder):
+    """A static server for the build on a free loopback port, in a thread of its own."""
+    handler = functools.partial(QuietHandler, directory=str(folder))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                      ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """One headless Chromium with one page, spoken to over the DevTools protocol."""
+
+    def __init__(self, chromium):
+        self.profile = tempfile.mkdtemp(prefix="linefall-chromium-")
+        args = [chromium, "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + self.profile, "--remote-debugging-port=0", "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium will not start as root without it
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = pathlib.Path(self.profile) / "DevToolsActivePort"
+        deadline = time.time() + 30
+        while not port_file.exists() or len(port_file.read_text().split()) < 2:
+            if time.time() > deadline or self.process.poll() is not None:
+                raise Failure("Chromium did not start")
+            time.sleep(0.1)
+        port = port_file.read_text().split()[0]
+        pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
+        page = next(p for p in pages if p["type"] == "page")
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120,
+                                                  suppress_origin=True)
+        self.next_id = 0
+        self.errors = []
+        self.console = []
+
+    def close(self):
+        self.socket.close()
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise Failure(f"{method}: {message['error'].get('message')}")
+                return message.get("result", {})
+            self.event(message)
+
+    def event(self, message):
+        method, params = message.get("method"), message.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in params["args"])
+            self.console.append(text)
+            if params["type"] in ("error", "assert"):
+                self.errors.append("console: " + text)
+        elif method == "Runtime.exceptionThrown":
+            details = params["exceptionDetails"]
+            self.errors.append("exception: " + details.get("exception", {}).get(
+                "description", details.get("text", "")))
+        elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+            self.errors.append("log: " + params["entry"]["text"])
+
+    def eval(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        if "exceptionDetails" in result:
+            details = result["exceptionDetails"]
+            raise Failure(f"{expression}: " + details.get("exception", {}).get(
+                "description", details.get("text", "")))
+        return result["result"].get("value")
+
+    def wait_for(self, expression, what, limit=30):
+        deadline = time.time() + limit
+        while time.time() < deadline:
+            # The page may be between two loads: its objects are not there yet.
+            value = self.eval(f"(function () {{ try {{ return {expression}; }}"
+                              " catch (e) { return null; } })()")
+            if value:
+                return value
+            time.sleep(0.1)
+        raise Failure(f"{what} did not happen within {limit} s")
+
+    def touch(self, kind, x=None, y=None):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def tap(self, point):
+        self.touch("touchStart", point["x"], point["y"])
+        time.sleep(1 / 60)  # up a frame later, as the harness's press
+        self.touch("touchEnd")
+
+    def screenshot(self, file):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        pathlib.Path(file).write_bytes(base64.b64decode(data))
+
+
+def state(browser):
+    return browser.eval("linefall.state()")
+
+
+def press(browser, handler):
+    point = browser.eval(f"linefall.pressPoint({json.dumps(handler)})")
+    if "error" in point:
+        raise Failure(f"no button for {handler}: {point['error']}")
+    browser.tap(point)
+
+
+def replay(browser, solution):
+    """Plays a stored solution's presses and world drags, each step as long after the first as
+    the solution says; the first waits until the level has come in and its button takes a press."""
+    steps = []
+    for line in solution.read_text().splitlines():
+        words = line.split("#")[0].split()
+        if words:
+            if words[0] != "at" or words[2] not in ("press", "drag-world"):
+                raise Failure(f"{solution.name}: the browser test cannot play '{line}'")
+            steps.append((float(words[1]), words[2], words[3:]))
+    first = steps[0]
+    if first[1] == "press":
+        browser.wait_for(f"!linefall.pressPoint({json.dumps(first[2][0])}).error", "the level's button")
+    time.sleep(1.0)  # the level's entry animation
+    start = time.time() - first[0]
+    for at, kind, args in steps:
+        time.sleep(max(0.0, at - (time.time() - start)))
+        if kind == "press":
+            press(browser, args[0])
+            continue
+        x1, y1, x2, y2 = map(float, args[:4])
+        seconds = float(args[4]) if len(args) > 4 else 0.2
+        a = browser.eval(f"linefall.worldPoint({x1}, {y1})")
+        b = browser.eval(f"linefall.worldPoint({x2}, {y2})")
+        # A few moves on the way, each at its time on the clock: the stroke is straight, and a
+        # round trip to the browser per frame would stretch it.
+        began = time.time()
+        browser.touch("touchStart", a["x"], a["y"])
+        moves = 4
+        for i in range(1, moves + 1):
+            time.sleep(max(0.0, began + seconds * i / moves - time.time()))
+            t = i / moves
+            browser.touch("touchMove", a["x"] + (b["x"] - a["x"]) * t, a["y"] + (b["y"] - a["y"]) * t)
+        browser.touch("touchEnd")
+
+
+def renderer_cpu_seconds(browser):
+    """User and system CPU so far of the browser's renderer processes (the page's)."""
+    total = 0.0
+    for proc in pathlib.Path("/proc").iterdir():
+        try:
+            if b"--type=renderer" not in (proc / "cmdline").read_bytes().split(b"\0"):
+                continue
+            fields = (proc / "stat").read_text().rsplit(")", 1)[1].split()
+            if is_descendant(int(proc.name), browser.process.pid):
+                total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        except (OSError, ValueError, IndexError):
+            continue
+    return total
+
+
+def is_descendant(pid, ancestor):
+    while pid > 1:
+        if pid == ancestor:
+            return True
+        try:
+            pid = int(pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[1])
+        except (OSError, ValueError):
+            return False
+    return False
+
+
+def download_report(build):
+    files = ["index.html", "index.js", "index.wasm", "index.data", "manifest.webmanifest", "sw.js",
+             "icon-192.png", "icon-512.png"]
+    sizes = {f: (len((build / f).read_bytes()), len(gzip.compress((build / f).read_bytes(), 9)))
+             for f in files}
+    total = sum(g for _, g in sizes.values())
+    lines = [f"  {f}: {raw / 1e6:.2f} MB, {gz / 1e6:.2f} MB gzipped" for f, (raw, gz) in sizes.items()]
+    return total, sizes["index.wasm"][1], "\n".join(lines)
+
+
+def run(args):
+    build = pathlib.Path(args.build).resolve()
+    if not (build / "index.html").exists():
+        raise Failure(f"no browser build in {build} (bash scripts/web makes it)")
+    chromium = args.chromium or shutil.which("chromium") or shutil.which("chromium-browser")
+    if not chromium:
+        raise Failure("no chromium on PATH (bash scripts/setup web installs it)")
+    shots = pathlib.Path(args.shots) if args.shots else None
+    if shots:
+        shots.mkdir(parents=True, exist_ok=True)
+    server = serve(build)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = Browser(chromium)
+    report = []
+    try:
+        for domain in ("Page", "Runtime", "Log"):
+            browser.call(domain + ".enable")
+        browser.call("Emulation.setDeviceMetricsOverride", **PHONE)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.call("Page.navigate", url=url)
+        browser.wait_for("linefall.ready()", "the first frame")
+        first_frame = browser.eval("linefall.firstFrameAt()")
+        report.append(f"first frame {first_frame:.0f} ms after the page began to load")
+        browser.wait_for("linefall.state().scene === 'Home'", "home after the splash")
+        screen = state(browser)["screen"]
+        expected = [round(PHONE["width"] * PHONE["deviceScaleFactor"]),
+                    round(PHONE["height"] * PHONE["deviceScaleFactor"])]
+        if abs(screen[0] - expected[0]) > 2 or abs(screen[1] - expected[1]) > 2:
+            raise Failure(f"the canvas draws {screen}, not the phone's {expected} pixels")
+        time.sleep(1.0)
+        if shots:
+            browser.screenshot(shots / "home.png")
+        if args.report:
+            before = renderer_cpu_seconds(browser)
+            time.sleep(10)
+            report.append(f"idle home: {(renderer_cpu_seconds(browser) - before) / 10 * 100:.0f} % "
+                          "of a core in the renderer over 10 s")
+
+        press(browser, "HomeSceneUIManager.OnPlayButtonClick")
+        browser.wait_for("linefall.state().scene === 'GamePlay'", "the level")
+        browser.eval("window.frameGaps = []; (function tick(last) { requestAnimationFrame("
+                     "function (now) { if (last) frameGaps.push(now - last); tick(now); }); })()")
+        browser.eval("linefall.frameWork(true)")
+        replay(browser, ROOT / "content/solutions/level-01.txt")
+        if shots:
+            time.sleep(0.4)
+            browser.screenshot(shots / "level.png")
+        won = browser.wait_for(
+            "(function () { var p = linefall.state().progress;"
+            " return p.LevelCompleted >= 1 ? p : null; })()", "the win", limit=20)
+        if args.report:
+            gaps = sorted(browser.eval("frameGaps"))
+            work = sorted(browser.eval("linefall.frameWork(false)"))
+            p99 = lambda values: values[min(len(values) - 1, int(len(values) * 0.99))]
+            report.append(f"frame time over the level: median {statistics.median(gaps):.1f} ms, "
+                          f"99th percentile {p99(gaps):.1f} ms ({len(gaps)} frames)")
+            report.append(f"engine's work per frame: median {statistics.median(work):.2f} ms, "
+                          f"99th percentile {p99(work):.2f} ms")
+        time.sleep(2.5)
+        if shots:
+            browser.screenshot(shots / "win.png")
+        coins = won["Points"]
+
+        browser.eval("window.beforeReload = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.beforeReload && linefall.ready()", "the first frame again")
+        browser.wait_for("linefall.state().scene === 'Home'", "home after the reload")
+        kept = state(browser)["progress"]
+        if kept["LevelCompleted"] < 1 or kept["Points"] != coins:
+            raise Failure(f"after the reload the progress is {kept}, not level 1 won with {coins} coins")
+        report.append(f"level 1 won ({coins} coins), kept across a reload")
+        if browser.errors:
+            raise Failure("the console holds errors:\n  " + "\n  ".join(browser.errors))
+        if args.report:
+            total, wasm, lines = download_report(build)
+            report.append(f"first visit: {total / 1e6:.2f} MB gzipped, of which wasm "
+                          f"{wasm / 1e6:.2f} MB\n{lines}")
+    except Failure as failure:
+        console = browser.console[-40:] + browser.errors
+        raise Failure(str(failure) + "".join("\n  | " + line for line in console)) from None
+    finally:
+        browser.close()
+        server.shutdown()
+    return report
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=str(ROOT / "build-web"))
+    parser.add_argument("--chromium")
+    parser.add_argument("--shots")
+    parser.add_argument("--report", action="store_true")
+    args = parser.parse_args()
+    try:
+        report = run(args)
+    except Failure as failure:
+        print(f"browser test: FAILED: {failure}", file=sys.stderr)
+        return 1
+    print("browser test: passed" + "".join("\n  " + line for line in report))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
