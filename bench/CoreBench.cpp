@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/desktop/DesktopPlatform.h"
-#include "platform/app/BuildInfo.h"
+#include "bench/BenchEngine.h"
 #include "platform/content/Field.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -30,25 +29,6 @@ class Idle final : public Behaviour {
   }
 };
 
-struct BenchEngine {
-  explicit BenchEngine(std::filesystem::path content = build::kContentDir) {
-    Log::Echo(false);
-    dir = std::filesystem::temp_directory_path() / ("linefall-bench-" + std::to_string(getpid()));
-    EngineOptions o;
-    o.dataDir = dir;
-    o.contentDir = content;
-    o.assetDir = build::kAssetDir;
-    engine = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
-    engine->Tick();
-  }
-  ~BenchEngine() {
-    engine.reset();
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
-};
-
 // A tree of `count` objects, each with two Idle components, every other one referring to its
 // parent; made in a prototype so it copies like content.
 GameObject& BuildTree(Prototype& p, int count) {
@@ -66,7 +46,7 @@ GameObject& BuildTree(Prototype& p, int count) {
 }
 
 void FrameOfIdleObjects(benchmark::State& state) {
-  BenchEngine b;
+  linefall::bench::BenchEngine b("core");
   World& w = b.engine->world();
   for (int i = 0; i < 1000; ++i) {
     GameObject& o = w.CreateObject("O" + std::to_string(i));
@@ -81,7 +61,7 @@ void FrameOfIdleObjects(benchmark::State& state) {
 BENCHMARK(FrameOfIdleObjects)->Unit(benchmark::kMillisecond);
 
 void TenThousandTweens(benchmark::State& state) {
-  BenchEngine b;
+  linefall::bench::BenchEngine b("core");
   World& w = b.engine->world();
   for (int i = 0; i < 10000; ++i) {
     Transform& t = w.CreateObject("T").transform();
@@ -95,7 +75,7 @@ void TenThousandTweens(benchmark::State& state) {
 BENCHMARK(TenThousandTweens)->Unit(benchmark::kMillisecond);
 
 void CopyTemplateOf200Objects(benchmark::State& state) {
-  BenchEngine b;
+  linefall::bench::BenchEngine b("core");
   Prototype p;
   GameObject& root = BuildTree(p, 200);
   World& w = b.engine->world();
@@ -133,7 +113,7 @@ void LoadCachedSceneOf500Objects(benchmark::State& state) {
   std::ofstream(content / "scenes" / "Big.json") << nlohmann::json{{"objects", groups}}.dump();
   Registry::Instance().Component<Idle>();
 
-  BenchEngine b(content);
+  linefall::bench::BenchEngine b("core", content);
   b.engine->Start("Big");  // the first load reads and parses the file
   for (auto _ : state) b.engine->scenes().LoadNow(0);
   state.SetLabel("500 objects; replacing the previous copy included");

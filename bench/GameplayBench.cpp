@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/Game.h"
-#include "app/desktop/DesktopPlatform.h"
+#include "bench/BenchEngine.h"
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
@@ -26,27 +26,9 @@ using namespace lf;
 using namespace linefall;
 
 struct Game {
-  explicit Game(int level) {
-    Log::Echo(false);
-    dir = std::filesystem::temp_directory_path() /
-          ("linefall-gameplay-bench-" + std::to_string(getpid()) + "-" + std::to_string(level));
-    std::filesystem::remove_all(dir);
-    ResetRunState();
-    Constance::Currentlevel = level - 1;
-    EngineOptions o;
-    o.dataDir = dir;
-    o.contentDir = build::kContentDir;
-    o.assetDir = build::kAssetDir;
-    o.seed = 1;
-    engine = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
-    RegisterGameTypes();
-    StartGame(*engine, std::string("GamePlay"));
+  explicit Game(int level)
+      : game("gameplay-" + std::to_string(level), bench::GameStart{"GamePlay", level}) {
     engine->Tick();
-    engine->Tick();
-  }
-  ~Game() {
-    engine.reset();
-    std::filesystem::remove_all(dir);
   }
   // Tap to start, with the ball caught in a V of two strokes under it so it stays in play.
   void Play() {
@@ -58,8 +40,8 @@ struct Game {
     factory.GetLine({ball.x, ball.y - 3}, {ball.x + 2, ball.y - 1}, 0.1f, Color::Black());
     for (int i = 0; i < 120; ++i) engine->Tick();
   }
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
+  bench::BenchEngine game;
+  std::unique_ptr<Engine>& engine = game.engine;
 };
 
 void TypicalLevelFrame(benchmark::State& state) {

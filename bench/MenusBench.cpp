@@ -2,13 +2,7 @@
 // a scene load plus its first frame, headless, with and without drawing that frame (1080x1920).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
-
-#include "app/Game.h"
-#include "app/desktop/DesktopPlatform.h"
-#include "platform/app/BuildInfo.h"
-#include "platform/log/Log.h"
+#include "bench/BenchEngine.h"
 
 namespace {
 
@@ -21,27 +15,7 @@ struct Drawn final : FrameObserver {
 };
 
 struct Menus {
-  Menus() {
-    Log::Echo(false);
-    dir = std::filesystem::temp_directory_path() /
-          ("linefall-menus-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    ResetRunState();
-    EngineOptions o;
-    o.dataDir = dir;
-    o.contentDir = build::kContentDir;
-    o.assetDir = build::kAssetDir;
-    o.seed = 1;
-    engine = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
-    RegisterGameTypes();
-    StartGame(*engine, std::string("Home"));
-    engine->Tick();
-    engine->Tick();
-  }
-  ~Menus() {
-    engine.reset();
-    std::filesystem::remove_all(dir);
-  }
+  Menus() { engine->Tick(); }
   void Open(benchmark::State& state, const char* scene) {
     Drawn drawn;
     if (state.range(0) != 0) engine->SetObserver(&drawn);
@@ -53,8 +27,8 @@ struct Menus {
     }
     engine->SetObserver(nullptr);
   }
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
+  bench::BenchEngine game{"menus", bench::GameStart{"Home"}};
+  std::unique_ptr<Engine>& engine = game.engine;
 };
 
 void OpenLevelSelection(benchmark::State& state) {

@@ -3,13 +3,7 @@
 // it shows), with and without the frame drawn.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
-
-#include "app/Game.h"
-#include "app/desktop/DesktopPlatform.h"
-#include "platform/app/BuildInfo.h"
-#include "platform/log/Log.h"
+#include "bench/BenchEngine.h"
 
 namespace {
 
@@ -21,21 +15,9 @@ struct Drawn final : FrameObserver {
 };
 
 void SettledFrame(benchmark::State& state, const char* scene) {
-  Log::Echo(false);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("linefall-ui-bench-" + std::to_string(getpid()) + "-" + scene);
-  std::filesystem::remove_all(dir);
-  ResetRunState();
-  EngineOptions o;
-  o.dataDir = dir;
-  o.contentDir = build::kContentDir;
-  o.assetDir = build::kAssetDir;
-  o.seed = 1;
   {
-    Engine engine(o, linefall::MakeDesktopPlatform(o));
-    RegisterGameTypes();
-    StartGame(engine, std::string("Home"));
-    engine.Tick();
+    bench::BenchEngine game(std::string("ui-") + scene, bench::GameStart{"Home"});
+    Engine& engine = *game.engine;
     engine.scenes().LoadNow(engine.scenes().IndexOf(scene));
     for (int i = 0; i < 240; ++i) engine.Tick();  // past the pop-ins
     Drawn drawn;
@@ -43,7 +25,6 @@ void SettledFrame(benchmark::State& state, const char* scene) {
     for (auto _ : state) engine.Tick();
     engine.SetObserver(nullptr);
   }
-  std::filesystem::remove_all(dir);
   state.SetLabel(state.range(0) ? "frame drawn" : "nothing drawn");
 }
 

@@ -2,6 +2,7 @@
 // are read from whatever the server sent as their values.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "fuzz/FuzzSupport.h"
 #include "game/services/AppUpdateManager.h"
@@ -14,8 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto text = linefall::fuzz::Text(data, size);
-  (void)lf::RecordFromJson<linefall::UpdateData>(text, "update_data");
-  (void)lf::RecordFromJson<linefall::MoreGamesData>(text, "more_games");
+  std::string why;
+  (void)lf::RecordFromJson<linefall::UpdateData>(text, "update_data", why);
+  (void)lf::RecordFromJson<linefall::MoreGamesData>(text, "more_games", why);
   linefall::fuzz::ForgetLog();
   return 0;
 }

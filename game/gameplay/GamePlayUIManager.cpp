@@ -1,15 +1,13 @@
 #include "game/gameplay/GamePlayUIManager.h"
 
-#include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/HintManager.h"
 #include "game/level_objects/Frame.h"
-#include "game/menus/SceneHandler.h"
+#include "game/menus/MenuActions.h"
 #include "game/menus/ShopDataManager.h"
 #include "game/services/AdManager.h"
-#include "game/services/AppUpdateManager.h"
 #include "game/services/BackKey.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
@@ -25,14 +23,6 @@ namespace {
 constexpr PanelTimes kTimes{GamePlayUIManager::SCALE_ONE_ONE_ANIMATION_TIME,
                             GamePlayUIManager::SCALE_ONE_ANIMATION_TIME,
                             GamePlayUIManager::SCALE_ZERO_ANIMATION_TIME};
-
-void Click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
-}
-
-void Load(SceneName scene) {
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
-}
 
 void FreezeBall(bool value) {
   if (BallScript::Instance) BallScript::Instance->SetStatic(value);
@@ -210,14 +200,12 @@ void GamePlayUIManager::OnRestartButtonClick() {
 }
 
 void GamePlayUIManager::OnMusicButtonClick() {
-  Click();
-  if (SoundManager::Instance) SoundManager::Instance->MusicOnOff();
+  SwitchMusic();
   SetMusicImage();
 }
 
 void GamePlayUIManager::OnSFXButtonClick() {
-  Click();
-  if (SoundManager::Instance) SoundManager::Instance->SFXOnOff();
+  SwitchSound();
   SetSFXImage();
 }
 
@@ -227,14 +215,7 @@ void GamePlayUIManager::OnClearDataButtonClick() {
   Pause(false);
 }
 
-void GamePlayUIManager::OnYesButtonClick() {
-  lf::Store::Main().DeleteAll();
-  lf::Store::Main().Save();
-  if (AppUpdateManager::Instance) AppUpdateManager::Instance->CheckRemoteConfigValues();
-  Constance::Currentlevel = 0;
-  Load(SceneName::Home);
-  Click();
-}
+void GamePlayUIManager::OnYesButtonClick() { ClearAllData(); }
 
 void GamePlayUIManager::OnNoButtonClick() {
   Click();

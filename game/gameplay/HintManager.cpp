@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/menus/MenuActions.h"
 #include "game/services/AdManager.h"
 #include "platform/automation/Script.h"
 #include "platform/content/Field.h"
@@ -22,10 +22,6 @@
 
 namespace linefall {
 namespace {
-
-void Click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
-}
 
 int CurrentLevel() {
   return GamePlayUIManager::Instance ? GamePlayUIManager::Instance->index : Constance::Currentlevel;

@@ -3,18 +3,15 @@
 #include <array>
 #include <utility>
 
-#include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
+#include "game/menus/MenuActions.h"
 #include "game/menus/PopupPanel.h"
-#include "game/menus/SceneHandler.h"
 #include "game/services/AdManager.h"
-#include "game/services/AppUpdateManager.h"
 #include "game/services/BackKey.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
-#include "platform/store/Store.h"
 
 namespace linefall {
 namespace {
@@ -22,14 +19,6 @@ namespace {
 constexpr PanelTimes kTimes{HomeSceneUIManager::SCALE_ONE_ONE_ANIMATION_TIME,
                             HomeSceneUIManager::SCALE_ONE_ANIMATION_TIME,
                             HomeSceneUIManager::SCALE_ZERO_ANIMATION_TIME};
-
-void Click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
-}
-
-void Load(SceneName scene) {
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
-}
 
 bool IsActive(const lf::Ref<lf::GameObject>& panel) { return panel && panel->ActiveSelf(); }
 
@@ -189,14 +178,12 @@ void HomeSceneUIManager::OnSettingPanelCloseButtonClick() {
 }
 
 void HomeSceneUIManager::OnSFXButtonClick() {
-  Click();
-  if (SoundManager::Instance) SoundManager::Instance->SFXOnOff();
+  SwitchSound();
   SetSFXImage();
 }
 
 void HomeSceneUIManager::OnMusicButtonClick() {
-  Click();
-  if (SoundManager::Instance) SoundManager::Instance->MusicOnOff();
+  SwitchMusic();
   SetMusicImage();
 }
 
@@ -206,14 +193,7 @@ void HomeSceneUIManager::OnClearDataButtonClick() {
   ClearDataPanel(true);
 }
 
-void HomeSceneUIManager::OnYesButtonClick() {
-  lf::Store::Main().DeleteAll();
-  lf::Store::Main().Save();
-  if (AppUpdateManager::Instance) AppUpdateManager::Instance->CheckRemoteConfigValues();
-  Constance::Currentlevel = 0;
-  Load(SceneName::Home);
-  Click();
-}
+void HomeSceneUIManager::OnYesButtonClick() { ClearAllData(); }
 
 void HomeSceneUIManager::OnNoButtonClick() {
   Click();

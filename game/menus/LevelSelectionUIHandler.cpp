@@ -1,7 +1,6 @@
 #include "game/menus/LevelSelectionUIHandler.h"
 
-#include "game/audio/SoundManager.h"
-#include "game/menus/SceneHandler.h"
+#include "game/menus/MenuActions.h"
 #include "game/services/BackKey.h"
 #include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
@@ -11,14 +10,6 @@
 
 namespace linefall {
 namespace {
-
-void Click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
-}
-
-void Load(SceneName scene) {
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
-}
 
 void Collect(lf::Transform& t, std::vector<lf::Ref<LevelHandler>>& into) {
   if (!t.gameObject().ActiveSelf()) return;

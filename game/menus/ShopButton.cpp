@@ -1,6 +1,6 @@
 #include "game/menus/ShopButton.h"
+#include "game/menus/MenuActions.h"
 
-#include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/menus/ShopDataManager.h"
 #include "game/menus/ShopUIManager.h"
@@ -10,10 +10,6 @@
 
 namespace linefall {
 namespace {
-
-void Click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
-}
 
 void SetActive(const lf::Ref<lf::GameObject>& object, bool value) {
   if (object) object->SetActive(value);

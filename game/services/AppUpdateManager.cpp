@@ -1,6 +1,7 @@
 #include "game/services/AppUpdateManager.h"
 
 #include <ctime>
+#include <optional>
 
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
@@ -85,10 +86,22 @@ void AppUpdateManager::Apply() {
                 DateTimeText(cloud->Info().fetchTime) + "..");
   std::string update = cloud->GetValue("update_data");
   std::string moreGames = cloud->GetValue("more_games");
-  updateConfigData = lf::RecordFromJson<UpdateData>(update, "update_data");
-  moreGamesConfigData = lf::RecordFromJson<MoreGamesData>(moreGames, "more_games");
-  // Reaches the file with the store's next save.
-  lf::Store::Main().SetInt("MoreGameData", moreGamesConfigData.isActive ? 1 : 0);
+  // A record that cannot be read is refused whole: the one before it stays in force, and so do
+  // the stored flag and the panel.
+  std::string why;
+  std::optional<UpdateData> updateRecord =
+      lf::RecordFromJson<UpdateData>(update, "update_data", why);
+  if (!updateRecord) lf::Log::Error(why + "; the previous update record stays");
+  std::optional<MoreGamesData> moreGamesRecord =
+      lf::RecordFromJson<MoreGamesData>(moreGames, "more_games", why);
+  if (!moreGamesRecord) lf::Log::Error(why + "; the previous more-games record stays");
+  if (moreGamesRecord) {
+    moreGamesConfigData = std::move(*moreGamesRecord);
+    // Reaches the file with the store's next save.
+    lf::Store::Main().SetInt("MoreGameData", moreGamesConfigData.isActive ? 1 : 0);
+  }
+  if (!updateRecord) return;
+  updateConfigData = std::move(*updateRecord);
   if (updateConfigData.shouldUpdate) CheckForUpdate();
 }
 

@@ -1,17 +1,17 @@
 #include "platform/content/JsonRecord.h"
 
 #include "platform/content/JsonText.h"
-#include "platform/log/Log.h"
 
 namespace lf {
 namespace detail {
 namespace {
 
-// Reads each field whose key is present; a value of the wrong type is left at its default
-// with an error line, the rest of the record is still read.
-class LenientReader final : public FieldVisitor {
+// Reads each field whose key is present and gathers what had the wrong type.
+class RecordReader final : public FieldVisitor {
  public:
-  LenientReader(const Json& object, std::string_view what) : object_(object), what_(what) {}
+  RecordReader(const Json& object, std::string_view what) : object_(object), what_(what) {}
+
+  const std::string& Refused() const { return refused_; }
 
  protected:
   void Field(const char* name, void* field, const FieldOps& ops) override {
@@ -19,27 +19,35 @@ class LenientReader final : public FieldVisitor {
     if (it == object_.end()) return;
     ReadContext c(std::string(what_), nullptr);
     ops.read(*it, field, c);
-    for (const auto& e : c.Errors()) Log::Error(e + " (\"" + name + "\" left at its default)");
+    // Each error reads "<what>#<pointer>: <message>"; the field's name stands for the place.
+    for (const auto& e : c.Errors()) {
+      const std::size_t message = e.find(": ");
+      refused_ += (refused_.empty() ? "\"" : "; \"") + std::string(name) +
+                  "\": " + (message == std::string::npos ? e : e.substr(message + 2));
+    }
   }
 
  private:
   const Json& object_;
   std::string_view what_;
+  std::string refused_;
 };
 
 }  // namespace
 
 bool ReadJsonRecord(std::string_view text, std::string_view what,
-                    const std::function<void(FieldVisitor&)>& visitFields) {
-  std::string why;
-  std::optional<Json> parsed = ParseJsonText(text, what, why);
+                    const std::function<void(FieldVisitor&)>& visitFields, std::string& why) {
+  std::string error;
+  std::optional<Json> parsed = ParseJsonText(text, what, error);
   if (!parsed || !parsed->is_object()) {
-    Log::Error(std::string(what) + " is not a JSON object; its defaults are used");
+    why = std::string(what) + " is not a JSON object";
     return false;
   }
-  LenientReader reader(*parsed, what);
+  RecordReader reader(*parsed, what);
   visitFields(reader);
-  return true;
+  if (reader.Refused().empty()) return true;
+  why = std::string(what) + " has values of the wrong type (" + reader.Refused() + ")";
+  return false;
 }
 
 }  // namespace detail

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +24,14 @@ using Clock = std::chrono::steady_clock;
 using test::HttpTestRoute;
 using test::HttpTestServer;
 
+// Only bounds a failing wait: how long an answer took is never asserted (that is for the
+// benchmarks). A limit that must have ended a transfer is set well beyond this, so that only
+// the limit under test can answer in time.
 constexpr auto kFetchLimit = 5s;
+constexpr long kBeyondTheTest = 60'000;  // ms
 
 struct Fetched {
   HttpResponse response;
-  std::chrono::milliseconds elapsed{};
 };
 
 // Every case runs twice: transfers on a worker thread, and, on an executor without threads, the
@@ -43,10 +47,8 @@ class HttpTest : public ::testing::TestWithParam<bool> {
       client.Pump();
       std::this_thread::sleep_for(1ms);
     }
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     if (!*answer) ADD_FAILURE() << url << " never answered";
-    return {answer->value_or(HttpResponse{}), elapsed};
+    return {answer->value_or(HttpResponse{})};
   }
 
   // The port of a socket that was listening a moment ago: nothing answers there now.
@@ -136,8 +138,8 @@ TEST_P(HttpTest, CapsTheBodyAtMaxBytes) {
   }
 }
 
-// The server keeps the connection open after sending, so only an abort ends these transfers
-// before the timeout.
+// The server keeps the connection open after sending, and the timeout lies beyond the test's
+// patience, so only an abort ends these transfers.
 TEST_P(HttpTest, AbandonsAnOversizedBodyAsSoonAsItShows) {
   server.Route("/announced",
                {.headers = {{"Content-Length", "100000000"}}, .body = "{}", .holdOpen = true});
@@ -145,31 +147,29 @@ TEST_P(HttpTest, AbandonsAnOversizedBodyAsSoonAsItShows) {
                {.body = std::string(1024 * 1024, 'x'), .contentLength = false, .holdOpen = true});
   for (const char* path : {"/announced", "/endless"}) {
     SCOPED_TRACE(path);
-    const Fetched got = Fetch(server.Url(path), HttpOptions{.totalTimeoutMs = 3000});
+    const Fetched got = Fetch(server.Url(path), HttpOptions{.totalTimeoutMs = kBeyondTheTest});
     EXPECT_FALSE(got.response.ok);
     EXPECT_EQ(got.response.error, "response larger than 262144 bytes");
-    EXPECT_LT(got.elapsed, 1000ms);
   }
 }
 
 TEST_P(HttpTest, GivesUpOnASlowOrSilentServerAtTheTotalTimeout) {
-  server.Route("/slow", {.body = "late", .delayMs = 2000});
-  server.Route("/prompt-enough", {.body = "in time", .delayMs = 100});
+  server.Route("/slow", {.body = "late", .delayMs = kBeyondTheTest});
+  server.Route("/trickling", {.body = "late", .trickleMs = 1000});
+  server.Route("/prompt-enough", {.body = "in time"});
   server.Route("/stalled", {.stall = true});
-  const HttpOptions options{.totalTimeoutMs = 300};
+  const HttpOptions options{.totalTimeoutMs = 500};
 
   const Fetched inTime = Fetch(server.Url("/prompt-enough"), options);
   EXPECT_TRUE(inTime.response.ok) << inTime.response.error;
   EXPECT_EQ(inTime.response.body, "in time");
 
-  for (const char* path : {"/slow", "/stalled"}) {
+  for (const char* path : {"/slow", "/trickling", "/stalled"}) {
     SCOPED_TRACE(path);
     const Fetched got = Fetch(server.Url(path), options);
     EXPECT_FALSE(got.response.ok);
     EXPECT_EQ(got.response.error, "timed out");
     EXPECT_EQ(got.response.body, "");
-    EXPECT_GE(got.elapsed, 250ms);
-    EXPECT_LT(got.elapsed, 1000ms);
   }
 }
 
@@ -188,11 +188,9 @@ TEST_P(HttpTest, GivesUpOnAConnectionNeverAcceptedAtTheConnectTimeout) {
   ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&address), length), 0);
 
   const Fetched got = Fetch("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/",
-                            HttpOptions{.connectTimeoutMs = 200, .totalTimeoutMs = 4000});
+                            HttpOptions{.connectTimeoutMs = 200, .totalTimeoutMs = kBeyondTheTest});
   EXPECT_FALSE(got.response.ok);
   EXPECT_EQ(got.response.error, "timed out");
-  EXPECT_GE(got.elapsed, 150ms);
-  EXPECT_LT(got.elapsed, 1000ms);
   close(filler);
   close(listener);
 }
@@ -202,7 +200,6 @@ TEST_P(HttpTest, ReportsARefusedConnection) {
   EXPECT_FALSE(got.response.ok);
   EXPECT_EQ(got.response.status, 0);
   EXPECT_NE(got.response.error, "");
-  EXPECT_LT(got.elapsed, 1000ms);
 }
 
 TEST_P(HttpTest, RefusesEveryUrlButHttpAndHttpsWithoutTouchingTheNetwork) {
@@ -296,9 +293,18 @@ TEST(HttpClientLifetime, DestroyingTheClientAbandonsItsRequestsPromptly) {
   ASSERT_EQ(server.Requests().size(), 2u);
   std::this_thread::sleep_for(50ms);  // lets /fast finish and wait, unpumped
 
-  const auto start = Clock::now();
-  client.reset();
-  EXPECT_LT(Clock::now() - start, 200ms);
+  // The server holds /stalled for as long as the client is there: the client's end cannot wait
+  // for it. Should it wait, stopping the server releases it, and the test fails.
+  std::promise<void> destroyed;
+  std::future<void> done = destroyed.get_future();
+  std::thread destroyer([&] {
+    client.reset();
+    destroyed.set_value();
+  });
+  const bool promptly = done.wait_for(kFetchLimit) == std::future_status::ready;
+  if (!promptly) server.Stop();
+  destroyer.join();
+  EXPECT_TRUE(promptly) << "destroying the client waited for its stalled request";
   EXPECT_FALSE(called);
 }
 

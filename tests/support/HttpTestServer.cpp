@@ -97,7 +97,7 @@ void WaitForClientToLeave(int fd, int stopFd) {
   }
 }
 
-std::string Answer(const HttpTestRoute& route) {
+std::string Head(const HttpTestRoute& route) {
   std::string text = "HTTP/1.1 " + std::to_string(route.status) + " Test\r\n";
   bool hasLength = false;
   for (const auto& [name, value] : route.headers) {
@@ -107,8 +107,17 @@ std::string Answer(const HttpTestRoute& route) {
   if (route.contentLength && !hasLength) {
     text += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
   }
-  text += "Connection: close\r\n\r\n";
-  return text + route.body;
+  return text + "Connection: close\r\n\r\n";
+}
+
+bool SendAnswer(int fd, const HttpTestRoute& route, int stopFd) {
+  if (route.trickleMs <= 0) return SendAll(fd, Head(route) + route.body, stopFd);
+  if (!SendAll(fd, Head(route), stopFd)) return false;
+  for (char byte : route.body) {
+    if (WaitFor(-1, 0, stopFd, route.trickleMs) == Wait::kStopped) return false;
+    if (!SendAll(fd, std::string_view(&byte, 1), stopFd)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -125,6 +134,12 @@ HttpTestServer::HttpTestServer() {
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("HttpTestServer: pipe failed");
   stopRead_ = pipeFds[0];
   stopWrite_ = pipeFds[1];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    Stop();
+    throw std::runtime_error("HttpTestServer: pipe failed");
+  }
+  releaseRead_ = pipeFds[0];
+  releaseWrite_ = pipeFds[1];
 
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -159,6 +174,11 @@ std::vector<HttpTestRequest> HttpTestServer::Requests() const {
   return requests_;
 }
 
+void HttpTestServer::Release() {
+  // Never read either, so every held answer that comes later goes at once too.
+  [[maybe_unused]] const ssize_t written = write(releaseWrite_, "x", 1);
+}
+
 void HttpTestServer::Stop() {
   if (stopWrite_ >= 0) {
     // Never read, so the pipe stays readable and wakes every wait at once.
@@ -171,7 +191,7 @@ void HttpTestServer::Stop() {
     connections.swap(connections_);
   }
   for (auto& connection : connections) connection.join();
-  for (int* fd : {&listenFd_, &stopRead_, &stopWrite_}) {
+  for (int* fd : {&listenFd_, &stopRead_, &stopWrite_, &releaseRead_, &releaseWrite_}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
@@ -196,7 +216,7 @@ void HttpTestServer::Serve(int fd) {
   if (!request) {
     HttpTestRoute bad;
     bad.status = 400;
-    SendAll(fd, Answer(bad), stopRead_);
+    SendAnswer(fd, bad, stopRead_);
     return;
   }
   HttpTestRoute route;
@@ -212,8 +232,9 @@ void HttpTestServer::Serve(int fd) {
     requests_.push_back(std::move(*request));
   }
   if (route.stall) return WaitForClientToLeave(fd, stopRead_);
+  if (route.held && WaitFor(releaseRead_, POLLIN, stopRead_, -1) != Wait::kReady) return;
   if (route.delayMs > 0 && WaitFor(-1, 0, stopRead_, route.delayMs) == Wait::kStopped) return;
-  if (!SendAll(fd, Answer(route), stopRead_)) return;
+  if (!SendAnswer(fd, route, stopRead_)) return;
   // Closing at once could reset the connection before the client has read the answer.
   if (!route.holdOpen) shutdown(fd, SHUT_WR);
   WaitForClientToLeave(fd, stopRead_);

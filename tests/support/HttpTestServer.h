@@ -22,6 +22,8 @@ struct HttpTestRoute {
   bool stall = false;         // read the request, then never answer
   bool contentLength = true;  // false: only closing the connection marks the body's end
   bool holdOpen = false;      // after the answer, keep the connection open until the client goes
+  int trickleMs = 0;          // above 0: the body goes one byte at a time, this long apart
+  bool held = false;          // answer only once Release() has been called
 };
 
 struct HttpTestRequest {
@@ -48,6 +50,9 @@ class HttpTestServer {
   std::string Url(std::string_view path) const;
   std::vector<HttpTestRequest> Requests() const;
 
+  // Lets every held answer go, those waiting now and those still to come.
+  void Release();
+
   // Drops every connection, answered or not, and joins every thread.
   void Stop();
 
@@ -58,6 +63,8 @@ class HttpTestServer {
   int listenFd_ = -1;
   int stopRead_ = -1;  // readable once Stop() is called: every wait watches it
   int stopWrite_ = -1;
+  int releaseRead_ = -1;  // readable once Release() is called
+  int releaseWrite_ = -1;
   std::uint16_t port_ = 0;
   std::thread acceptThread_;
 

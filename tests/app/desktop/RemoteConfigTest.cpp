@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 using WallClock = std::chrono::steady_clock;
 using test::HttpTestRoute;
 
-constexpr long kTimeoutMs = 400;
+constexpr long kTimeoutMs = 1000;
+// Only bounds a failing wait: how long a fetch took is never asserted.
 constexpr auto kPatience = 5s;
 
 const nlohmann::json kMoreGames = {{"games_link", "https://example.org/more"}, {"isActive", true}};
@@ -50,13 +51,11 @@ class RemoteConfigTest : public ::testing::Test {
     engine.engine().settings().Set("remoteConfigUrl", path.empty() ? "" : server.Url(path));
   }
 
-  // Runs frames until the task has ended; the longest frame is kept.
+  // Runs frames until the task has ended.
   void Await(const Task<bool>& task) {
     const auto start = WallClock::now();
     while (!task.IsCompleted() && WallClock::now() - start < kPatience) {
-      const auto frameStart = WallClock::now();
       engine.Frames(1);
-      longestFrame = std::max(longestFrame, WallClock::now() - frameStart);
       std::this_thread::sleep_for(1ms);
     }
     ASSERT_TRUE(task.IsCompleted()) << "the fetch never ended";
@@ -79,7 +78,6 @@ class RemoteConfigTest : public ::testing::Test {
   test::HttpTestServer server;
   test::TestEngine engine;
   DesktopCloudServices* cloud = nullptr;
-  WallClock::duration longestFrame{};
 };
 
 TEST_F(RemoteConfigTest, GoodRecordsAreReadAfterActivation) {
@@ -115,6 +113,7 @@ TEST_F(RemoteConfigTest, GoodRecordsAreReadAfterActivation) {
 struct BadAnswer {
   const char* name;
   HttpTestRoute route;
+  bool held = false;  // the server holds on to the answer for a while
 };
 
 void PrintTo(const BadAnswer& c, std::ostream* out) { *out << c.name; }
@@ -122,23 +121,28 @@ void PrintTo(const BadAnswer& c, std::ostream* out) { *out << c.name; }
 class RemoteConfigFailureTest : public RemoteConfigTest,
                                 public ::testing::WithParamInterface<BadAnswer> {};
 
-// Every bad answer fails the fetch, quickly, and leaves what was fetched and activated before.
+// Every bad answer fails the fetch and leaves what was fetched and activated before; as in a
+// window, frames run on while the server holds its answer.
 TEST_P(RemoteConfigFailureTest, FailsAndKeepsTheActivatedValues) {
   ASSERT_FALSE(Fetch("/good").IsFaulted());
   ASSERT_TRUE(Activate());
   const auto goodTime = cloud->Info().fetchTime;
   server.Route("/bad", GetParam().route);
+  engine.engine().services().settleNetwork = false;
   Log::Clear();
 
-  const auto start = WallClock::now();
-  Task<bool> task = Fetch("/bad");
-  const auto took = WallClock::now() - start;
+  Address("/bad");
+  Task<bool> task = cloud->FetchAsync(0s);
+  if (GetParam().held) {
+    engine.Frames(3);
+    EXPECT_FALSE(task.IsCompleted()) << "a frame waited for the answer";
+  }
+  Await(task);
 
   EXPECT_TRUE(task.IsFaulted());
   EXPECT_FALSE(task.Error().empty());
   EXPECT_EQ(cloud->Info().lastFetchStatus, LastFetchStatus::Failure);
   EXPECT_EQ(cloud->Info().fetchTime, goodTime);
-  EXPECT_LT(took, 3s);
   EXPECT_FALSE(Activate()) << "a failed fetch leaves nothing new to activate";
   EXPECT_EQ(cloud->GetValue("update_data"), kUpdateData);
   EXPECT_EQ(cloud->GetValue("more_games"), kMoreGames.dump());
@@ -165,9 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
                                           {"padding", std::string(70 * 1024, 'x')}}
                                .dump()}},
         BadAnswer{"SlowerThanTheTimeout",
-                  {.body = Document(kUpdateData, kMoreGames), .delayMs = 2500}},
-        BadAnswer{"NeverAnswers", {.stall = true}},
-        BadAnswer{"ServerError", {.status = 500, .body = Document("{}", "{}")}}),
+                  {.body = Document(kUpdateData, kMoreGames), .delayMs = 60'000},
+                  true},
+        BadAnswer{
+            "Trickling", {.body = Document(kUpdateData, kMoreGames), .trickleMs = 1000}, true},
+        BadAnswer{"NeverAnswers", {.stall = true}, true},
+        BadAnswer{"ServerError", {.status = 500, .body = Document("{}", "{}")}},
+        BadAnswer{"RedirectLoop", {.status = 302, .headers = {{"Location", "/bad"}}}},
+        BadAnswer{"RedirectToAFile",
+                  {.status = 301, .headers = {{"Location", "file:///etc/passwd"}}}},
+        BadAnswer{"NumberTooLargeForADouble",
+                  {.body = R"({"update_data": "{}", "more_games": -1e400})"}}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return info.param.name; });
 
 TEST_F(RemoteConfigTest, WithoutAnAddressTheFetchHasFailedAtOnce) {
@@ -180,23 +192,24 @@ TEST_F(RemoteConfigTest, WithoutAnAddressTheFetchHasFailedAtOnce) {
 }
 
 TEST_F(RemoteConfigTest, AFetchNeverHoldsUpAFrame) {
-  // As in a window: only headless runs wait for answers, to repeat frame for frame.
+  // As in a window: only headless runs wait for answers, to repeat frame for frame. The answer
+  // is held until the frames have run, so nothing here depends on how long they take.
   engine.engine().services().settleNetwork = false;
-  server.Route("/stall", {.stall = true});
-  Address("/stall");
-  const auto start = WallClock::now();
+  server.Route("/held", {.body = Document(kUpdateData, kMoreGames), .held = true});
+  DesktopCloudOptions options{.dataDir = engine.dataDir(),
+                              .http = engine.engine().services().http.get()};
+  auto patient = std::make_unique<DesktopCloudServices>(options);
+  cloud = patient.get();
+  engine.engine().services().cloud = std::move(patient);
+  Address("/held");
   Task<bool> task = cloud->FetchAsync(0s);
-  const auto call = WallClock::now() - start;
-  Await(task);
+  EXPECT_FALSE(task.IsCompleted()) << "the call waited for the answer";
+  engine.Frames(10);
+  EXPECT_FALSE(task.IsCompleted()) << "a frame waited for the answer";
 
-  using std::chrono::microseconds;
-  RecordProperty("fetchCallMicroseconds",
-                 static_cast<int>(std::chrono::duration_cast<microseconds>(call).count()));
-  RecordProperty("longestFrameMicroseconds",
-                 static_cast<int>(std::chrono::duration_cast<microseconds>(longestFrame).count()));
-  EXPECT_LT(call, 50ms);
-  EXPECT_LT(longestFrame, 100ms) << "the request runs off the main thread";
-  EXPECT_TRUE(task.IsFaulted());
+  server.Release();
+  Await(task);
+  EXPECT_FALSE(task.IsFaulted()) << task.Error();
 }
 
 TEST_F(RemoteConfigTest, AHeadlessRunTakesTheAnswerInTheNextFrame) {

@@ -33,7 +33,9 @@ using test::HasLine;
 using test::LinesStartingWith;
 
 // Short, so that a server slower than this fails within the test's patience.
-constexpr long kTimeoutMs = 600;
+constexpr long kTimeoutMs = 1000;
+// Frames that run while the server holds its answer: each is one the fetch did not hold up.
+constexpr int kFramesWhileHeld = 3;
 constexpr const char* kLoaded = "Remote data loaded and ready for use. Last fetch time ";
 constexpr const char* kUnsuccessful = "FetchComplete was unsuccessful\nLastFetchStatus: Failure";
 
@@ -74,22 +76,32 @@ class AppUpdateTest : public ::testing::Test {
       engine.services().settleNetwork = false;
       lf::DesktopCloudOptions options{.dataDir = engine.options().dataDir,
                                       .http = engine.services().http.get()};
-      options.request.connectTimeoutMs = kTimeoutMs;
-      options.request.totalTimeoutMs = kTimeoutMs;
+      options.request.connectTimeoutMs = timeoutMs;
+      options.request.totalTimeoutMs = timeoutMs;
       engine.services().cloud = std::make_unique<lf::DesktopCloudServices>(options);
     });
   }
 
   // Runs frames until the latest fetch has been handled; true when it was applied.
   bool AwaitFetch() {
-    const auto ends = [] { return LinesStartingWith(kLoaded).size() + CountLines(kUnsuccessful); };
     const std::size_t awaited = handled_ + 1;
     const std::size_t loaded = LinesStartingWith(kLoaded).size();
     EXPECT_TRUE(test::RunUntil(
-        *game, [&] { return ends() >= awaited; }, 5s, &longestFrame))
+        *game, [&] { return FetchesHandled() >= awaited; }, 5s))
         << "the fetch was never handled";
-    handled_ = ends();
+    handled_ = FetchesHandled();
     return LinesStartingWith(kLoaded).size() > loaded;
+  }
+
+  // Whether frames run on, and the latest fetch stays pending, while the server holds on to its
+  // answer (as in a window: a frame never waits for the network).
+  bool FramesRunWhileTheAnswerIsHeld() {
+    game->Frames(kFramesWhileHeld);
+    return FetchesHandled() == handled_;
+  }
+
+  static std::size_t FetchesHandled() {
+    return LinesStartingWith(kLoaded).size() + CountLines(kUnsuccessful);
   }
 
   // Starts a fetch, as erasing all stored data does, and waits for it.
@@ -112,7 +124,7 @@ class AppUpdateTest : public ::testing::Test {
   // Declared first: it outlives the game's transfers.
   lf::test::HttpTestServer server;
   std::optional<GameSession> game;
-  std::chrono::steady_clock::duration longestFrame{};
+  long timeoutMs = kTimeoutMs;  // the fetches' timeouts, as Start finds it
 
  private:
   std::size_t handled_ = 0;
@@ -290,40 +302,88 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"File", "file:///etc/passwd", false},
                       LinkCase{"Script", "javascript:alert(document.cookie)", false},
                       LinkCase{"ExtraArgument", "https://example.org/ --new-window", false},
-                      LinkCase{"Empty", "", false}),
+                      LinkCase{"Empty", "", false}, LinkCase{"SchemeOnly", "https://", false},
+                      LinkCase{"Ftp", "ftp://example.org/linefall", false},
+                      LinkCase{"AppIntent", "intent://details#Intent;scheme=market;end", false},
+                      LinkCase{"LineBreak", "https://example.org/\nrm -rf ~", false},
+                      LinkCase{"UpperCaseScheme", "HTTPS://example.org/games", true},
+                      // Handed over as one argument, never through a shell: inert.
+                      LinkCase{"ShellCharacters", "https://example.org/;reboot&`id`|$(id)>x",
+                               true}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
+// A hostile or broken answer: the lines that say what was refused (each written once), whether
+// the document itself was taken (only its records refused), and whether the server holds on to
+// the answer for a while.
 struct BadAnswer {
   const char* name;
   HttpTestRoute route;
+  std::vector<std::string> refusals;
+  bool documentTaken = false;
+  bool held = false;
 };
 
 void PrintTo(const BadAnswer& c, std::ostream* out) { *out << c.name; }
 
-class FailedFetchTest : public AppUpdateTest, public ::testing::WithParamInterface<BadAnswer> {};
+constexpr const char* kFetchFailed = "Remote configuration fetch failed: ";
 
-// A failed fetch changes nothing: at launch the editor's records stay and no flag is written;
-// after a good fetch its records, the flag and the panel stay. The game runs on meanwhile.
+BadAnswer FailedFetch(const char* name, HttpTestRoute route, bool held = false) {
+  return {name, std::move(route), {kFetchFailed}, false, held};
+}
+
+BadAnswer RefusedRecords(const char* name, const std::string& update, const std::string& more,
+                         std::vector<std::string> refusals) {
+  return {name,
+          {.body = Json{{"update_data", update}, {"more_games", more}}.dump()},
+          std::move(refusals),
+          true};
+}
+
+class FailedFetchTest : public AppUpdateTest, public ::testing::WithParamInterface<BadAnswer> {
+ protected:
+  // The lines written since `since` that start with `prefix`, for each refusal.
+  static void ExpectRefusalsSince(std::size_t since) {
+    const auto lines = test::LinesSince(since);
+    for (const std::string& prefix : GetParam().refusals) {
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }),
+                1)
+          << "one line starting with: " << prefix;
+    }
+  }
+};
+
+// A failed fetch or a refused record changes nothing: at launch the editor's records stay and no
+// flag is written; after a good fetch its records, the flag and the panel stay, and its link
+// still opens. The game runs on meanwhile.
 TEST_P(FailedFetchTest, KeepsWhatWasThereAndNeverHoldsUpTheGame) {
-  Serve(GetParam().route);
+  const BadAnswer& c = GetParam();
+  Serve(c.route);
   Start();
-  EXPECT_FALSE(AwaitFetch());
+  EXPECT_EQ(AwaitFetch(), c.documentTaken);
+  ExpectRefusalsSince(0);
   EXPECT_EQ(manager().updateConfigData.link, "");
   EXPECT_FALSE(manager().moreGamesConfigData.isActive);
   EXPECT_FALSE(lf::Store::Main().HasKey("MoreGameData"));
   EXPECT_FALSE(PanelShown());
+  EXPECT_TRUE(VersionLines().empty());
 
   Serve(Update(NotInstalled(), true), MoreGames(true));
   ASSERT_TRUE(Refetch());
   ASSERT_TRUE(PanelShown());
 
-  Serve(GetParam().route);
-  const std::size_t failures = LinesStartingWith("Remote configuration fetch failed: ").size();
+  Serve(c.route);
+  const std::size_t since = lf::Log::Lines().size();
+  const std::size_t versionLines = VersionLines().size();
   const double before = game->engine().clock().Now();
-  EXPECT_FALSE(Refetch());
-  EXPECT_EQ(LinesStartingWith("Remote configuration fetch failed: ").size(), failures + 1)
-      << "the provider says why";
+  manager().CheckRemoteConfigValues();
+  if (c.held) {
+    EXPECT_TRUE(FramesRunWhileTheAnswerIsHeld()) << "a frame waited for the answer";
+  }
+  EXPECT_EQ(AwaitFetch(), c.documentTaken);
+  ExpectRefusalsSince(since);
   EXPECT_GT(game->engine().clock().Now(), before);
+  EXPECT_EQ(VersionLines().size(), versionLines) << "no check runs on a refused record";
   EXPECT_EQ(manager().updateConfigData.gameVersion, NotInstalled());
   EXPECT_EQ(manager().updateConfigData.link, "https://example.org/update");
   EXPECT_TRUE(manager().updateConfigData.shouldUpdate);
@@ -331,56 +391,88 @@ TEST_P(FailedFetchTest, KeepsWhatWasThereAndNeverHoldsUpTheGame) {
   EXPECT_TRUE(manager().moreGamesConfigData.isActive);
   EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
   EXPECT_TRUE(PanelShown());
-  EXPECT_LT(longestFrame, 100ms) << "the fetch runs off the main thread";
 
   lf::GameObject& button = game->world().CreateObject("MoreGames");
   MoreBtns& more = button.AddComponent<MoreBtns>();
   game->Frames(1);
   EXPECT_TRUE(button.ActiveSelf());
   more.OnMoreBtns();
-  EXPECT_EQ(game->engine().app().OpenedUrls().back(), "https://example.org/more")
-      << "the link of the last good fetch still works";
+  EXPECT_EQ(game->engine().app().OpenedUrls(), std::vector<std::string>{"https://example.org/more"})
+      << "the link of the last good fetch, and nothing else, is opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadAnswers, FailedFetchTest,
     ::testing::Values(
-        BadAnswer{"MalformedJson", {.body = R"({"update_data": "{}", "more_games": )"}},
-        BadAnswer{"Oversized",
-                  {.body = Json{{"update_data", Update("0", true).dump()},
-                                {"more_games", MoreGames(false).dump()},
-                                {"padding", std::string(70 * 1024, 'x')}}
-                               .dump()}},
-        BadAnswer{"SlowerThanTheTimeout",
-                  {.body = Document(Update("0", false), MoreGames(false)), .delayMs = 2000}},
-        BadAnswer{"ServerError", {.status = 500, .body = Document(Update("0", false), {})}}),
+        FailedFetch("MalformedJson", {.body = R"({"update_data": "{}", "more_games": )"}),
+        FailedFetch("Oversized", {.body = Json{{"update_data", Update("0", true).dump()},
+                                               {"more_games", MoreGames(false).dump()},
+                                               {"padding", std::string(70 * 1024, 'x')}}
+                                              .dump()}),
+        FailedFetch("SlowerThanTheTimeout",
+                    {.body = Document(Update("0", false), MoreGames(false)), .delayMs = 60'000},
+                    true),
+        FailedFetch("TricklingOneByteASecond",
+                    {.body = Document(Update("0", false), MoreGames(false)), .trickleMs = 1000},
+                    true),
+        FailedFetch("NeverAnswers", {.stall = true}, true),
+        FailedFetch("ServerError", {.status = 500, .body = Document(Update("0", false), {})}),
+        FailedFetch("NotFound", {.status = 404, .body = Document(Update("0", false), {})}),
+        FailedFetch("RedirectLoop", {.status = 302, .headers = {{"Location", "/config"}}}),
+        FailedFetch("RedirectToAFile",
+                    {.status = 302, .headers = {{"Location", "file:///etc/passwd"}}}),
+        FailedFetch("NumberTooLargeForADouble",
+                    {.body = R"({"update_data": 1e400, "more_games": "{}"})"}),
+        RefusedRecords("RecordsThatAreNotObjects", "{\"shouldUpdate\": tru", "[1, 2]",
+                       {"update_data is not a JSON object; the previous update record stays",
+                        "more_games is not a JSON object; the previous more-games record stays"}),
+        RefusedRecords(
+            "FieldsOfTheWrongType",
+            R"({"gameVersion": 7, "link": ["https://example.org/other"], "shouldUpdate": "yes"})",
+            R"({"games_link": {"href": "https://example.org/other"}, "isActive": "true"})",
+            {"update_data has values of the wrong type (\"gameVersion\": expected a string; "
+             "\"link\": expected a string; \"shouldUpdate\": expected a boolean); the previous "
+             "update record stays",
+             "more_games has values of the wrong type (\"games_link\": expected a string; "
+             "\"isActive\": expected a boolean); the previous more-games record stays"}),
+        RefusedRecords("HugeAndNegativeNumbers",
+                       R"({"gameVersion": -1, "link": 1e308, "shouldUpdate": 1})",
+                       R"({"games_link": -9223372036854775808, "isActive": 18446744073709551615})",
+                       {"update_data has values of the wrong type",
+                        "more_games has values of "
+                        "the wrong type"})),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return info.param.name; });
 
-TEST_F(AppUpdateTest, ASlowAnswerArrivesWhileTheGameRunsOn) {
-  Serve(HttpTestRoute{.body = Document(Update(NotInstalled(), true), MoreGames(true)),
-                      .delayMs = 250});
+// Each record is taken or refused on its own.
+TEST_F(AppUpdateTest, ARefusedRecordLeavesTheOtherOneApplied) {
+  Serve(Update(NotInstalled(), true), MoreGames(true));
   Start();
-  const std::uint64_t frame = game->engine().clock().Frame();
   ASSERT_TRUE(AwaitFetch());
-  EXPECT_GT(game->engine().clock().Frame() - frame, 10u) << "frames went on during the wait";
-  EXPECT_LT(longestFrame, 100ms);
-  EXPECT_TRUE(PanelShown());
+  ASSERT_TRUE(PanelShown());
+
+  Serve(Update(Installed(), true, "https://example.org/newer"), {{"isActive", 0}});
+  ASSERT_TRUE(Refetch());
+  EXPECT_EQ(manager().updateConfigData.link, "https://example.org/newer");
+  EXPECT_FALSE(PanelShown()) << "the update record was taken and checked";
+  EXPECT_EQ(CountLines("more_games has values of the wrong type (\"isActive\": expected a "
+                       "boolean); the previous more-games record stays"),
+            1u);
+  EXPECT_TRUE(manager().moreGamesConfigData.isActive);
+  EXPECT_EQ(manager().moreGamesConfigData.games_link, "https://example.org/more");
   EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
 }
 
-// A good document whose values are not records: both records fall back to their defaults,
-// with an error line each, and no check runs.
-TEST_F(AppUpdateTest, ValuesThatAreNotRecordsGiveTheDefaults) {
-  Serve(HttpTestRoute{
-      .body = Json{{"update_data", "{\"shouldUpdate\": tru"}, {"more_games", "[1, 2]"}}.dump()});
+TEST_F(AppUpdateTest, AHeldAnswerArrivesWhileTheGameRunsOn) {
+  timeoutMs = 60'000;  // only the answer ends the fetch
+  Serve(
+      HttpTestRoute{.body = Document(Update(NotInstalled(), true), MoreGames(true)), .held = true});
   Start();
-  ASSERT_TRUE(AwaitFetch());
-  EXPECT_TRUE(HasLine("update_data is not a JSON object; its defaults are used"));
-  EXPECT_TRUE(HasLine("more_games is not a JSON object; its defaults are used"));
-  EXPECT_FALSE(manager().updateConfigData.shouldUpdate);
-  EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData", -1), 0);
-  EXPECT_TRUE(VersionLines().empty());
+  EXPECT_TRUE(FramesRunWhileTheAnswerIsHeld());
   EXPECT_FALSE(PanelShown());
+  server.Release();
+  ASSERT_TRUE(AwaitFetch());
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
 }
 
 }  // namespace

@@ -37,17 +37,14 @@ inline std::vector<std::string> LinesSince(std::size_t count) {
 }
 
 // Frames, a millisecond of wall-clock time apart, until `done` holds or `patience` has passed;
-// whether it held. `longestFrame`, when given, keeps the longest single frame seen.
+// whether it held. The patience only bounds a failing wait: nothing is measured by it.
 inline bool RunUntil(lf::test::GameSession& game, const std::function<bool()>& done,
-                     std::chrono::milliseconds patience = std::chrono::seconds(3),
-                     std::chrono::steady_clock::duration* longestFrame = nullptr) {
+                     std::chrono::milliseconds patience = std::chrono::seconds(3)) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + patience;
   while (!done()) {
     if (Clock::now() > deadline) return false;
-    const auto start = Clock::now();
     game.Frames(1);
-    if (longestFrame) *longestFrame = std::max(*longestFrame, Clock::now() - start);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;

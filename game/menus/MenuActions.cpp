@@ -1,0 +1,38 @@
+#include "game/menus/MenuActions.h"
+
+#include "game/audio/SoundManager.h"
+#include "game/core/Constance.h"
+#include "game/menus/SceneHandler.h"
+#include "game/services/AppUpdateManager.h"
+#include "platform/store/Store.h"
+
+namespace linefall {
+
+void Click() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+}
+
+void Load(SceneName scene) {
+  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
+}
+
+void SwitchMusic() {
+  Click();
+  if (SoundManager::Instance) SoundManager::Instance->MusicOnOff();
+}
+
+void SwitchSound() {
+  Click();
+  if (SoundManager::Instance) SoundManager::Instance->SFXOnOff();
+}
+
+void ClearAllData() {
+  lf::Store::Main().DeleteAll();
+  lf::Store::Main().Save();
+  if (AppUpdateManager::Instance) AppUpdateManager::Instance->CheckRemoteConfigValues();
+  Constance::Currentlevel = 0;
+  Load(SceneName::Home);
+  Click();
+}
+
+}  // namespace linefall
