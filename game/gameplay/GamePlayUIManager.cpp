@@ -132,6 +132,7 @@ void GamePlayUIManager::ClearDataPanel(bool value) { GameplayPanel(clearDataPane
 
 void GamePlayUIManager::GameplayPanel(lf::GameObject* panel, bool value) {
   if (!panel) return;
+  RestBoard(value);
   if (value) {
     ShowPanel(*panel, kTimes, [] { FreezeBall(true); });
   } else {
@@ -145,6 +146,18 @@ void GamePlayUIManager::ReleaseBall() {
   // Closing one panel while another is still up (the pause panel on the way to the clear-data
   // confirmation), or before the tap to start, leaves the ball where it hangs.
   if (DrawingOpen() && !WinPanel()) FreezeBall(false);
+}
+
+// The board, the tap to start and the hints rest behind a panel, as a paused game does.
+void GamePlayUIManager::RestBoard(bool value) {
+  boardResting_ = value;
+  lf::TweenSystem& tweens = lf::TweenSystem::Current();
+  HintManager* hints = HintManager::Instance.get();
+  for (lf::GameObject* o :
+       {levelParent.get(), tapToStartButton.get(), hints ? &hints->gameObject() : nullptr,
+        hints ? hints->lessonLabel.get() : nullptr}) {
+    if (o) tweens.Hold(o->transform(), value);
+  }
 }
 
 // ---- The back key

@@ -88,6 +88,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   void HintPanel(bool value);
   // Whether strokes can be drawn: the level runs and no panel is up.
   bool DrawingOpen() const;
+  // A panel covers the board: what moves on it rests until the panel goes.
+  static bool BoardResting() { return Instance && Instance->boardResting_; }
 
   void TapToStartButtonClick();
   void OnPauseButtonClick();
@@ -123,6 +125,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   void FirstFrame() override;
   void EveryFrame() override;
   void GameplayPanel(lf::GameObject* panel, bool value);
+  void RestBoard(bool value);
+  bool boardResting_ = false;
   // The ball falls again once no panel is up, if the level was started.
   void ReleaseBall();
   // The back key: pause, resume, no on the clear-data panel, home from the win panel.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/gameplay/GamePlayUIManager.h"
 #include "platform/content/Field.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -31,6 +32,7 @@ void RandomMove::CalculateNextPos() {
 }
 
 void RandomMove::EveryFrame() {
+  if (GamePlayUIManager::BoardResting()) return;
   float t = lf::Clamp01(lf::Time::DeltaTime() * lerpSpeed);
   lf::Vector3 p = transform().Position();
   transform().Position(p + (NextPos - p) * t);
@@ -38,7 +40,9 @@ void RandomMove::EveryFrame() {
 
 void RotateScript::Fields(lf::FieldVisitor& v) { v("speed", speed); }
 
-void RotateScript::EveryFrame() { transform().Rotate(lf::Time::DeltaTime() * speed); }
+void RotateScript::EveryFrame() {
+  if (!GamePlayUIManager::BoardResting()) transform().Rotate(lf::Time::DeltaTime() * speed);
+}
 
 void waveMoveGeneration::Fields(lf::FieldVisitor& v) {
   v("ModulationMul", ModulationMul);
@@ -63,7 +67,7 @@ void waveMoveGeneration::ReleaseBreak() {
 }
 
 void waveMoveGeneration::SineMovement() {
-  if (isOnBreak || !thisTrans) return;
+  if (isOnBreak || !thisTrans || GamePlayUIManager::BoardResting()) return;
   timeCounter += lf::Time::DeltaTime() * ModulationMul;
   movement = kAmplitude * std::sin(timeCounter);
   lf::Vector3 p = thisTrans->LocalPosition();
@@ -94,7 +98,12 @@ void TrignometricScale::Fields(lf::FieldVisitor& v) {
 }
 
 void TrignometricScale::EveryFrame() {
-  float t = lf::Time::SinceSceneLoad();
+  // The wave holds its phase while the board rests.
+  if (GamePlayUIManager::BoardResting()) {
+    rested += lf::Time::DeltaTime();
+    return;
+  }
+  float t = lf::Time::SinceSceneLoad() - rested;
   NewScale = {StartScale.x + Distance.x * std::sin(t * ScaleFrequency.x),
               StartScale.y + Distance.y * std::sin(t * ScaleFrequency.y),
               StartScale.z + Distance.z * std::sin(t * ScaleFrequency.z)};

@@ -83,6 +83,7 @@ class TrignometricScale final : public lf::Behaviour {
   lf::Vector3 ScaleFrequency;  // radians per second per axis
   lf::Vector3 NewScale;
   lf::Vector3 StartScale;
+  float rested = 0;  // seconds the board rested since the scene was loaded
 
   void Fields(lf::FieldVisitor& v) override;
 

@@ -1,5 +1,7 @@
 #include "platform/render/FrameRecord.h"
 
+#include <algorithm>
+
 #include "platform/render/Sprite.h"
 
 namespace lf {
@@ -10,11 +12,85 @@ void FrameRecord::Begin(int screenWidth, int screenHeight, Color background, Pai
   background_ = background;
   target_ = &painter;
   calls_.clear();
+  bounds_.clear();
 }
 
 bool FrameRecord::SameAs(const FrameRecord& other) const {
   return width == other.width && height == other.height && background_ == other.background_ &&
          calls_ == other.calls_;
+}
+
+void FrameRecord::Measure(Painter& painter) {
+  bounds_.clear();
+  bounds_.reserve(calls_.size());
+  for (const Call& c : calls_) {
+    const auto& n = c.numbers;
+    ScreenRect b;
+    switch (c.kind) {
+      case Call::Kind::Sprite:
+      case Call::Kind::SpritePart:
+        b = TurnedBounds({n[0], n[1]}, {n[2], n[3]}, {n[0], n[1]}, n[4]);
+        break;
+      case Call::Kind::Rect:
+        b = {n[0], n[1], n[2], n[3]};
+        break;
+      case Call::Kind::Triangles:
+        if (!c.vertices.empty()) {
+          Vector2 low = c.vertices.front().position, high = low;
+          for (const PaintVertex& v : c.vertices) {
+            low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+            high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+          }
+          b = {low.x, low.y, high.x - low.x, high.y - low.y};
+        }
+        break;
+      case Call::Kind::Text:
+        b = painter.TextBounds(c.subject, c.text, c.style, {n[0], n[1], n[2], n[3]}, n[4],
+                               {n[5], n[6]});
+        break;
+      case Call::Kind::Clip:
+        break;
+    }
+    // Filtering and edges reach a little beyond a call's exact box.
+    const bool draws = c.kind != Call::Kind::Clip && (c.kind != Call::Kind::Text || b.w > 0);
+    bounds_.push_back(draws ? ScreenRect{b.x - 2, b.y - 2, b.w + 4, b.h + 4} : b);
+  }
+}
+
+std::optional<ScreenRect> FrameRecord::ChangedArea(const FrameRecord& shown) const {
+  if (width != shown.width || height != shown.height || !(background_ == shown.background_) ||
+      bounds_.size() != calls_.size() || shown.bounds_.size() != shown.calls_.size()) {
+    return std::nullopt;
+  }
+  ScreenRect area;
+  if (calls_.size() == shown.calls_.size()) {
+    // The same calls, some of them moved or changed: only those count.
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+      if (calls_[i] == shown.calls_[i]) continue;
+      if (calls_[i].kind == Call::Kind::Clip || shown.calls_[i].kind == Call::Kind::Clip) {
+        return std::nullopt;
+      }
+      area = Union(area, Union(bounds_[i], shown.bounds_[i]));
+    }
+    return area;
+  }
+  // The calls both frames begin and end with alike; what lies between differs.
+  const std::size_t shorter = std::min(calls_.size(), shown.calls_.size());
+  std::size_t head = 0;
+  while (head < shorter && calls_[head] == shown.calls_[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < shorter - head &&
+         calls_[calls_.size() - 1 - tail] == shown.calls_[shown.calls_.size() - 1 - tail]) {
+    ++tail;
+  }
+  for (const auto* frame : {this, &shown}) {
+    for (std::size_t i = head; i + tail < frame->calls_.size(); ++i) {
+      // A clip that moved changes everything drawn under it.
+      if (frame->calls_[i].kind == Call::Kind::Clip) return std::nullopt;
+      area = Union(area, frame->bounds_[i]);
+    }
+  }
+  return area;
 }
 
 void FrameRecord::DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation,

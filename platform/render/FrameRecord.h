@@ -24,6 +24,11 @@ class FrameRecord final : public Painter {
   Color Background() const { return background_; }
   // Whether both show the same picture.
   bool SameAs(const FrameRecord& other) const;
+  // Finds where each recorded call draws on the screen (asking `painter` where texts go).
+  void Measure(Painter& painter);
+  // The part of the screen where this frame differs from `shown` (both measured): empty when
+  // they show the same, none when the whole screen differs (another size, background or clip).
+  std::optional<ScreenRect> ChangedArea(const FrameRecord& shown) const;
 
   void DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color,
                   bool flipX, bool flipY) override;
@@ -50,6 +55,7 @@ class FrameRecord final : public Painter {
   };
 
   std::vector<Call> calls_;
+  std::vector<ScreenRect> bounds_;  // of each call, once measured
   Color background_;
   Painter* target_ = nullptr;
 };

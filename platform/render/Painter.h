@@ -2,6 +2,8 @@
 // and the interface. One painter per screen; the headless and window backends both provide it.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,25 @@ struct ScreenRect {
   float x = 0, y = 0, w = 0, h = 0;  // top left corner and size
   bool operator==(const ScreenRect&) const = default;
 };
+
+// The smallest rectangle holding both; an empty one (no width or height) adds nothing.
+inline ScreenRect Union(ScreenRect a, ScreenRect b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+// The upright bounds of a `size` box centred on `centre` once turned by `degrees` (counter-
+// clockwise as the viewer sees it, y down) about `pivot`.
+inline ScreenRect TurnedBounds(Vector2 centre, Vector2 size, Vector2 pivot, float degrees) {
+  const float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
+  const Vector2 d{centre.x - pivot.x, centre.y - pivot.y};
+  const Vector2 turned{pivot.x + d.x * c + d.y * s, pivot.y - d.x * s + d.y * c};
+  const float hw = 0.5f * (std::abs(size.x * c) + std::abs(size.y * s));
+  const float hh = 0.5f * (std::abs(size.x * s) + std::abs(size.y * c));
+  return {turned.x - hw, turned.y - hh, 2 * hw, 2 * hh};
+}
 
 enum class TextAlign { Left, Center, Right };
 
@@ -58,6 +79,13 @@ class Painter {
   // size holds.
   virtual void DrawText(const void* owner, const std::string& text, const TextStyle& style,
                         ScreenRect box, float rotation, Vector2 scale) = 0;
+  // The screen area DrawText with these arguments draws over (rendering the text, if it must
+  // be, as DrawText would); by default the whole screen.
+  virtual ScreenRect TextBounds(const void* /*owner*/, const std::string& /*text*/,
+                                const TextStyle& /*style*/, ScreenRect /*box*/, float /*rotation*/,
+                                Vector2 /*scale*/) {
+    return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  }
   // Forgets what DrawText keeps for `owner` (a text element going away).
   virtual void ForgetText(const void* owner) = 0;
   // Limits drawing to `rect` until cleared (scroll views).

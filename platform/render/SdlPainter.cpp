@@ -319,10 +319,10 @@ void SdlPainter::Render(RenderedText& entry, TextAlign align) {
   SDL_FreeSurface(surface);
 }
 
-void SdlPainter::DrawText(const void* owner, const std::string& text, const TextStyle& style,
-                          ScreenRect box, float rotation, Vector2 scale) {
+SdlPainter::TextPlace SdlPainter::PlaceText(const void* owner, const std::string& text,
+                                            const TextStyle& style, ScreenRect box, float rotation,
+                                            Vector2 scale) {
   const float sx = std::abs(scale.x), sy = std::abs(scale.y);
-  if (sx <= 0 || sy <= 0 || style.color.a <= 0) return;
   const int wanted = std::max(1, static_cast<int>(std::lround(style.sizePx * sy)));
   const float wrapBox = style.wrap ? box.w : 0;
   RenderedText& entry = texts_[owner];
@@ -340,10 +340,7 @@ void SdlPainter::DrawText(const void* owner, const std::string& text, const Text
     entry.fontSize = wanted;
     Render(entry, style.align);
   }
-  entry.wanted = wanted;
   const Picture& picture = entry.picture;
-  if (!picture.Ready()) return;
-
   const float stretch = static_cast<float>(wanted) / entry.fontSize;
   const Vector2 centre{box.x + box.w / 2, box.y + box.h / 2};
   const float w = picture.width * stretch * sx / sy, h = picture.height * stretch;
@@ -358,10 +355,30 @@ void SdlPainter::DrawText(const void* owner, const std::string& text, const Text
     x = std::round(x);
     y = std::round(y);
   }
+  return {entry, wanted, SDL_FRect{x, y, w, h}, centre};
+}
+
+ScreenRect SdlPainter::TextBounds(const void* owner, const std::string& text,
+                                  const TextStyle& style, ScreenRect box, float rotation,
+                                  Vector2 scale) {
+  if (scale.x == 0 || scale.y == 0 || style.color.a <= 0) return {};
+  const TextPlace place = PlaceText(owner, text, style, box, rotation, scale);
+  if (!place.entry.picture.Ready()) return {};
+  const SDL_FRect& d = place.rect;
+  return TurnedBounds({d.x + d.w / 2, d.y + d.h / 2}, {d.w, d.h}, place.centre, rotation);
+}
+
+void SdlPainter::DrawText(const void* owner, const std::string& text, const TextStyle& style,
+                          ScreenRect box, float rotation, Vector2 scale) {
+  if (scale.x == 0 || scale.y == 0 || style.color.a <= 0) return;
+  const TextPlace place = PlaceText(owner, text, style, box, rotation, scale);
+  place.entry.wanted = place.wanted;
+  const Picture& picture = place.entry.picture;
+  if (!picture.Ready()) return;
+  const SDL_FRect& dst = place.rect;
   Tint(picture, style.color, false);
   const SDL_Rect src = SourceOf(picture);
-  const SDL_FRect dst{x, y, w, h};
-  const SDL_FPoint pivot{centre.x - x, centre.y - y};
+  const SDL_FPoint pivot{place.centre.x - dst.x, place.centre.y - dst.y};
   SDL_RenderCopyExF(renderer_, TextureOf(picture), &src, &dst, -rotation, &pivot,
                     Flip(scale.x < 0, scale.y < 0));
 }
@@ -373,15 +390,23 @@ void SdlPainter::ForgetText(const void* owner) {
   texts_.erase(it);
 }
 
+void SdlPainter::SetArea(std::optional<SDL_Rect> area) {
+  area_ = area;
+  SetClip(std::nullopt);
+}
+
 void SdlPainter::SetClip(std::optional<ScreenRect> rect) {
   if (!rect) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, area_ ? &*area_ : nullptr);
     return;
   }
   const int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
   const int x1 = static_cast<int>(std::ceil(rect->x + rect->w));
   const int y1 = static_cast<int>(std::ceil(rect->y + rect->h));
-  const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  // An empty clip rectangle would mean none to SDL: an empty intersection is kept as one pixel
+  // outside the screen.
+  if (area_ && !SDL_IntersectRect(&r, &*area_, &r)) r = {-1, -1, 1, 1};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 

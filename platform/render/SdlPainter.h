@@ -42,8 +42,14 @@ class SdlPainter final : public Painter {
   void DrawTriangles(const std::vector<PaintVertex>& vertices) override;
   void DrawText(const void* owner, const std::string& text, const TextStyle& style, ScreenRect box,
                 float rotation, Vector2 scale) override;
+  ScreenRect TextBounds(const void* owner, const std::string& text, const TextStyle& style,
+                        ScreenRect box, float rotation, Vector2 scale) override;
   void ForgetText(const void* owner) override;
+  // Within the area set by SetArea.
   void SetClip(std::optional<ScreenRect> rect) override;
+  // Limits the whole frame's drawing to `area` (the part of the screen that changed), or lets
+  // it reach everywhere; clears any clip.
+  void SetArea(std::optional<SDL_Rect> area);
 
   // Starts a frame on a screen of this size.
   void BeginFrame(int screenWidth, int screenHeight);
@@ -79,6 +85,16 @@ class SdlPainter final : public Painter {
     Picture picture;  // not ready for text that shows nothing
   };
 
+  // Where a text goes: its rendering (made anew when the text or its size changed) and the
+  // rectangle it is copied to before turning about `centre`.
+  struct TextPlace {
+    RenderedText& entry;
+    int wanted;  // the size shown
+    SDL_FRect rect;
+    Vector2 centre;
+  };
+  TextPlace PlaceText(const void* owner, const std::string& text, const TextStyle& style,
+                      ScreenRect box, float rotation, Vector2 scale);
   // The picture for a sprite drawn at `scale` times its reference size, or nullptr.
   LoadedSprite* PictureFor(const Sprite& sprite, float scale);
   LoadedSprite Load(const std::string& file);
@@ -100,6 +116,7 @@ class SdlPainter final : public Painter {
   SDL_Renderer* renderer_;
   PictureDecoder* decoded_;
   std::unique_ptr<Atlas> atlas_;
+  std::optional<SDL_Rect> area_;
   int lastPage_ = -1;  // the page drawn from last: solid colours use it too
   bool ttfReady_ = false;
   bool fontMissing_ = false;

@@ -1,7 +1,11 @@
 #include "platform/render/Video.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_egl.h>
 #include <SDL2/SDL_image.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <cassert>
 #include <cstring>
@@ -44,6 +48,49 @@ bool SoftwareAskedFor() {
   return driver && std::strcmp(driver, "software") == 0;
 }
 
+// Asks the window's EGL surface, when the renderer draws through one, to keep its contents from
+// one frame to the next; true when it does. A window that keeps them need only draw again where
+// a frame differs from the last.
+bool KeepContents(SDL_Renderer* renderer) {
+#if defined(__linux__)
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      (std::strcmp(info.name, "opengl") != 0 && std::strcmp(info.name, "opengles2") != 0)) {
+    return false;
+  }
+  // Only when SDL has loaded EGL: a renderer on GLX has no such surface.
+  void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!egl) return false;
+  auto context = reinterpret_cast<PFNEGLGETCURRENTCONTEXTPROC>(dlsym(egl, "eglGetCurrentContext"));
+  auto display = reinterpret_cast<PFNEGLGETCURRENTDISPLAYPROC>(dlsym(egl, "eglGetCurrentDisplay"));
+  auto surface = reinterpret_cast<PFNEGLGETCURRENTSURFACEPROC>(dlsym(egl, "eglGetCurrentSurface"));
+  auto set = reinterpret_cast<PFNEGLSURFACEATTRIBPROC>(dlsym(egl, "eglSurfaceAttrib"));
+  auto query = reinterpret_cast<PFNEGLQUERYSURFACEPROC>(dlsym(egl, "eglQuerySurface"));
+  bool kept = false;
+  if (context && display && surface && set && query && context() != EGL_NO_CONTEXT) {
+    const EGLDisplay d = display();
+    const EGLSurface s = surface(EGL_DRAW);
+    EGLint behaviour = 0;
+    kept = s != EGL_NO_SURFACE && set(d, s, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+           query(d, s, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+  }
+  dlclose(egl);
+  return kept;
+#else
+  (void)renderer;
+  return false;
+#endif
+}
+
+// The whole pixels `area` touches, within the screen.
+SDL_Rect PixelsOf(ScreenRect area, int width, int height) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(area.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
+  const int x1 = std::min(width, static_cast<int>(std::ceil(area.x + area.w)));
+  const int y1 = std::min(height, static_cast<int>(std::ceil(area.y + area.h)));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 }  // namespace
 
 struct Video::Backend {
@@ -58,8 +105,11 @@ struct Video::Backend {
   // undrawn. A frame is drawn once more after the last change (a text rendered while its size
   // moved is then rendered at its final size).
   FrameRecord shownFrame, nextFrame;
-  bool settled = false;    // the frame on screen was drawn again with nothing changed
-  bool mustRedraw = true;  // the window's contents were lost or resized
+  bool settled = false;  // the frame on screen was drawn again with nothing changed
+  // The window keeps its last frame (KeepContents): a frame draws only where it changed.
+  bool keepsContents = false;
+  std::optional<SDL_Rect> lastArea;  // what the last frame drew, when not the whole screen
+  bool mustRedraw = true;            // the window's contents were lost or resized
   bool videoStarted = false;
   bool drawn = false;  // a frame has been drawn since the renderer (or its frame) was made
   bool shown = false;  // the window is on screen (from its first frame on)
@@ -118,7 +168,10 @@ struct Video::Backend {
           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     }
-    if (renderer) return true;
+    if (renderer) {
+      keepsContents = KeepContents(renderer);
+      return true;
+    }
     Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
     Close();
     return false;
@@ -332,20 +385,50 @@ void Video::Draw(World&, bool pictureWanted) {
   const bool same = !b->mustRedraw && frame.SameAs(b->shownFrame);
   if (b->window && !pictureWanted && same && b->settled) return;
   b->settled = same;
-  b->mustRedraw = false;
 
   if (b->window && pictureWanted && !b->frame) b->MakeFrame(width_, height_);
   const bool viaFrame = b->window && pictureWanted && b->frame;
+  // A window that keeps its last frame draws again only where this one differs (the frame
+  // drawn again once still covers the last one's change once more).
+  std::optional<SDL_Rect> area;
+  if (b->keepsContents) {
+    frame.Measure(painter);
+    const std::optional<ScreenRect> changed =
+        b->mustRedraw || viaFrame ? std::nullopt : frame.ChangedArea(b->shownFrame);
+    if (same && !b->mustRedraw) {
+      area = b->lastArea;
+    } else if (changed) {
+      area = PixelsOf(*changed, width_, height_);
+    }
+  }
+  b->mustRedraw = false;
+  if (area && (area->w == 0 || area->h == 0)) {
+    // What changed shows nowhere on the screen.
+    std::swap(b->shownFrame, b->nextFrame);
+    return;
+  }
+  b->lastArea = area;
+  lastPixels_ = area ? static_cast<std::size_t>(area->w) * area->h
+                     : static_cast<std::size_t>(width_) * height_;
+
   if (viaFrame) SDL_SetRenderTarget(b->renderer, b->frame);
   painter.BeginFrame(width_, height_);
+  painter.SetArea(area);
   // The screen shows no transparency, whatever the camera's colour says.
   const Color background = frame.Background();
   SDL_SetRenderDrawColor(b->renderer, static_cast<Uint8>(std::lround(Clamp01(background.r) * 255)),
                          static_cast<Uint8>(std::lround(Clamp01(background.g) * 255)),
                          static_cast<Uint8>(std::lround(Clamp01(background.b) * 255)), 255);
-  SDL_RenderClear(b->renderer);
+  if (area) {
+    // Clearing would reach the whole screen, whatever the clip.
+    SDL_SetRenderDrawBlendMode(b->renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(b->renderer, &*area);
+    SDL_SetRenderDrawBlendMode(b->renderer, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(b->renderer);
+  }
   frame.Replay(painter);
-  painter.SetClip(std::nullopt);
+  painter.SetArea(std::nullopt);
   ++framesDrawn_;
   std::swap(b->shownFrame, b->nextFrame);
 

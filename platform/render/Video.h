@@ -60,6 +60,9 @@ class Video {
   void Draw(World& world, bool pictureWanted);
   // Frames drawn and shown since the renderer was made.
   std::size_t FramesDrawn() const { return framesDrawn_; }
+  // The pixels the last frame drawn filled: a window that keeps its contents draws only where
+  // a frame changed.
+  std::size_t LastFramePixels() const { return lastPixels_; }
   // Starts decoding these sprites' pictures off the main thread (a window's scene, before its
   // first frame); a headless run decodes as it draws.
   // `scale`: about how large they will be shown, against the reference screen.
@@ -94,6 +97,7 @@ class Video {
   int width_, height_;
   bool neverSleep_ = false;
   std::size_t framesDrawn_ = 0;
+  std::size_t lastPixels_ = 0;
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Executor> ownExecutor_;
   std::unique_ptr<PictureDecoder> decoded_;

@@ -47,6 +47,10 @@ struct TweenNode {
     }
     return true;
   }
+  // Calls `f` with every object this tween moves or is linked to.
+  virtual void ForEachGuard(const std::function<void(Object*)>& f) const {
+    for (const auto& g : guards) f(g.get());
+  }
   virtual void Capture() {}
   virtual void Apply(float /*eased*/) {}
   // Moves on by `delta`; true once complete.
@@ -109,6 +113,13 @@ struct SequenceNode final : TweenNode {
       if (item.tween && !item.tween->done && !item.tween->Alive()) return false;
     }
     return true;
+  }
+
+  void ForEachGuard(const std::function<void(Object*)>& f) const override {
+    TweenNode::ForEachGuard(f);
+    for (const auto& item : items) {
+      if (item.tween) item.tween->ForEachGuard(f);
+    }
   }
 
   bool Advance(double delta) override {
@@ -338,6 +349,7 @@ void TweenSystem::Update(double delta, std::uint64_t frame) {
       if (node->done) continue;
     }
     if (node->createdFrame == frame && node->duration > 0) continue;
+    if (!held_.empty() && Held(*node)) continue;
     if (node->Advance(delta)) {
       node->done = true;
       if (node->onComplete) node->onComplete();
@@ -349,6 +361,25 @@ void TweenSystem::Update(double delta, std::uint64_t frame) {
   std::erase_if(active_, [](const auto& n) { return n->done || n->nested; });
   for (auto& n : added_) active_.push_back(std::move(n));
   added_.clear();
+}
+
+void TweenSystem::Hold(Transform& root, bool held) {
+  std::erase_if(held_, [&root](const Ref<Transform>& t) { return !t || t.get() == &root; });
+  if (held) held_.emplace_back(&root);
+}
+
+bool TweenSystem::Held(const TweenNode& node) {
+  std::erase_if(held_, [](const Ref<Transform>& t) { return !t; });
+  bool held = false;
+  node.ForEachGuard([&](Object* guard) {
+    Transform* t = nullptr;
+    if (auto* c = dynamic_cast<Component*>(guard)) t = &c->transform();
+    if (auto* o = dynamic_cast<GameObject*>(guard)) t = &o->transform();
+    for (; t && !held; t = t->Parent()) {
+      for (const auto& root : held_) held = held || root.get() == t;
+    }
+  });
+  return held;
 }
 
 std::size_t TweenSystem::ActiveCount() const { return active_.size() + added_.size(); }

@@ -85,6 +85,10 @@ class TweenSystem {
   // Advances every tween by the frame's time (step 6 of the frame).
   void Update(double delta, std::uint64_t frame);
   std::size_t ActiveCount() const;
+  // Tweens that move anything at or under `root` (an object, its parts, its children) rest
+  // while it is held, and go on from where they were once it is let go: a game paused behind
+  // a panel. Let go by itself when `root` is gone.
+  void Hold(Transform& root, bool held);
 
   static TweenSystem& Current();
   static void SetCurrent(TweenSystem* system);
@@ -93,9 +97,11 @@ class TweenSystem {
   friend class Tween;
   friend class Sequence;
   void Add(const std::shared_ptr<detail::TweenNode>& node);
+  bool Held(const detail::TweenNode& node);
 
   std::vector<std::shared_ptr<detail::TweenNode>> active_;
   std::vector<std::shared_ptr<detail::TweenNode>> added_;
+  std::vector<Ref<Transform>> held_;
   bool updating_ = false;
 };
 

@@ -21,7 +21,9 @@ namespace {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // LINEFALL_WINDOW_DRIVER=x11 runs them on a display (one that keeps a window's contents).
+    const char* driver = std::getenv("LINEFALL_WINDOW_DRIVER");
+    setenv("SDL_VIDEODRIVER", driver ? driver : "offscreen", 1);
     Log::Echo(false);
     EngineOptions o;
     o.headless = false;
@@ -151,6 +153,49 @@ TEST_F(WindowTest, AFrameIsDrawnOnlyWhenSomethingChangedAndTheWindowIsSeen) {
   EXPECT_EQ(drawnOver(10), 0u) << "nothing is drawn while nobody can see it";
   SDL_ShowWindow(window);
   EXPECT_GE(drawnOver(10), 1u) << "shown again, the window gets its frame";
+}
+
+TEST_F(WindowTest, AFrameDrawsAgainOnlyWhereItChanged) {
+  GameObject& cameraObject = engine->world().CreateObject("Main Camera");
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.orthographicSize = 1;  // 100 px per unit on this 200 px high window
+  camera.backgroundColor = {1, 0, 0, 1};
+  auto block = [&](const char* name, Vector3 at) -> SpriteRenderer& {
+    GameObject& o = engine->world().CreateObject(name);
+    SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+    r.sprite = engine->assets().Get<Sprite>("ui_white");
+    r.color = {0, 0, 1, 1};
+    o.transform().LocalScale({2.5f, 2.5f, 1});  // 20x20 px
+    o.transform().Position(at);
+    return r;
+  };
+  SpriteRenderer& moving = block("Moving", {-1, 0, 0});
+  block("Still", {1, 0.5f, 0});
+  Video& video = engine->video();
+  for (int i = 0; i < 3; ++i) engine->Tick();
+  SDL_Renderer* renderer = SDL_GetRenderer(SDL_GL_GetCurrentWindow());
+  ASSERT_NE(renderer, nullptr);
+  auto at = [&](int x, int y) {
+    Uint8 p[3] = {};
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB24, p, 3);
+    return test::Rgb{p[0], p[1], p[2]};
+  };
+
+  moving.transform().Position({-0.5f, 0, 0});
+  engine->Tick();
+  if (video.LastFramePixels() == 300u * 200u)
+    GTEST_SKIP() << "this window does not keep its contents";
+  EXPECT_LT(video.LastFramePixels(), 300u * 200u / 4) << "the move, not the screen";
+  // What the window shows is the whole new frame: the block gone from where it was, at its new
+  // place, the other block untouched.
+  EXPECT_TRUE(test::Near(at(100 - 50, 100), {255, 0, 0})) << test::ToString(at(50, 100));
+  EXPECT_TRUE(test::Near(at(150 - 50, 100), {0, 0, 255})) << test::ToString(at(100, 100));
+  EXPECT_TRUE(test::Near(at(250, 50), {0, 0, 255})) << test::ToString(at(250, 50));
+  EXPECT_TRUE(test::Near(at(5, 5), {255, 0, 0})) << test::ToString(at(5, 5));
+  camera.backgroundColor = {0, 1, 0, 1};
+  engine->Tick();
+  EXPECT_EQ(video.LastFramePixels(), 300u * 200u) << "another background is the whole screen";
 }
 
 TEST_F(WindowTest, TheMouseTheFirstFingerAndTheBackKeyReachInput) {

@@ -117,6 +117,37 @@ TEST_F(TweenTest, ATweenDiesWithTheObjectItMoves) {
   EXPECT_EQ(engine.engine().tweens().ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, TweensUnderAHeldObjectRestAndGoOnOnceLetGo) {
+  Transform& board = Box("Board");
+  Transform& piece = Box("Piece");
+  piece.SetParent(&board);
+  Transform& panel = Box("Panel");
+  for (Transform* t : {&board, &piece, &panel}) t->LocalScale({0, 0, 0});
+  // A tween on the held object, one on its child, one in a sequence and one beside them.
+  Tween::Scale(board, {1, 1, 1}, 0.5f).SetEase(Ease::Linear);
+  Tween::Scale(piece, {1, 1, 1}, 0.5f).SetEase(Ease::Linear);
+  Sequence seq;
+  seq.Append(Tween::Float(
+      panel, [] { return 0.0f; }, [](float) {}, 1, 0.1f));
+  seq.Append(Tween::Scale(piece, {2, 2, 2}, 0.1f));
+  Tween::Scale(panel, {1, 1, 1}, 0.5f).SetEase(Ease::Linear);
+  engine.Frames(6);
+  TweenSystem& tweens = engine.engine().tweens();
+  tweens.Hold(board, true);
+  const float board0 = ScaleX(board), piece0 = ScaleX(piece);
+  engine.Frames(12);
+  EXPECT_EQ(ScaleX(board), board0);
+  EXPECT_EQ(ScaleX(piece), piece0);
+  EXPECT_NEAR(ScaleX(panel), board0 + 12 / 30.0f, 1e-4) << "what is not held moves on";
+  EXPECT_TRUE(seq.IsActive());
+  tweens.Hold(board, false);
+  engine.Frames(1);
+  EXPECT_NEAR(ScaleX(board), board0 + 1 / 30.0f, 1e-4) << "on from where it rested";
+  engine.Frames(40);
+  EXPECT_EQ(ScaleX(board), 1.0f);
+  EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(TweenTest, RotationGoesTheShortestWay) {
   Transform& box = Box();
   box.LocalRotation(350);
