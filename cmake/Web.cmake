@@ -37,12 +37,14 @@ list(APPEND LF_WEB_SOURCES app/Game.cpp
   app/desktop/DrawnAdPresenter.cpp)
 
 set(LF_WEB_FLAGS -fwasm-exceptions)
+# Its C++ library has coroutines under their experimental name only (see platform/time/Routine.h).
+set(LF_WEB_WARNINGS -Wno-deprecated-experimental-coroutine)
 file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_executable(linefall ${LF_WEB_SOURCES})
 set_target_properties(linefall PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_include_directories(linefall PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated"
   "${CMAKE_BINARY_DIR}/host-include" "${LINEFALL_WEB_DEPS}/include" "${LINEFALL_WEB_DEPS}/include/SDL2")
-target_compile_options(linefall PRIVATE ${LINEFALL_WARNINGS} ${LF_WEB_FLAGS})
+target_compile_options(linefall PRIVATE ${LINEFALL_WARNINGS} ${LF_WEB_WARNINGS} ${LF_WEB_FLAGS})
 # Libraries by path: a -l name makes emcc reach for a port of its own, which it would download.
 foreach(lib SDL2_mixer SDL2_image SDL2_ttf freetype SDL2 box2d)
   target_link_libraries(linefall PRIVATE "${LINEFALL_WEB_DEPS}/lib/lib${lib}.a")
