@@ -1,5 +1,6 @@
 // linefall: the game, and its automation harness (see the README and --help).
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -21,6 +22,27 @@ namespace {
 
 using namespace linefall;
 
+// Every level the game counts has a layout in the catalogue and a stored solution that wins it.
+void CheckLevels(lf::AssetDatabase& db, const std::filesystem::path& contentDir,
+                 std::vector<std::string>& errors) {
+  const LevelData* catalogue = db.Get<LevelData>("LevelData");
+  for (int index = 0; index < LevelData::TOTAL_LEVELS; ++index) {
+    const std::string level =
+        "level " + std::to_string(index + 1) + " (index " + std::to_string(index) + ")";
+    if (!catalogue || !catalogue->GetLevel(index)) {
+      errors.push_back("data/LevelData.json: " + level + " has no layout");
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "level-%02d.txt", index + 1);
+    const std::filesystem::path solution = contentDir / "solutions" / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(solution, ec) ||
+        std::filesystem::file_size(solution, ec) == 0) {
+      errors.push_back("solutions/" + std::string(name) + ": " + level + " has no stored solution");
+    }
+  }
+}
+
 int CheckContent(const lf::GameFolders& folders) {
   const std::filesystem::path& contentDir = folders.content;
   std::string error;
@@ -38,6 +60,7 @@ int CheckContent(const lf::GameFolders& folders) {
     }
   }
   for (auto& e : lf::CheckContent(db)) errors.push_back(std::move(e));
+  CheckLevels(db, contentDir, errors);
   for (const auto& e : errors) std::cerr << e << '\n';
   if (errors.empty()) std::cout << "content: no errors\n";
   return errors.empty() ? 0 : 1;
