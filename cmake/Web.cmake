@@ -36,7 +36,8 @@ list(APPEND LF_WEB_SOURCES app/Game.cpp
   app/desktop/DesktopCloudServices.cpp app/desktop/DesktopPermissions.cpp
   app/desktop/DrawnAdPresenter.cpp)
 
-set(LF_WEB_FLAGS -fwasm-exceptions)
+# Small over fast: the download is what a phone waits for, and a frame needs little of the engine.
+set(LF_WEB_FLAGS -fwasm-exceptions -Oz -flto)
 # Its C++ library has coroutines under their experimental name only (see platform/time/Routine.h).
 set(LF_WEB_WARNINGS -Wno-deprecated-experimental-coroutine)
 file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
@@ -54,7 +55,7 @@ set(LF_WEB_EXPORTS _main _malloc _free _linefall_state _linefall_press_point _li
   _linefall_fetch_done _linefall_store_refused)
 list(JOIN LF_WEB_EXPORTS "," LF_WEB_EXPORTS)
 target_link_options(linefall PRIVATE ${LF_WEB_FLAGS}
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMALLOC=emmalloc -sENVIRONMENT=web
   # What SDL's audio needs from the runtime (read from a file: the names begin with '$', which
   # the shell would expand); this emcc's HTML minifier fails at -O1 and above.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json" -sMINIFY_HTML=0
