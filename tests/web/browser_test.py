@@ -199,7 +199,8 @@ def renderer_cpu_seconds(browser):
     total = 0.0
     for proc in pathlib.Path("/proc").iterdir():
         try:
-            if b"--type=renderer" not in (proc / "cmdline").read_bytes().split(b"\0"):
+            # Chromium rewrites its children's command lines into one string.
+            if b"--type=renderer" not in (proc / "cmdline").read_bytes():
                 continue
             fields = (proc / "stat").read_text().rsplit(")", 1)[1].split()
             if is_descendant(int(proc.name), browser.process.pid):
