@@ -2,7 +2,8 @@
 """The browser build played in headless Chromium with a phone's screen (412x915 CSS pixels at a
 device pixel ratio of 2.625, touch events), driven through the DevTools protocol: the page loads,
 the splash reaches home, level 1 is won by touches replaying its stored solution, the page is
-reloaded and the progress and coins are still there, and the console holds no error.
+reloaded and the progress and coins are still there, the page can be installed and loads with no
+network, and the console holds no error.
 
     python3 tests/web/browser_test.py [--build build-web] [--shots FOLDER] [--report]
 
@@ -302,6 +303,22 @@ def run(args):
         if kept["LevelCompleted"] < 1 or kept["Points"] != coins:
             raise Failure(f"after the reload the progress is {kept}, not level 1 won with {coins} coins")
         report.append(f"level 1 won ({coins} coins), kept across a reload")
+
+        # Installable, and played offline once visited.
+        problems = browser.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        if problems:
+            raise Failure(f"the page cannot be installed: {problems}")
+        browser.wait_for("navigator.serviceWorker.controller !== null", "the offline worker")
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        browser.eval("window.beforeReload = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.beforeReload && linefall.state().scene === 'Home'",
+                         "home with no network")
+        if state(browser)["progress"]["Points"] != coins:
+            raise Failure("offline, the progress is not there")
+        report.append("installable, and plays offline after the first visit")
         if browser.errors:
             raise Failure("the console holds errors:\n  " + "\n  ".join(browser.errors))
         if args.report:
