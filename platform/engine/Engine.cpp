@@ -127,8 +127,8 @@ bool Engine::Start(std::string_view scene) {
   }
   if (!scenes_->LoadNow(index)) return false;
   // Everything the first scene shows has been named by its content by now.
-  const float scale =
-      std::min(platform_.video->Width() / 1080.0f, platform_.video->Height() / 1920.0f);
+  const float scale = std::min(static_cast<float>(platform_.video->Width()) / 1080.0f,
+                               static_cast<float>(platform_.video->Height()) / 1920.0f);
   platform_.video->Prefetch(assets_->Loaded<Sprite>(), scale);
   return true;
 }

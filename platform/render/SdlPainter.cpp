@@ -199,15 +199,15 @@ SdlPainter::LoadedSprite* SdlPainter::PictureFor(const Sprite& sprite, float sca
 
 bool SdlPainter::MayShow(Vector2 centre, Vector2 size) const {
   const float reach = 0.5f * std::hypot(size.x, size.y);
-  return centre.x + reach >= 0 && centre.x - reach <= width && centre.y + reach >= 0 &&
-         centre.y - reach <= height;
+  return centre.x + reach >= 0 && centre.x - reach <= static_cast<float>(width) &&
+         centre.y + reach >= 0 && centre.y - reach <= static_cast<float>(height);
 }
 
 void SdlPainter::DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation,
                             Color color, bool flipX, bool flipY) {
   if (size.x <= 0 || size.y <= 0 || color.a <= 0 || !MayShow(centre, size)) return;
-  const float scale =
-      std::max(size.x / std::max(sprite.widthPx, 1), size.y / std::max(sprite.heightPx, 1));
+  const float scale = std::max(size.x / static_cast<float>(std::max(sprite.widthPx, 1)),
+                               size.y / static_cast<float>(std::max(sprite.heightPx, 1)));
   LoadedSprite* loaded = PictureFor(sprite, scale);
   if (!loaded) return;
   Tint(loaded->picture, color, loaded->opaque);
@@ -215,7 +215,8 @@ void SdlPainter::DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, 
   const SDL_FRect dst{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
   auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
   Filter(loaded->picture, std::fmod(rotation, 360.0f) == 0 && whole(dst.x) && whole(dst.y) &&
-                              std::abs(dst.w - src.w) < 1e-3f && std::abs(dst.h - src.h) < 1e-3f);
+                              std::abs(dst.w - static_cast<float>(src.w)) < 1e-3f &&
+                              std::abs(dst.h - static_cast<float>(src.h)) < 1e-3f);
   // SDL turns clockwise on a y-down screen.
   SDL_RenderCopyExF(renderer_, TextureOf(loaded->picture), &src, &dst, -rotation, nullptr,
                     Flip(flipX, flipY));
@@ -226,18 +227,19 @@ void SdlPainter::DrawSpritePart(const Sprite& sprite, float u0, float v0, float 
   if (size.x <= 0 || size.y <= 0 || color.a <= 0 || !MayShow(centre, size)) return;
   // The scale the whole picture would be drawn at, had the part been all of it.
   const float du = std::max(std::abs(u1 - u0), 1e-6f), dv = std::max(std::abs(v1 - v0), 1e-6f);
-  const float scale = std::max(size.x / (du * std::max(sprite.widthPx, 1)),
-                               size.y / (dv * std::max(sprite.heightPx, 1)));
+  const float scale = std::max(size.x / (du * static_cast<float>(std::max(sprite.widthPx, 1))),
+                               size.y / (dv * static_cast<float>(std::max(sprite.heightPx, 1))));
   LoadedSprite* loaded = PictureFor(sprite, scale);
   if (!loaded) return;
   Picture& picture = loaded->picture;
   Filter(picture, false);
   Tint(picture, color, loaded->opaque);
   const SDL_Rect src = SourceOf(picture);
-  const float texW = picture.own ? picture.width : atlas_->Size();
-  const float texH = picture.own ? picture.height : atlas_->Size();
+  const float texW = static_cast<float>(picture.own ? picture.width : atlas_->Size());
+  const float texH = static_cast<float>(picture.own ? picture.height : atlas_->Size());
   auto uv = [&](float u, float v) {
-    return SDL_FPoint{(src.x + u * src.w) / texW, (src.y + v * src.h) / texH};
+    return SDL_FPoint{(static_cast<float>(src.x) + u * static_cast<float>(src.w)) / texW,
+                      (static_cast<float>(src.y) + v * static_cast<float>(src.h)) / texH};
   };
   const SDL_Color c = ToSdl(color);
   const float hw = size.x / 2, hh = size.y / 2;
@@ -272,7 +274,9 @@ void SdlPainter::DrawTriangles(const std::vector<PaintVertex>& vertices) {
   if (!Solid(texture, white)) return;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   const float size = static_cast<float>(atlas_->Size());
-  const SDL_FPoint inWhite{(white.x + white.w / 2.0f) / size, (white.y + white.h / 2.0f) / size};
+  const SDL_FPoint inWhite{
+      (static_cast<float>(white.x) + static_cast<float>(white.w) / 2.0f) / size,
+      (static_cast<float>(white.y) + static_cast<float>(white.h) / 2.0f) / size};
   std::vector<SDL_Vertex> v;
   v.reserve(vertices.size());
   for (const PaintVertex& p : vertices) {
@@ -306,10 +310,11 @@ void SdlPainter::Render(RenderedText& entry, TextAlign align) {
                                 : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                             : TTF_WRAPPED_ALIGN_CENTER);
   // Lines break where they do at scale 1: the box's width in the rendered size's pixels.
+  const float boxPx = entry.wrapBox * static_cast<float>(entry.fontSize);
   const int wrapWidth =
-      entry.wrapBox > 0 ? std::max(1, static_cast<int>(std::lround(entry.wrapBox * entry.fontSize /
-                                                                   std::max(entry.sizePx, 1e-3f))))
-                        : 0;
+      entry.wrapBox > 0
+          ? std::max(1, static_cast<int>(std::lround(boxPx / std::max(entry.sizePx, 1e-3f))))
+          : 0;
   // White, so that the colour (and a fade) is applied when drawing.
   SDL_Surface* surface =
       TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), {255, 255, 255, 255}, wrapWidth);
@@ -341,9 +346,10 @@ SdlPainter::TextPlace SdlPainter::PlaceText(const void* owner, const std::string
     Render(entry, style.align);
   }
   const Picture& picture = entry.picture;
-  const float stretch = static_cast<float>(wanted) / entry.fontSize;
+  const float stretch = static_cast<float>(wanted) / static_cast<float>(entry.fontSize);
   const Vector2 centre{box.x + box.w / 2, box.y + box.h / 2};
-  const float w = picture.width * stretch * sx / sy, h = picture.height * stretch;
+  const float w = static_cast<float>(picture.width) * stretch * sx / sy;
+  const float h = static_cast<float>(picture.height) * stretch;
   const float boxW = box.w * sx;
   float x = centre.x - w / 2;
   if (style.align == TextAlign::Left) x = centre.x - boxW / 2;

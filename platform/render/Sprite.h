@@ -26,7 +26,10 @@ class Sprite final : public Asset {
   const std::filesystem::path& FileFor(float scale) const;
 
   // The sprite's bounds at scale 1, in world units.
-  Vector2 Size() const { return {widthPx / kPixelsPerUnit, heightPx / kPixelsPerUnit}; }
+  Vector2 Size() const {
+    return {static_cast<float>(widthPx) / kPixelsPerUnit,
+            static_cast<float>(heightPx) / kPixelsPerUnit};
+  }
 
   static void RegisterKind(AssetDatabase& db);
 };

@@ -200,7 +200,8 @@ struct Video::Backend {
     int pointsW = 1, pointsH = 1, pixelsW = 1, pixelsH = 1;
     SDL_GetWindowSize(window, &pointsW, &pointsH);
     SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
-    return {x * pixelsW / std::max(pointsW, 1), y * pixelsH / std::max(pointsH, 1)};
+    return {x * static_cast<float>(pixelsW) / static_cast<float>(std::max(pointsW, 1)),
+            y * static_cast<float>(pixelsH) / static_cast<float>(std::max(pointsH, 1))};
   }
 };
 
@@ -335,20 +336,22 @@ bool Video::PollEvents(Input& input) {
         if (!b->finger) {
           b->finger = e.tfinger.fingerId;
           input.QueuePointer(Input::PointerAction::Down,
-                             {e.tfinger.x * width_, e.tfinger.y * height_});
+                             {e.tfinger.x * static_cast<float>(width_),
+                              e.tfinger.y * static_cast<float>(height_)});
         }
         break;
       case SDL_FINGERMOTION:
         if (b->finger == e.tfinger.fingerId) {
           input.QueuePointer(Input::PointerAction::Move,
-                             {e.tfinger.x * width_, e.tfinger.y * height_});
+                             {e.tfinger.x * static_cast<float>(width_),
+                              e.tfinger.y * static_cast<float>(height_)});
         }
         break;
       case SDL_FINGERUP:
         if (b->finger == e.tfinger.fingerId) {
           b->finger.reset();
-          input.QueuePointer(Input::PointerAction::Up,
-                             {e.tfinger.x * width_, e.tfinger.y * height_});
+          input.QueuePointer(Input::PointerAction::Up, {e.tfinger.x * static_cast<float>(width_),
+                                                        e.tfinger.y * static_cast<float>(height_)});
         }
         break;
       default:

@@ -32,15 +32,16 @@ void GridLayoutGroup::Arrange() {
   const int rows = n == 0 ? 0 : (n + columns - 1) / columns;
   const int used = std::min(columns, std::max(n, 1));
 
-  const float width = used * cellSize.x + (used - 1) * spacing.x;
+  const float width =
+      static_cast<float>(used) * cellSize.x + static_cast<float>(used - 1) * spacing.x;
   const float share = childAlignment == GridAlignment::UpperCenter  ? 0.5f
                       : childAlignment == GridAlignment::UpperRight ? 1.0f
                                                                     : 0.0f;
   const float left = padding.left + (inner - width) * share;
 
   if (fitHeight) {
-    const float height =
-        padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
+    const float height = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
+                         static_cast<float>(std::max(0, rows - 1)) * spacing.y;
     auto* parent = RectTransform::Of(self->Parent());
     const float span =
         parent ? parent->Rect().height * (self->AnchorMax().y - self->AnchorMin().y) : 0;
