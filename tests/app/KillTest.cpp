@@ -358,8 +358,8 @@ TEST_F(KillTest, EveryEventIsWholeOrAbsentAfterAKillAtAnyMoment) {
     ASSERT_GT(timing.lastWrite.count(), 0) << events[e].name << ": no write seen";
     // Half the timed kills anywhere in the run, half in and around its writes (wider than the
     // unkilled run's, as the runs in parallel go slower).
-    std::uniform_int_distribution<long> anywhere(0,
-                                                 static_cast<long>(timing.total.count() * kReach));
+    std::uniform_int_distribution<long> anywhere(
+        0, static_cast<long>(static_cast<double>(timing.total.count()) * kReach));
     std::uniform_int_distribution<long> writing(timing.firstWrite.count() * 3 / 4,
                                                 timing.lastWrite.count() * 2);
     int index = 0;

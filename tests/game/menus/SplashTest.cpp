@@ -36,7 +36,7 @@ TEST(Splash, FillsTheBarShowsWholePercentagesHoldsAtFullThenOpensHome) {
   EXPECT_EQ(slider.maxValue, 6);
   std::size_t full = std::find(seen.texts.begin(), seen.texts.end(), "100%") - seen.texts.begin();
   ASSERT_LT(full, seen.texts.size());
-  EXPECT_NEAR(full / 60.0, 0.924, 0.02) << "the bar fills at 6 a second";
+  EXPECT_NEAR(static_cast<double>(full) / 60.0, 0.924, 0.02) << "the bar fills at 6 a second";
   for (std::size_t i = 1; i < full; ++i) {
     EXPECT_LE(std::stoi(seen.texts[i - 1]), std::stoi(seen.texts[i]));
     EXPECT_LT(seen.turns[i], seen.turns[i - 1]) << "turns clockwise";

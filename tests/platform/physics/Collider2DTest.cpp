@@ -121,9 +121,9 @@ TEST_F(Collider2DTest, ALineSegmentIsStretchedThroughItsScaleEveryFrame) {
   Steps(1);
   EXPECT_TRUE(edge.Bounds().Empty());  // no length yet: no shape, and no complaint
   for (int frame = 1; frame <= 8; ++frame) {
-    line.transform().LocalScale({0.5f * frame, 1, 1});
+    line.transform().LocalScale({0.5f * static_cast<float>(frame), 1, 1});
     Steps(1);
-    ExpectSize(edge, {0.5f * frame, 0});
+    ExpectSize(edge, {0.5f * static_cast<float>(frame), 0});
   }
   Rigidbody2D& ball = Ball("Ball", {1.5f, 1});
   Steps(50);

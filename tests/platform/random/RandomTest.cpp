@@ -34,7 +34,8 @@ TEST(Random, TheSameSeedGivesTheSameDraws) {
   auto draws = [](std::uint64_t seed) {
     Random::Seed(seed);
     std::vector<float> out;
-    for (int i = 0; i < 10; ++i) out.push_back(Random::Range(0, 100) + Random::Range(0.0f, 1.0f));
+    for (int i = 0; i < 10; ++i)
+      out.push_back(static_cast<float>(Random::Range(0, 100)) + Random::Range(0.0f, 1.0f));
     return out;
   };
   EXPECT_EQ(draws(42), draws(42));

@@ -17,7 +17,7 @@ TEST(TrailRendererTest, KeepsOnlyTheLastTimeSecondsOfPoints) {
   // Moving: one point a frame, none older than `time` (headless frames are not drawn, and the
   // trail records all the same).
   for (int i = 0; i < 120; ++i) {
-    ball.transform().Position({0.1f * i, 0, 0});
+    ball.transform().Position({0.1f * static_cast<float>(i), 0, 0});
     t.Frames(1);
   }
   const double now = t.engine().clock().Now();
@@ -35,7 +35,7 @@ TEST(TrailRendererTest, KeepsOnlyTheLastTimeSecondsOfPoints) {
 
   // A shorter time drops the excess at the next frame.
   for (int i = 0; i < 30; ++i) {
-    ball.transform().Position({0, 0.1f * i, 0});
+    ball.transform().Position({0, 0.1f * static_cast<float>(i), 0});
     t.Frames(1);
   }
   trail.time = 0.1f;
@@ -52,7 +52,7 @@ TEST(TrailRendererTest, AnInactiveTrailRecordsNothing) {
   TrailRenderer& trail = ball.AddComponent<TrailRenderer>();
   ball.SetActive(false);
   for (int i = 0; i < 10; ++i) {
-    ball.transform().Position({0.1f * i, 0, 0});
+    ball.transform().Position({0.1f * static_cast<float>(i), 0, 0});
     t.Frames(1);
   }
   EXPECT_TRUE(trail.Points().empty());

@@ -41,7 +41,7 @@ Camera& AddCamera(World& world, int height, Color background) {
   o.Tag("MainCamera");
   o.transform().Position({0, 0, -10});
   Camera& camera = o.AddComponent<Camera>();
-  camera.orthographicSize = height / 200.0f;
+  camera.orthographicSize = static_cast<float>(height) / 200.0f;
   camera.backgroundColor = background;
   return camera;
 }
@@ -298,7 +298,7 @@ TEST(VideoHeadlessTest, ATrailFadesBehindItsObject) {
   // 1.5 units a second from x = -1.5 for two seconds: the last second spans x 0..1.5, which is
   // pixels 200..350.
   for (int frame = 0; frame <= 120; ++frame) {
-    ball.transform().Position({-1.5f + 1.5f * frame / 60.0f, 0, 0});
+    ball.transform().Position({-1.5f + 1.5f * static_cast<float>(frame) / 60.0f, 0, 0});
     if (frame == 120) t.engine().app().CaptureScreenshot("trail.png");
     t.Frames(1);
   }

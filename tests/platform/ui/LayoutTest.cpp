@@ -117,7 +117,9 @@ TEST(LayoutTest, TheScaleFactorFollowsTheScaleMode) {
     EXPECT_NEAR(canvas.ScaleFactor(), c.k, 1e-3f) << what;
     EXPECT_NEAR(root.Rect().width * c.k, c.screen.w, 1) << what;
     EXPECT_NEAR(root.Rect().height * c.k, c.screen.h, 1) << what;
-    EXPECT_EQ(root.Position(), Vector3(c.screen.w / 2.0f, c.screen.h / 2.0f, 0)) << what;
+    EXPECT_EQ(root.Position(), Vector3(static_cast<float>(c.screen.w) / 2.0f,
+                                       static_cast<float>(c.screen.h) / 2.0f, 0))
+        << what;
   }
 }
 

@@ -33,7 +33,8 @@ class ScrollRectTest : public ::testing::Test {
       RectTransform& rt = MakeRect(world, "Level" + std::to_string(i + 1), *content,
                                    {.anchorMin = {0, 1},
                                     .anchorMax = {0, 1},
-                                    .position = {135.0f + 270 * (i % 4), -100.0f - 200 * (i / 4)},
+                                    .position = {135.0f + static_cast<float>(270 * (i % 4)),
+                                                 -100.0f - static_cast<float>(200 * (i / 4))},
                                     .size = {200, 160}});
       rt.gameObject().AddComponent<Image>();
       rt.gameObject().AddComponent<Button>().onClick.AddListener(
@@ -48,12 +49,13 @@ class ScrollRectTest : public ::testing::Test {
   float Offset() const { return content->AnchoredPosition().y; }
   // The screen point of a level button's centre at the present scroll offset.
   Vector2 LevelCentre(int i) const {
-    return {135.0f + 270 * (i % 4), kViewTop - Offset() + 100 + 200 * (i / 4)};
+    return {135.0f + static_cast<float>(270 * (i % 4)),
+            kViewTop - Offset() + 100 + static_cast<float>(200 * (i / 4))};
   }
   // Frames until the content rests; returns the largest offset seen on the way.
   float Settle(float seconds = 5) {
     float highest = Offset();
-    for (int f = 0; f < seconds * 60; ++f) {
+    for (int f = 0; static_cast<float>(f) < seconds * 60; ++f) {
       engine.Frames(1);
       highest = std::max(highest, Offset());
     }

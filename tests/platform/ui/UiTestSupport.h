@@ -80,7 +80,8 @@ class Finger {
   // Down, `frames` moves along the line (one a frame), then up at the end.
   void Drag(Vector2 from, Vector2 to, int frames, bool release = true) {
     Down(from);
-    for (int i = 1; i <= frames; ++i) Move(from + (to - from) * (static_cast<float>(i) / frames));
+    for (int i = 1; i <= frames; ++i)
+      Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
     if (release) Up(to);
   }
 
