@@ -106,7 +106,8 @@ void BuildWorld(Engine& engine) {
                            std::make_unique<RectTransform>());
     auto& rect = static_cast<RectTransform&>(element.transform());
     const ElementKind& kind = kElementKinds[i % kElementKinds.size()];
-    rect.AnchoredPosition({-360.0f + 360 * (i % 3), -850.0f + 170 * (i / 3)});
+    rect.AnchoredPosition(
+        {-360.0f + static_cast<float>(360 * (i % 3)), -850.0f + static_cast<float>(170 * (i / 3))});
     rect.SizeDelta(kind.size);
     element.AddComponent<Image>().sprite = assets.Get<Sprite>(kind.sprite);
 
