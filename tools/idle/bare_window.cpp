@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (seconds > 0 && now - start >= seconds * frequency) break;
+    if (seconds > 0 && static_cast<double>(now - start) >= seconds * static_cast<double>(frequency))
+      break;
     next += period;
     if (next > now) {
       SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));

@@ -142,7 +142,7 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
     lf::Vector3 high = camera->ScreenToWorldPoint({static_cast<float>(attempt.width), 0, 0});
     out.viewMin = {low.x, low.y};
     out.viewMax = {high.x, high.y};
-    out.worldPerPixel = (high.y - low.y) / attempt.height;
+    out.worldPerPixel = (high.y - low.y) / static_cast<float>(attempt.height);
   }
 
   const std::string wonKey = "LevelComPlete" + index;

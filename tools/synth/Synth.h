@@ -74,7 +74,8 @@ inline double SineCycle(double phase) {
   constexpr size_t kSize = 4096;
   static const std::array<double, kSize + 1> table = [] {
     std::array<double, kSize + 1> t{};
-    for (size_t i = 0; i <= kSize; ++i) t[i] = std::sin(2.0 * kPi * i / kSize);
+    for (size_t i = 0; i <= kSize; ++i)
+      t[i] = std::sin(2.0 * kPi * static_cast<double>(i) / static_cast<double>(kSize));
     return t;
   }();
   double x = phase * kSize;
@@ -123,13 +124,13 @@ class AmpEnvelope {
 
   double Next(long n) {
     double level = 1.0;
-    if (n < attackFrames_) {
-      level = n / attackFrames_;
+    if (static_cast<double>(n) < attackFrames_) {
+      level = static_cast<double>(n) / attackFrames_;
     } else if (hasDecay_) {
       level = sustain_ + (1.0 - sustain_) * decay_.Next();
     }
     // Release scales whatever stage the note is in, so an early release never jumps up.
-    if (n >= gateFrames_) level *= release_.Next();
+    if (static_cast<double>(n) >= gateFrames_) level *= release_.Next();
     return level;
   }
 
@@ -398,7 +399,8 @@ class Room {
     for (size_t i = 0; i < kLines; ++i) {
       lines_.emplace_back(kLengths[i]);
       // Each line loses 60 dB over the reverb time, scaled to its own length.
-      gains_[i] = std::pow(10.0, -3.0 * kLengths[i] / (reverb.time * kSampleRate));
+      gains_[i] =
+          std::pow(10.0, -3.0 * static_cast<double>(kLengths[i]) / (reverb.time * kSampleRate));
     }
     for (size_t length : kDiffusers) diffusers_.emplace_back(length);
   }
@@ -560,7 +562,10 @@ inline void Master(const Recipe& recipe, std::vector<double>& samples, int chann
   size_t fade = std::min(frames, static_cast<size_t>(std::lround(recipe.fade * kSampleRate)));
   for (size_t i = 0; i < fade; ++i) {
     size_t frame = frames - fade + i;
-    double gain = fade > 1 ? 0.5 * (1.0 + std::cos(kPi * i / (fade - 1))) : 0.0;
+    double gain =
+        fade > 1
+            ? 0.5 * (1.0 + std::cos(kPi * static_cast<double>(i) / static_cast<double>(fade - 1)))
+            : 0.0;
     for (int c = 0; c < channels; ++c) samples[frame * channels + c] *= gain;
   }
 }
