@@ -3,7 +3,7 @@
 device pixel ratio of 2.625, touch events), driven through the DevTools protocol: the page loads,
 the splash reaches home, level 1 is won by touches replaying its stored solution, the page is
 reloaded and the progress and coins are still there, the page can be installed and loads with no
-network, and the console holds no error.
+network, a second tab leaves the store to the first, and the console holds no error.
 
     python3 tests/web/browser_test.py [--build build-web] [--shots FOLDER] [--report]
 
@@ -12,6 +12,7 @@ the time to the first frame, the frame times over the level and the idle home sc
 Exits 0 when every check holds, 1 with the failed check otherwise."""
 import argparse
 import base64
+import copy
 import functools
 import gzip
 import http.server
@@ -71,7 +72,7 @@ class Browser:
             if time.time() > deadline or self.process.poll() is not None:
                 raise Failure("Chromium did not start")
             time.sleep(0.1)
-        port = port_file.read_text().split()[0]
+        port = self.port = port_file.read_text().split()[0]
         pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
         page = next(p for p in pages if p["type"] == "page")
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120,
@@ -79,6 +80,16 @@ class Browser:
         self.next_id = 0
         self.errors = []
         self.console = []
+
+    def other_tab(self, url):
+        """A second tab of the same browser (and profile) at `url`; close it with its socket."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?{url}", method="PUT")
+        target = json.load(urllib.request.urlopen(request))
+        tab = copy.copy(self)
+        tab.socket = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=120,
+                                                 suppress_origin=True)
+        tab.next_id, tab.errors, tab.console = 0, [], []
+        return tab
 
     def close(self):
         self.socket.close()
@@ -319,6 +330,20 @@ def run(args):
         if state(browser)["progress"]["Points"] != coins:
             raise Failure("offline, the progress is not there")
         report.append("installable, and plays offline after the first visit")
+
+        # A second tab shows the progress and leaves the store to the first.
+        tab = browser.other_tab(url)
+        try:
+            tab.call("Runtime.enable")
+            tab.wait_for("linefall.state().scene === 'Home'", "home in a second tab")
+            second = tab.eval("linefall.state()")
+            if second["progress"]["Points"] != coins or not any(
+                    "open in another tab" in line for line in second["log"]):
+                raise Failure("a second tab does not show the progress and leave the store alone")
+            browser.errors += tab.errors
+        finally:
+            tab.socket.close()
+        report.append("a second tab shows the progress and saves nothing")
         if browser.errors:
             raise Failure("the console holds errors:\n  " + "\n  ".join(browser.errors))
         if args.report:
