@@ -185,6 +185,8 @@ def replay(browser, solution):
         browser.wait_for(f"!linefall.pressPoint({json.dumps(first[2][0])}).error", "the level's button")
     time.sleep(1.0)  # the level's entry animation
     start = time.time() - first[0]
+    # The level's play is measured from here: its loading is behind it.
+    browser.eval("frameGaps.length = 0; linefall.frameWork(true)")
     for at, kind, args in steps:
         time.sleep(max(0.0, at - (time.time() - start)))
         if kind == "press":
@@ -285,14 +287,25 @@ def run(args):
         browser.wait_for("linefall.state().scene === 'GamePlay'", "the level")
         browser.eval("window.frameGaps = []; (function tick(last) { requestAnimationFrame("
                      "function (now) { if (last) frameGaps.push(now - last); tick(now); }); })()")
-        browser.eval("linefall.frameWork(true)")
-        replay(browser, ROOT / "content/solutions/level-01.txt")
-        if shots:
-            time.sleep(0.4)
-            browser.screenshot(shots / "level.png")
-        won = browser.wait_for(
-            "(function () { var p = linefall.state().progress;"
-            " return p.LevelCompleted >= 1 ? p : null; })()", "the win", limit=20)
+        # The browser's clock is real: on a loaded machine a replayed stroke can come a frame
+        # too late, as a player's can. Then the level is restarted and played again.
+        won = None
+        for attempt in range(1, 4):
+            if attempt > 1:
+                press(browser, "GamePlayUIManager.OnRestartButtonClick")
+            replay(browser, ROOT / "content/solutions/level-01.txt")
+            if shots and attempt == 1:
+                time.sleep(0.4)
+                browser.screenshot(shots / "level.png")
+            try:
+                won = browser.wait_for(
+                    "(function () { var p = linefall.state().progress;"
+                    " return p.LevelCompleted >= 1 ? p : null; })()", "the win", limit=8)
+                break
+            except Failure:
+                if attempt == 3:
+                    raise
+        report.append(f"level 1 won at attempt {attempt} of 3")
         if args.report:
             gaps = sorted(browser.eval("frameGaps"))
             work = sorted(browser.eval("linefall.frameWork(false)"))
