@@ -231,6 +231,8 @@ window.linefall = {
   ready: function () { return LinefallPage.firstFrameAt > 0; },
   state: function () { return JSON.parse(UTF8ToString(_linefall_state())); },
   firstFrameAt: function () { return LinefallPage.firstFrameAt; },
+  // The game's clock, in seconds.
+  time: function () { return _linefall_time(); },
   toCss: function (answer) {
     var point = JSON.parse(UTF8ToString(answer));
     if (point.error) return point;
