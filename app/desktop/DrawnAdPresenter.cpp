@@ -19,16 +19,18 @@
 namespace lf {
 namespace {
 
-// The SDK sizes banners in density-independent units (dp), which Android turns into pixels as
-// px = dp x density. Phones are about 360 dp wide in portrait, so the density is close to the
-// screen's width in pixels / 360: 3 on the 1080-wide reference (a 320x50 banner is 960x150
-// px), 1.5 on the 540-wide window (480x75). The advert canvas follows the screen's width, 1080
-// units across, so one dp is 3 canvas units at every width and the layout keeps the banner
-// right when the window is resized.
+// The SDK sizes banners in density-independent units (dp), which a phone turns into pixels as
+// px = dp x density. The game's interface is laid out on the 1080x1920 reference, a phone 360 dp
+// wide at density 3, and each of its canvases scales that reference to fit the screen whole. The
+// advert canvas scales alike, so one dp is 3 of its units on every screen and the density is the
+// game's: a 320x50 banner is 960x150 px at 1080x1920 and 1080x2400, 480x75 at 540x960, 1024x160
+// at 1536x2048 and 540x84 at 1920x1080, where it stays under the board centred in the window.
+// Since the canvas is never narrower than 1080 units nor lower than 1920, everything below fits
+// on any screen, and the layout follows a window that is resized.
 constexpr float kUnitsPerDp = 1080.0f / 360.0f;
 
-// Canvas units on that canvas. The close control is 50 dp, a comfortable touch target, in the
-// corner the advert pictures leave clear.
+// Canvas units. The close control is 50 dp, a comfortable touch target, in the corner the advert
+// pictures leave clear.
 constexpr float kMargin = 36;
 constexpr float kCloseSize = 150;
 constexpr float kShadowDrop = 10;
@@ -145,10 +147,6 @@ bool DrawnAdPresenter::Build() {
   world.Keep(root);
   Canvas& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = kSortingOrder;
-  canvas.scaleMode = CanvasScaleMode::MatchWidthOrHeight;
-  canvas.match = 0;
-  // Placed when the canvas was added, with the default scaling.
-  static_cast<RectTransform&>(root.transform()).ApplyLayout();
   parts_.root = root;
 
   GameObject& banner = MakeRect(world, "Banner", root, {});

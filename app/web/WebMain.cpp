@@ -83,6 +83,9 @@ EMSCRIPTEN_KEEPALIVE const char* linefall_world_point(double x, double y) {
   return Answer(point, g_engine ? why : "the game has not started");
 }
 
+// The game's clock, in seconds.
+EMSCRIPTEN_KEEPALIVE double linefall_time() { return g_engine ? g_engine->clock().Now() : 0.0; }
+
 // The engine's work in each frame since the last reset, in milliseconds, as a JSON list.
 EMSCRIPTEN_KEEPALIVE const char* linefall_frame_work(int reset) {
   static std::string text;

@@ -13,6 +13,7 @@
 // The page's side is LinefallStore in page.js; texts come as copies this side frees.
 EM_JS(char*, lf_web_store_take, (int failure), { return LinefallStore.take(failure); });
 EM_JS(int, lf_web_store_open, (), { return LinefallStore.db ? 1 : 0; });
+EM_JS(int, lf_web_store_held_elsewhere, (), { return LinefallStore.heldElsewhere ? 1 : 0; });
 EM_JS(int, lf_web_store_put, (const char* key, const char* text),
       { return LinefallStore.put(UTF8ToString(key), UTF8ToString(text)) ? 1 : 0; });
 
@@ -49,6 +50,12 @@ class BrowserStorage final : public lf::StoreMedium {
                      "); changes stay for this visit only");
       return;
     }
+    heldElsewhere_ = lf_web_store_held_elsewhere() != 0;
+    if (heldElsewhere_) {
+      lf::Log::Error(
+          "store: Linefall is open in another tab; this one shows its progress and saves "
+          "nothing");
+    }
     const std::string text = Take(0);
     if (text.empty()) return;
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
@@ -73,6 +80,7 @@ class BrowserStorage final : public lf::StoreMedium {
   }
 
   bool Writable() const override { return open_; }
+  bool HeldElsewhere() const override { return heldElsewhere_; }
 
   bool Write(const Entries& values, const Changes&, bool, std::string& error) override {
     nlohmann::json document = nlohmann::json::object();
@@ -90,6 +98,7 @@ class BrowserStorage final : public lf::StoreMedium {
 
  private:
   bool open_ = false;
+  bool heldElsewhere_ = false;
 };
 
 }  // namespace

@@ -7,6 +7,24 @@ var LinefallStore = {
   db: null,
   text: null,
   failure: null,
+  // Another tab of the game holds the store: this one reads it and writes nothing, so that the
+  // two never overwrite each other's progress.
+  heldElsewhere: false,
+
+  // The store's lock for as long as the page lives (where the browser has Web Locks).
+  lock: function () {
+    return new Promise(function (done) {
+      if (!navigator.locks) {
+        done();
+        return;
+      }
+      navigator.locks.request("linefall-store", {ifAvailable: true}, function (lock) {
+        LinefallStore.heldElsewhere = lock === null;
+        done();
+        return lock === null ? undefined : new Promise(function () {});
+      }).catch(function () { done(); });
+    });
+  },
 
   // Reads the saved document before the game starts; a refusal leaves db null and says why.
   open: function () {
@@ -54,7 +72,7 @@ var LinefallStore = {
 
   // Queues one write; a refusal that comes later reaches the game's log.
   put: function (key, text) {
-    if (!LinefallStore.db) return false;
+    if (!LinefallStore.db || LinefallStore.heldElsewhere) return false;
     var refused = function (why) {
       Module.ccall("linefall_store_refused", null, ["string"], [String(why || "refused")]);
     };
@@ -178,7 +196,9 @@ Object.assign(Module, {
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   addRunDependency("linefall-store");
-  LinefallStore.open().then(function () { removeRunDependency("linefall-store"); });
+  LinefallStore.lock().then(LinefallStore.open).then(function () {
+    removeRunDependency("linefall-store");
+  });
 });
 
 // The back button of a phone's browser comes as a step back in the page's history: the page
@@ -211,6 +231,8 @@ window.linefall = {
   ready: function () { return LinefallPage.firstFrameAt > 0; },
   state: function () { return JSON.parse(UTF8ToString(_linefall_state())); },
   firstFrameAt: function () { return LinefallPage.firstFrameAt; },
+  // The game's clock, in seconds.
+  time: function () { return _linefall_time(); },
   toCss: function (answer) {
     var point = JSON.parse(UTF8ToString(answer));
     if (point.error) return point;

@@ -3,7 +3,8 @@
 device pixel ratio of 2.625, touch events), driven through the DevTools protocol: the page loads,
 the splash reaches home, level 1 is won by touches replaying its stored solution, the page is
 reloaded and the progress and coins are still there, the page can be installed and loads with no
-network, and the console holds no error.
+network, a second tab leaves the store to the first, a damaged store is kept aside, and the
+console holds no error.
 
     python3 tests/web/browser_test.py [--build build-web] [--shots FOLDER] [--report]
 
@@ -12,6 +13,7 @@ the time to the first frame, the frame times over the level and the idle home sc
 Exits 0 when every check holds, 1 with the failed check otherwise."""
 import argparse
 import base64
+import copy
 import functools
 import gzip
 import http.server
@@ -71,7 +73,7 @@ class Browser:
             if time.time() > deadline or self.process.poll() is not None:
                 raise Failure("Chromium did not start")
             time.sleep(0.1)
-        port = port_file.read_text().split()[0]
+        port = self.port = port_file.read_text().split()[0]
         pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
         page = next(p for p in pages if p["type"] == "page")
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120,
@@ -79,6 +81,21 @@ class Browser:
         self.next_id = 0
         self.errors = []
         self.console = []
+
+    def other_tab(self, url):
+        """A second tab of the same browser (and profile) at `url`; close it with its socket."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?{url}", method="PUT")
+        target = json.load(urllib.request.urlopen(request))
+        tab = copy.copy(self)
+        tab.socket = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=120,
+                                                 suppress_origin=True)
+        tab.next_id, tab.errors, tab.console = 0, [], []
+        tab.target = target["id"]
+        return tab
+
+    def close_tab(self):
+        self.socket.close()
+        urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{self.target}").read()
 
     def close(self):
         self.socket.close()
@@ -160,8 +177,9 @@ def press(browser, handler):
 
 
 def replay(browser, solution):
-    """Plays a stored solution's presses and world drags, each step as long after the first as
-    the solution says; the first waits until the level has come in and its button takes a press."""
+    """Plays a stored solution's presses and world drags, each step as long after the first on
+    the game's clock as the solution says (a slow frame then delays the step as it delays the
+    ball); the first waits until the level has come in and its button takes a press."""
     steps = []
     for line in solution.read_text().splitlines():
         words = line.split("#")[0].split()
@@ -169,27 +187,35 @@ def replay(browser, solution):
             if words[0] != "at" or words[2] not in ("press", "drag-world"):
                 raise Failure(f"{solution.name}: the browser test cannot play '{line}'")
             steps.append((float(words[1]), words[2], words[3:]))
+    # The drags' ends in the page's pixels, found before the clock matters (the camera stays).
+    for i, (at, kind, args) in enumerate(steps):
+        if kind == "drag-world":
+            x1, y1, x2, y2 = map(float, args[:4])
+            steps[i] = (at, kind, (browser.eval(f"linefall.worldPoint({x1}, {y1})"),
+                                   browser.eval(f"linefall.worldPoint({x2}, {y2})"),
+                                   float(args[4]) if len(args) > 4 else 0.2))
     first = steps[0]
     if first[1] == "press":
         browser.wait_for(f"!linefall.pressPoint({json.dumps(first[2][0])}).error", "the level's button")
     time.sleep(1.0)  # the level's entry animation
-    start = time.time() - first[0]
+    # The level's play is measured from here: its loading is behind it.
+    browser.eval("frameGaps.length = 0; linefall.frameWork(true)")
+    start = browser.eval("linefall.time()") - first[0]
     for at, kind, args in steps:
-        time.sleep(max(0.0, at - (time.time() - start)))
+        while browser.eval("linefall.time()") < start + at:
+            time.sleep(0.002)
         if kind == "press":
             press(browser, args[0])
             continue
-        x1, y1, x2, y2 = map(float, args[:4])
-        seconds = float(args[4]) if len(args) > 4 else 0.2
-        a = browser.eval(f"linefall.worldPoint({x1}, {y1})")
-        b = browser.eval(f"linefall.worldPoint({x2}, {y2})")
-        # A few moves on the way, each at its time on the clock: the stroke is straight, and a
-        # round trip to the browser per frame would stretch it.
-        began = time.time()
+        a, b, seconds = args
+        # A few moves on the way, each at its time on the game's clock: the stroke is straight,
+        # and a round trip to the browser per frame would stretch it.
+        began = browser.eval("linefall.time()")
         browser.touch("touchStart", a["x"], a["y"])
         moves = 4
         for i in range(1, moves + 1):
-            time.sleep(max(0.0, began + seconds * i / moves - time.time()))
+            while browser.eval("linefall.time()") < began + seconds * i / moves:
+                time.sleep(0.002)
             t = i / moves
             browser.touch("touchMove", a["x"] + (b["x"] - a["x"]) * t, a["y"] + (b["y"] - a["y"]) * t)
         browser.touch("touchEnd")
@@ -274,14 +300,25 @@ def run(args):
         browser.wait_for("linefall.state().scene === 'GamePlay'", "the level")
         browser.eval("window.frameGaps = []; (function tick(last) { requestAnimationFrame("
                      "function (now) { if (last) frameGaps.push(now - last); tick(now); }); })()")
-        browser.eval("linefall.frameWork(true)")
-        replay(browser, ROOT / "content/solutions/level-01.txt")
-        if shots:
-            time.sleep(0.4)
-            browser.screenshot(shots / "level.png")
-        won = browser.wait_for(
-            "(function () { var p = linefall.state().progress;"
-            " return p.LevelCompleted >= 1 ? p : null; })()", "the win", limit=20)
+        # The browser's clock is real: on a loaded machine a replayed stroke can come a frame
+        # too late, as a player's can. Then the level is restarted and played again.
+        won = None
+        for attempt in range(1, 4):
+            if attempt > 1:
+                press(browser, "GamePlayUIManager.OnRestartButtonClick")
+            replay(browser, ROOT / "content/solutions/level-01.txt")
+            if shots and attempt == 1:
+                time.sleep(0.4)
+                browser.screenshot(shots / "level.png")
+            try:
+                won = browser.wait_for(
+                    "(function () { var p = linefall.state().progress;"
+                    " return p.LevelCompleted >= 1 ? p : null; })()", "the win", limit=8)
+                break
+            except Failure:
+                if attempt == 3:
+                    raise
+        report.append(f"level 1 won at attempt {attempt} of 3")
         if args.report:
             gaps = sorted(browser.eval("frameGaps"))
             work = sorted(browser.eval("linefall.frameWork(false)"))
@@ -319,6 +356,40 @@ def run(args):
         if state(browser)["progress"]["Points"] != coins:
             raise Failure("offline, the progress is not there")
         report.append("installable, and plays offline after the first visit")
+
+        # A second tab shows the progress and leaves the store to the first.
+        tab = browser.other_tab(url)
+        try:
+            tab.call("Runtime.enable")
+            tab.wait_for("linefall.state().scene === 'Home'", "home in a second tab")
+            second = tab.eval("linefall.state()")
+            if second["progress"]["Points"] != coins or not any(
+                    "open in another tab" in line for line in second["log"]):
+                raise Failure("a second tab does not show the progress and leave the store alone")
+            browser.errors += tab.errors
+        finally:
+            tab.close_tab()
+        report.append("a second tab shows the progress and saves nothing")
+
+        # A saved document that cannot be read is kept aside, and the game starts anew.
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        browser.eval("new Promise(function (done) { var tx = LinefallStore.db.transaction("
+                     "'store', 'readwrite'); tx.objectStore('store').put('{not json', 'values');"
+                     " tx.oncomplete = done; })")
+        browser.eval("window.beforeReload = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.beforeReload && linefall.state().scene === 'Home'",
+                         "home after a damaged store")
+        fresh = state(browser)
+        kept_aside = browser.eval("new Promise(function (done) { var get = LinefallStore.db"
+                                  ".transaction('store').objectStore('store')"
+                                  ".get('values.damaged'); get.onsuccess = function () {"
+                                  " done(get.result); }; })")
+        if fresh["progress"]["Points"] != 0 or kept_aside != "{not json" or not any(
+                "cannot be read" in line for line in fresh["log"]):
+            raise Failure("a damaged store is not kept aside with a fresh start and a log line")
+        report.append("a damaged store is kept aside and the game starts anew")
         if browser.errors:
             raise Failure("the console holds errors:\n  " + "\n  ".join(browser.errors))
         if args.report:

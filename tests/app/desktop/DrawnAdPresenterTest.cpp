@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/content/Registry.h"
@@ -134,7 +135,9 @@ void PlayerCloses(AdBench& bench) {
 struct BannerCase {
   int width, height;
   BannerPosition position;
-  float expectedWidth, expectedHeight;  // screen pixels: 320x50 dp at width / 360 per dp
+  // Screen pixels: 320x50 dp at the density of the game's interface, 3 on the 1080x1920
+  // reference scaled to fit the screen whole.
+  float expectedWidth, expectedHeight;
 };
 
 void PrintTo(const BannerCase& c, std::ostream* out) {
@@ -156,6 +159,8 @@ TEST_P(BannerTest, TakesItsDensityIndependentSizeAtTheEdgeWhileShown) {
   EXPECT_NEAR(box.width, c.expectedWidth, 0.01f);
   EXPECT_NEAR(box.height, c.expectedHeight, 0.01f);
   EXPECT_NEAR(box.left + box.width / 2, c.width / 2.0f, 0.01f);
+  EXPECT_GE(box.left, 0);
+  EXPECT_LE(box.left + box.width, c.width);
   const float edge = c.position == BannerPosition::Top ? box.top : box.top + box.height;
   EXPECT_NEAR(edge, c.position == BannerPosition::Top ? 0.0f : c.height, 0.01f);
 
@@ -167,9 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, BannerTest,
     ::testing::Values(BannerCase{1080, 1920, BannerPosition::Bottom, 960, 150},
                       BannerCase{540, 960, BannerPosition::Bottom, 480, 75},
-                      // Wider than the reference: the density still follows the width.
-                      BannerCase{1200, 1920, BannerPosition::Bottom, 3200 / 3.0f, 500 / 3.0f},
-                      BannerCase{1080, 2400, BannerPosition::Top, 960, 150}));
+                      // Wider or taller than the reference: the height or the width decides.
+                      BannerCase{1200, 1920, BannerPosition::Bottom, 960, 150},
+                      BannerCase{1080, 2400, BannerPosition::Top, 960, 150},
+                      BannerCase{1536, 2048, BannerPosition::Bottom, 1024, 160},
+                      // A landscape window: no wider than the board centred in it (607.5 px).
+                      BannerCase{1920, 1080, BannerPosition::Bottom, 540, 84.375f}));
 
 TEST(DrawnAdPresenterTest, TheBannerTakesOnlyTheTouchesOnItsOwnRectangle) {
   AdBench bench;
@@ -220,6 +228,79 @@ TEST_P(FullScreenTest, CoversTheGameAndTakesEveryTouchUntilItCloses) {
 INSTANTIATE_TEST_SUITE_P(Kinds, FullScreenTest,
                          ::testing::Values(AdKind::Interstitial, AdKind::RewardedVideo),
                          [](const auto& info) { return ToString(info.param); });
+
+struct ScreenCase {
+  int width, height;
+  float density;  // screen pixels per dp
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
+constexpr ScreenCase kScreens[] = {
+    {540, 960, 1.5f}, {1080, 1920, 3}, {1080, 2400, 3}, {1536, 2048, 3.2f}, {1920, 1080, 1.6875f}};
+
+void ExpectInside(const Box& box, const ScreenCase& screen, const char* what) {
+  EXPECT_GE(box.left, -0.01f) << what;
+  EXPECT_GE(box.top, -0.01f) << what;
+  EXPECT_LE(box.left + box.width, screen.width + 0.01f) << what;
+  EXPECT_LE(box.top + box.height, screen.height + 0.01f) << what;
+}
+
+class FullScreenFitTest : public ::testing::TestWithParam<std::tuple<ScreenCase, AdKind>> {};
+
+TEST_P(FullScreenFitTest, FillsTheScreenWithItsControlsOnItAtTheirDensityIndependentSizes) {
+  const auto& [screen, kind] = GetParam();
+  const float dp = screen.density;
+  AdBench bench(test::ScreenOf(screen.width, screen.height));
+  PlayerCloses(bench);
+  bench.Show(kind);
+
+  const Box full = ScreenBox(bench.Get("HouseAds/FullScreen"));
+  EXPECT_NEAR(full.left, 0, 0.01f);
+  EXPECT_NEAR(full.top, 0, 0.01f);
+  EXPECT_NEAR(full.width, screen.width, 0.01f);
+  EXPECT_NEAR(full.height, screen.height, 0.01f);
+
+  // The close control: 50 dp, 12 dp in from the top right corner.
+  const Box close = ScreenBox(bench.Get("HouseAds/FullScreen/Close"));
+  ExpectInside(close, screen, "close");
+  EXPECT_NEAR(close.width, 50 * dp, 0.01f);
+  EXPECT_NEAR(close.height, 50 * dp, 0.01f);
+  EXPECT_NEAR(close.top, 12 * dp, 0.01f);
+  EXPECT_NEAR(screen.width - (close.left + close.width), 12 * dp, 0.01f);
+
+  // The countdown beside it, 32 dp high, and the time running out along the bottom, 4 dp.
+  ASSERT_TRUE(bench.Shown("HouseAds/FullScreen/Countdown"));
+  const Box pill = ScreenBox(bench.Get("HouseAds/FullScreen/Countdown"));
+  ExpectInside(pill, screen, "countdown");
+  EXPECT_NEAR(pill.height, 32 * dp, 0.01f);
+  EXPECT_NEAR(close.left - (pill.left + pill.width), 8 * dp, 0.01f);
+  const Box bar = ScreenBox(bench.Get("HouseAds/FullScreen/Progress"));
+  ExpectInside(bar, screen, "progress");
+  EXPECT_NEAR(bar.width, screen.width, 0.01f);
+  EXPECT_NEAR(bar.height, 4 * dp, 0.01f);
+  EXPECT_NEAR(bar.top + bar.height, screen.height, 0.01f);
+
+  // Once it may close, the player closes it where it is drawn.
+  if (kind == AdKind::Interstitial) bench.t.Run(kInterstitialSeconds);
+  const auto at = bench.PressPoint("AdCloseButton.Close");
+  ASSERT_TRUE(at) << bench.why;
+  EXPECT_EQ(*at, Centre(bench.Get("HouseAds/FullScreen/Close")));
+  bench.finger.Tap(*at);
+  EXPECT_FALSE(bench.sdk().FullScreenShown());
+  EXPECT_EQ(bench.heard,
+            Events{kind == AdKind::Interstitial ? "InterstitialClosed" : "RewardedClosed"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FullScreenFitTest,
+                         ::testing::Combine(::testing::ValuesIn(kScreens),
+                                            ::testing::Values(AdKind::Interstitial,
+                                                              AdKind::RewardedVideo)),
+                         [](const auto& info) {
+                           const ScreenCase& screen = std::get<0>(info.param);
+                           return std::to_string(screen.width) + "x" +
+                                  std::to_string(screen.height) + ToString(std::get<1>(info.param));
+                         });
 
 TEST(DrawnAdPresenterTest, AnInterstitialsCloseControlWorksOnlyOnceItsTimeHasRun) {
   AdBench bench;
