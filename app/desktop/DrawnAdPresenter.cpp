@@ -221,7 +221,8 @@ void DrawnAdPresenter::ApplyBanner() {
   rt.AnchorMax({0.5f, edge});
   rt.Pivot({0.5f, edge});
   rt.AnchoredPosition({});
-  rt.SizeDelta({banner_->size.width * kUnitsPerDp, banner_->size.height * kUnitsPerDp});
+  rt.SizeDelta({static_cast<float>(banner_->size.width) * kUnitsPerDp,
+                static_cast<float>(banner_->size.height) * kUnitsPerDp});
 }
 
 void DrawnAdPresenter::ApplyFullScreen() {
