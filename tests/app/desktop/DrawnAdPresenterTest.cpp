@@ -158,11 +158,11 @@ TEST_P(BannerTest, TakesItsDensityIndependentSizeAtTheEdgeWhileShown) {
   const Box box = ScreenBox(bench.Get("HouseAds/Banner"));
   EXPECT_NEAR(box.width, c.expectedWidth, 0.01f);
   EXPECT_NEAR(box.height, c.expectedHeight, 0.01f);
-  EXPECT_NEAR(box.left + box.width / 2, c.width / 2.0f, 0.01f);
+  EXPECT_NEAR(box.left + box.width / 2, static_cast<float>(c.width) / 2.0f, 0.01f);
   EXPECT_GE(box.left, 0);
   EXPECT_LE(box.left + box.width, c.width);
   const float edge = c.position == BannerPosition::Top ? box.top : box.top + box.height;
-  EXPECT_NEAR(edge, c.position == BannerPosition::Top ? 0.0f : c.height, 0.01f);
+  EXPECT_NEAR(edge, c.position == BannerPosition::Top ? 0.0f : static_cast<float>(c.height), 0.01f);
 
   bench.sdk().DestroyBanner();
   EXPECT_FALSE(bench.Shown("HouseAds/Banner"));
@@ -242,8 +242,8 @@ constexpr ScreenCase kScreens[] = {
 void ExpectInside(const Box& box, const ScreenCase& screen, const char* what) {
   EXPECT_GE(box.left, -0.01f) << what;
   EXPECT_GE(box.top, -0.01f) << what;
-  EXPECT_LE(box.left + box.width, screen.width + 0.01f) << what;
-  EXPECT_LE(box.top + box.height, screen.height + 0.01f) << what;
+  EXPECT_LE(box.left + box.width, static_cast<float>(screen.width) + 0.01f) << what;
+  EXPECT_LE(box.top + box.height, static_cast<float>(screen.height) + 0.01f) << what;
 }
 
 class FullScreenFitTest : public ::testing::TestWithParam<std::tuple<ScreenCase, AdKind>> {};
@@ -267,7 +267,7 @@ TEST_P(FullScreenFitTest, FillsTheScreenWithItsControlsOnItAtTheirDensityIndepen
   EXPECT_NEAR(close.width, 50 * dp, 0.01f);
   EXPECT_NEAR(close.height, 50 * dp, 0.01f);
   EXPECT_NEAR(close.top, 12 * dp, 0.01f);
-  EXPECT_NEAR(screen.width - (close.left + close.width), 12 * dp, 0.01f);
+  EXPECT_NEAR(static_cast<float>(screen.width) - (close.left + close.width), 12 * dp, 0.01f);
 
   // The countdown beside it, 32 dp high, and the time running out along the bottom, 4 dp.
   ASSERT_TRUE(bench.Shown("HouseAds/FullScreen/Countdown"));
@@ -474,7 +474,8 @@ TEST(DrawnAdPresenterTest, TheHarnessPressesCloseInTheWholeGame) {
 // Whether the screen pixel (x, y) shows the picture at (u, v), fractions of its size, give or
 // take a few of its pixels: scaling blurs the edges of shapes.
 bool ShowsArt(const test::Png& screen, int x, int y, const test::Png& art, float u, float v) {
-  const int ax = static_cast<int>(u * art.Width()), ay = static_cast<int>(v * art.Height());
+  const int ax = static_cast<int>(u * static_cast<float>(art.Width()));
+  const int ay = static_cast<int>(v * static_cast<float>(art.Height()));
   for (int dy = -3; dy <= 3; ++dy) {
     for (int dx = -3; dx <= 3; ++dx) {
       if (test::Near(screen.At(x, y), art.At(ax + dx, ay + dy), 24)) return true;
