@@ -82,7 +82,7 @@ std::vector<fs::path> StoredSolutions(int level) {
 }
 
 StoredCheck CheckSolution(Lab& lab, int level, const fs::path& file, bool forStars, int tries,
-                          std::uint64_t seed) {
+                          std::uint64_t seed, Screen screen) {
   StoredCheck c;
   c.file = file;
   c.forStars = forStars;
@@ -92,6 +92,8 @@ StoredCheck CheckSolution(Lab& lab, int level, const fs::path& file, bool forSta
     c.error = error;
     return c;
   }
+  attempt->width = screen.width;
+  attempt->height = screen.height;
   const Outcome o = lab.PlayOne(*attempt);
   c.wins = o.won;
   c.allStars = o.won && o.stars == o.starTotal;
@@ -100,12 +102,13 @@ StoredCheck CheckSolution(Lab& lab, int level, const fs::path& file, bool forSta
   return c;
 }
 
-std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64_t seed) {
+std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64_t seed,
+                                     Screen screen) {
   std::vector<StoredCheck> checks;
   for (const fs::path& file : StoredSolutions(level)) {
     // A -stars solution is there for the stars: its nudged replays must take them all.
     const bool forStars = file.stem().string().ends_with("-stars");
-    checks.push_back(CheckSolution(lab, level, file, forStars, tries, seed));
+    checks.push_back(CheckSolution(lab, level, file, forStars, tries, seed, screen));
   }
   return checks;
 }

@@ -28,10 +28,12 @@ struct StoredCheck {
   std::optional<double> robustness;
   std::string error;
 };
-std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64_t seed);
-// One solution script of the level, replayed as written and nudged `tries` times.
+// Replayed on `screen`.
+std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64_t seed,
+                                     Screen screen = {});
+// One solution script of the level, replayed on `screen` as written and nudged `tries` times.
 StoredCheck CheckSolution(Lab& lab, int level, const std::filesystem::path& file, bool forStars,
-                          int tries, std::uint64_t seed);
+                          int tries, std::uint64_t seed, Screen screen = {});
 
 struct ReportOptions {
   std::filesystem::path out;

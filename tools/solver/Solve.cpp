@@ -67,9 +67,11 @@ std::vector<Attempt> Variants(const Attempt& attempt) {
   return out;
 }
 
-Outcome Probe(Lab& lab, int level) {
+Outcome Probe(Lab& lab, int level, Screen screen) {
   Attempt a;
   a.level = level;
+  a.width = screen.width;
+  a.height = screen.height;
   return lab.PlayOne(a);
 }
 
@@ -78,14 +80,21 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
   const auto deadline = started + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(options.seconds));
   Solution best;
-  const Outcome probe = Probe(lab, options.level);
+  const Outcome probe = Probe(lab, options.level, options.screen);
   if (!probe.failure.empty()) {
     best.outcome = probe;
     return best;
   }
   Sampler sampler(probe, options.seed);
+  // Nudges are in pixels of the reference screen, as Robustness measures them.
+  const double nudgePixels =
+      options.robustTries > 0
+          ? kNudgePixels * Probe(lab, options.level).worldPerPixel / probe.worldPerPixel
+          : kNudgePixels;
   Attempt blank;
   blank.level = options.level;
+  blank.width = options.screen.width;
+  blank.height = options.screen.height;
 
   // What each play out is for: the search, checking a find on the tests' screens, or nudging it.
   enum class Kind { Search, Verify, Nudge };
@@ -133,11 +142,15 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
     const int index = static_cast<int>(checks.size()) - 1;
     std::vector<Attempt> plays;
     if (kind == Kind::Verify) {
-      plays = Variants(checks[index].attempt);
-      plays.erase(plays.begin());  // the search played the first
+      const Attempt& played = checks[index].attempt;
+      plays = Variants(played);
+      // The search played one of them already.
+      std::erase_if(plays, [&](const Attempt& a) {
+        return a.seed == played.seed && a.width == played.width && a.height == played.height;
+      });
     } else {
       for (int i = 0; i < options.robustTries; ++i) {
-        plays.push_back(sampler.Nudged(checks[index].attempt, kNudgePixels, kNudgeFrames));
+        plays.push_back(sampler.Nudged(checks[index].attempt, nudgePixels, kNudgeFrames));
       }
     }
     checks[index].total = static_cast<int>(plays.size());
@@ -216,6 +229,8 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
 
 double Robustness(Lab& lab, const Attempt& attempt, int tries, std::uint64_t seed, bool allStars) {
   if (tries <= 0) return 0;
+  // Nudges are measured in pixels of the reference screen, whatever screen the attempt is on:
+  // a finger is as imprecise on a taller phone.
   const Outcome probe = Probe(lab, attempt.level);
   Sampler sampler(probe, seed);
   std::vector<Attempt> plays;

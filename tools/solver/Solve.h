@@ -15,6 +15,7 @@ struct SolveOptions {
   bool allStars = false;  // the win must take every star
   double seconds = 60;    // wall-clock budget
   std::uint64_t seed = 1;
+  Screen screen;  // searched on, then verified on the tests' screens too
   // When above 0: a solution found is nudged this many times, and the search goes on until the
   // budget is spent for one that wins at least `fair` of its nudged tries.
   int robustTries = 0;
@@ -35,8 +36,8 @@ struct Solution {
 // The screens and seeds the tests replay solutions on; a solution must win on all of them.
 std::vector<Attempt> Variants(const Attempt& attempt);
 
-// The level played with no stroke, its ball's path recorded.
-Outcome Probe(Lab& lab, int level);
+// The level played with no stroke on the screen, its ball's path recorded.
+Outcome Probe(Lab& lab, int level, Screen screen = {});
 
 Solution Solve(Lab& lab, const SolveOptions& options);
 

@@ -24,6 +24,11 @@ struct Stroke {
   lf::Vector2 from, to;
 };
 
+// A screen size in pixels; the play field's side walls follow its aspect.
+struct Screen {
+  int width = 1080, height = 1920;
+};
+
 struct Attempt {
   int level = 1;  // as the player sees it, from 1
   std::vector<Stroke> strokes;

@@ -19,18 +19,21 @@ using namespace linefall::solver;
 
 constexpr const char* kUsage = R"(usage:
   linefall_solver solve --level N [--strokes 1|2] [--stars] [--time S] [--seed N]
-                        [--robust TRIES] [--from SCRIPT] [--out FILE]
+                        [--robust TRIES] [--from SCRIPT] [--out FILE] [--screen WxH]
       searches for strokes that win level N (taking every star with --stars) within S seconds
       (default 60); writes the solution as a harness script to FILE, else to standard output.
       --robust: go on until a solution wins at least 80 % of TRIES nudged replays.
       --from SCRIPT: start from a solution script (to find a robust one near it).
+      --screen: search on a WxH screen (default 1080x1920); a find must still win on the
+      tests' screens.
   linefall_solver check [--level N] [--tries N] [--seed N] [--fair SHARE]
-                        [--known-unfair FILE,FILE...] [--script FILE [--stars]]
+                        [--known-unfair FILE,FILE...] [--script FILE [--stars]] [--screen WxH]
       replays every stored solution (of level N, else of every level with a layout) as stored
       and nudged TRIES times (default 20); fails when one does not win, wins less than SHARE
       (default 0.8) of its nudged replays (every star too, for a -stars solution), or a level
       is won with no stroke. Known-unfair solutions are reported but do not fail the check.
       --script: check that solution of level N instead (with --stars: for every star).
+      --screen: replay on a WxH screen (default 1080x1920; nudges stay 5 px of 1080x1920).
   linefall_solver report [--out DIR] [--time S] [--tries N] [--nudges N] [--seed N] [--level N]
       writes DIR/levels.md and DIR/contact-sheet.png (default DIR: level-report).
 common:
@@ -44,9 +47,9 @@ struct Args {
 };
 
 std::optional<Args> Parse(int argc, char** argv, std::string& error) {
-  static const char* kValued[] = {"--level",        "--strokes", "--time",  "--seed",   "--robust",
-                                  "--out",          "--tries",   "--fair",  "--nudges", "--workers",
-                                  "--known-unfair", "--from",    "--script"};
+  static const char* kValued[] = {
+      "--level", "--strokes", "--time",    "--seed",         "--robust", "--out",    "--tries",
+      "--fair",  "--nudges",  "--workers", "--known-unfair", "--from",   "--script", "--screen"};
   Args args;
   if (argc < 2) {
     error = "no command";
@@ -90,6 +93,26 @@ std::optional<T> Number(const Args& args, const std::string& flag, T fallback, T
     return std::nullopt;
   }
   return value;
+}
+
+// The --screen option, the reference screen when absent; none (with `error`) when it is not
+// WxH with both sides from 1 to 8192.
+std::optional<Screen> ScreenOf(const Args& args, std::string& error) {
+  auto it = args.values.find("--screen");
+  if (it == args.values.end()) return Screen{};
+  const std::string& text = it->second;
+  const std::size_t x = text.find('x');
+  Screen screen;
+  auto side = [&](std::size_t from, std::size_t to, int& value) {
+    auto [end, ec] = std::from_chars(text.data() + from, text.data() + to, value);
+    return ec == std::errc() && end == text.data() + to && value >= 1 && value <= 8192;
+  };
+  if (x == std::string::npos || !side(0, x, screen.width) ||
+      !side(x + 1, text.size(), screen.height)) {
+    error = "--screen wants WxH, each from 1 to 8192, not '" + text + "'";
+    return std::nullopt;
+  }
+  return screen;
 }
 
 int Solve(Lab& lab, const Args& args, SolveOptions o) {
@@ -139,12 +162,12 @@ std::set<std::string> KnownUnfair(const Args& args) {
 // when `stars`).
 int Check(Lab& lab, const std::vector<int>& levels, int tries, std::uint64_t seed, double fair,
           const std::set<std::string>& knownUnfair, const std::optional<std::string>& script,
-          bool stars) {
+          bool stars, Screen screen) {
   int faults = 0;
   for (int level : levels) {
     std::vector<StoredCheck> checks =
-        script ? std::vector{CheckSolution(lab, level, *script, stars, tries, seed)}
-               : CheckStored(lab, level, tries, seed);
+        script ? std::vector{CheckSolution(lab, level, *script, stars, tries, seed, screen)}
+               : CheckStored(lab, level, tries, seed, screen);
     if (checks.empty()) {
       std::cout << "level " << level << ": no stored solution\n";
       ++faults;
@@ -200,6 +223,7 @@ int main(int argc, char** argv) {
   const auto nudges = Number<int>(*args, "--nudges", 20, 1, 100000, error);
   const auto fair = Number<double>(*args, "--fair", 0.8, 0, 1, error);
   const auto workers = Number<int>(*args, "--workers", Workers::DefaultCount(), 1, 1024, error);
+  const auto screen = ScreenOf(*args, error);
   if (!error.empty()) {
     std::cerr << "linefall_solver: " << error << "\n" << kUsage;
     return 2;
@@ -222,6 +246,7 @@ int main(int argc, char** argv) {
     o.seed = *seed;
     o.robustTries = *robust;
     o.fair = *fair;
+    o.screen = *screen;
     if (auto from = args->values.find("--from"); from != args->values.end()) {
       std::ifstream in(from->second);
       std::stringstream text;
@@ -232,6 +257,8 @@ int main(int argc, char** argv) {
                   << (in ? error : "cannot read it") << '\n';
         return 2;
       }
+      start->width = o.screen.width;
+      start->height = o.screen.height;
       o.from.push_back(*start);
     }
     return Solve(lab, *args, o);
@@ -244,7 +271,8 @@ int main(int argc, char** argv) {
       std::cerr << "linefall_solver: check --script needs --level\n";
       return 2;
     }
-    return Check(lab, levels, *tries, *seed, *fair, KnownUnfair(*args), script, args->stars);
+    return Check(lab, levels, *tries, *seed, *fair, KnownUnfair(*args), script, args->stars,
+                 *screen);
   }
   ReportOptions r;
   r.out = args->values.count("--out") ? args->values.at("--out") : "level-report";
