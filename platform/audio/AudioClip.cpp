@@ -66,7 +66,7 @@ bool ReadOggLength(const std::filesystem::path& file, double& seconds) {
   const std::streamoff tail = std::min<std::streamoff>(size, 65536);
   std::string end(static_cast<std::size_t>(tail), '\0');
   in.seekg(size - tail);
-  if (!in.read(end.data(), tail)) return false;
+  if (!in.read(end.data(), static_cast<std::streamsize>(tail))) return false;
   const std::size_t last = end.rfind("OggS");
   if (last == std::string::npos || last + 14 > end.size()) return false;
   const std::uint64_t samples =
