@@ -189,7 +189,11 @@ var LinefallPage = {
 Object.assign(Module, {
   canvas: document.getElementById("canvas"),
   print: function (text) { console.log(text); },
-  printErr: function (text) { console.warn(text); },
+  // The game's log comes on stderr: its error lines as warnings (a failed fetch is one), the
+  // rest as plain lines.
+  printErr: function (text) {
+    if (text.indexOf("[error] ") === 0) console.warn(text); else console.log(text);
+  },
   onAbort: function (what) { LinefallPage.note("Linefall stopped: " + what); }
 });
 // Beside the packed files' own step (already in the list): the game starts once the store is read.
