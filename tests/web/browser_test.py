@@ -39,6 +39,10 @@ class Failure(Exception):
     pass
 
 
+# What the protocol answers when a page navigates under a question put to it.
+BETWEEN_LOADS = ("navigated or closed", "Cannot find context", "Execution context was destroyed")
+
+
 def serve(folder):
     """A static server for the build on a free loopback port, in a thread of its own."""
     handler = functools.partial(QuietHandler, directory=str(folder))
@@ -143,9 +147,15 @@ class Browser:
     def wait_for(self, expression, what, limit=30):
         deadline = time.time() + limit
         while time.time() < deadline:
-            # The page may be between two loads: its objects are not there yet.
-            value = self.eval(f"(function () {{ try {{ return {expression}; }}"
-                              " catch (e) { return null; } })()")
+            # The page may be between two loads: its objects are not there yet, or the
+            # document the question went to is gone before it answers.
+            try:
+                value = self.eval(f"(function () {{ try {{ return {expression}; }}"
+                                  " catch (e) { return null; } })()")
+            except Failure as failure:
+                if not any(text in str(failure) for text in BETWEEN_LOADS):
+                    raise
+                value = None
             if value:
                 return value
             time.sleep(0.1)
@@ -366,8 +376,9 @@ def run(args):
             if second["progress"]["Points"] != coins or not any(
                     "open in another tab" in line for line in second["log"]):
                 raise Failure("a second tab does not show the progress and leave the store alone")
-            browser.errors += tab.errors
         finally:
+            browser.errors += tab.errors
+            browser.console += ["second tab: " + line for line in tab.console]
             tab.close_tab()
         report.append("a second tab shows the progress and saves nothing")
 
