@@ -6,6 +6,10 @@
 #include <sstream>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/desktop/DesktopPlatform.h"
@@ -160,6 +164,12 @@ int Run(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Large blocks (pictures and their textures) are mapped and unmapped on their own, so that
+  // what a screen lets go of goes back to the system; glibc would otherwise raise this bound
+  // as such blocks are freed and keep the later ones in its heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   std::string error;
   auto cl = ParseCommandLine(argc, argv, error);
   if (!cl) {

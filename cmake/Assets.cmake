@@ -4,6 +4,10 @@
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 file(GLOB LF_SPRITE_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/*.svg")
+# Art with nothing finer than two pixels (gradients, soft light) looks the same drawn from half
+# its density at any size, for a quarter of the memory: a full-screen background is 8 MB at 1x
+# and 2 MB at half. These ship at half density only.
+set(LF_SOFT_SPRITES bg_candy bg_default bg_mint bg_sky bg_sunset level_end_burst)
 set(LF_SPRITE_OUTPUTS "")
 foreach(svg IN LISTS LF_SPRITE_SOURCES)
   get_filename_component(name "${svg}" NAME_WE)
@@ -12,6 +16,17 @@ foreach(svg IN LISTS LF_SPRITE_SOURCES)
   set(png1 "${LINEFALL_ASSET_DIR}/sprites/${name}.png")
   set(png2 "${LINEFALL_ASSET_DIR}/sprites@2x/${name}.png")
   set(pnghalf "${LINEFALL_ASSET_DIR}/sprites@0.5x/${name}.png")
+  if(name IN_LIST LF_SOFT_SPRITES)
+    add_custom_command(
+      OUTPUT "${pnghalf}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${LINEFALL_ASSET_DIR}/sprites@0.5x"
+      COMMAND "${RSVG_CONVERT}" -z 0.5 -o "${pnghalf}" "${svg}"
+      DEPENDS "${svg}"
+      COMMENT "Rasterising sprite ${name} (half density only)"
+      VERBATIM)
+    list(APPEND LF_SPRITE_OUTPUTS "${pnghalf}")
+    continue()
+  endif()
   add_custom_command(
     OUTPUT "${png1}" "${png2}" "${pnghalf}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${LINEFALL_ASSET_DIR}/sprites"

@@ -53,7 +53,9 @@ Atlas::Atlas(SDL_Renderer* renderer) : renderer_(renderer), size_(kLargestPage) 
 }
 
 Atlas::~Atlas() {
-  for (Page& page : pages_) SDL_DestroyTexture(page.texture);
+  for (Page& page : pages_) {
+    if (page.texture) SDL_DestroyTexture(page.texture);
+  }
 }
 
 bool Atlas::Fits(int width, int height) const {
@@ -84,7 +86,7 @@ std::optional<SDL_Rect> Atlas::Place(Page& page, int width, int height) {
   return SDL_Rect{0, page.shelves.back().y, width, height};
 }
 
-bool Atlas::AddPage() {
+std::optional<std::size_t> Atlas::AddPage() {
   // A new texture's pixels are undefined; what lies between pictures must be clear. Clearing it
   // as a render target costs the renderer little, uploading 16 MB of zeros a lot.
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -107,28 +109,32 @@ bool Atlas::AddPage() {
   if (!texture) {
     texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                 size_, size_);
-    if (!texture) return false;
+    if (!texture) return std::nullopt;
     std::vector<Uint32> clear(static_cast<std::size_t>(size_) * size_, 0);
     SDL_UpdateTexture(texture, nullptr, clear.data(), size_ * 4);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  pages_.push_back({texture, {}, 0, {}});
+  std::size_t index = 0;
+  while (index < pages_.size() && pages_[index].texture) ++index;
+  if (index == pages_.size()) pages_.emplace_back();
+  Page& page = pages_[index];
+  page = Page{texture, {}, 0, {}, 0};
 
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
   if (white) {
     SDL_FillRect(white, nullptr, 0xFFFFFFFF);
     SDL_Surface* padded = Padded(white);
     if (padded) {
-      if (auto at = Place(pages_.back(), padded->w, padded->h)) {
+      if (auto at = Place(page, padded->w, padded->h)) {
         SDL_UpdateTexture(texture, &*at, padded->pixels, padded->pitch);
-        pages_.back().white = {at->x + kPad, at->y + kPad, 2, 2};
+        page.white = {at->x + kPad, at->y + kPad, 2, 2};
       }
       SDL_FreeSurface(padded);
     }
     SDL_FreeSurface(white);
   }
-  return true;
+  return index;
 }
 
 std::optional<Atlas::Slot> Atlas::Add(SDL_Surface* surface) {
@@ -136,14 +142,19 @@ std::optional<Atlas::Slot> Atlas::Add(SDL_Surface* surface) {
   SDL_Surface* padded = Padded(surface);
   if (!padded) return std::nullopt;
   auto putOn = [&](std::size_t i) -> std::optional<Slot> {
-    auto at = Place(pages_[i], padded->w, padded->h);
+    Page& page = pages_[i];
+    if (!page.texture) return std::nullopt;
+    auto at = Place(page, padded->w, padded->h);
     if (!at) return std::nullopt;
-    SDL_UpdateTexture(pages_[i].texture, &*at, padded->pixels, padded->pitch);
+    SDL_UpdateTexture(page.texture, &*at, padded->pixels, padded->pitch);
+    ++page.pictures;
     return Slot{static_cast<int>(i), {at->x + kPad, at->y + kPad, surface->w, surface->h}};
   };
   std::optional<Slot> slot;
   for (std::size_t i = 0; i < pages_.size() && !slot; ++i) slot = putOn(i);
-  if (!slot && AddPage()) slot = putOn(pages_.size() - 1);
+  if (!slot) {
+    if (const auto added = AddPage()) slot = putOn(*added);
+  }
   SDL_FreeSurface(padded);
   return slot;
 }
@@ -155,6 +166,11 @@ std::optional<int> Atlas::AnyPage() {
 
 void Atlas::Remove(const Slot& slot) {
   Page& page = pages_[slot.page];
+  if (--page.pictures == 0 && slot.page > 0) {
+    SDL_DestroyTexture(page.texture);
+    page = Page{};
+    return;
+  }
   const int x = slot.rect.x - kPad, y = slot.rect.y - kPad, width = slot.rect.w + 2 * kPad;
   for (Shelf& shelf : page.shelves) {
     if (shelf.y != y) continue;

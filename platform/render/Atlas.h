@@ -49,15 +49,19 @@ class Atlas {
     int end = 0;            // where the free space on the right begins
     std::vector<Gap> gaps;  // freed space to the left of `end`
   };
+  // A page whose last picture went gives its texture back (but for the first, which solid
+  // colours are drawn from); its place in the list is taken by the next page made.
   struct Page {
     SDL_Texture* texture = nullptr;
     std::vector<Shelf> shelves;
     int bottom = 0;  // where the next shelf starts
     SDL_Rect white{};
+    int pictures = 0;
   };
 
   std::optional<SDL_Rect> Place(Page& page, int width, int height);
-  bool AddPage();
+  // Makes a page, at the first place a page left; its index, or nothing.
+  std::optional<std::size_t> AddPage();
 
   SDL_Renderer* renderer_;
   int size_;

@@ -57,6 +57,16 @@ void FrameRecord::Measure(Painter& painter) {
   }
 }
 
+std::vector<const Sprite*> FrameRecord::Sprites() const {
+  std::vector<const Sprite*> sprites;
+  for (const Call& c : calls_) {
+    if (c.kind == Call::Kind::Sprite || c.kind == Call::Kind::SpritePart) {
+      sprites.push_back(static_cast<const Sprite*>(c.subject));
+    }
+  }
+  return sprites;
+}
+
 std::optional<ScreenRect> FrameRecord::ChangedArea(const FrameRecord& shown) const {
   if (width != shown.width || height != shown.height || !(background_ == shown.background_) ||
       bounds_.size() != calls_.size() || shown.bounds_.size() != shown.calls_.size()) {

@@ -29,6 +29,8 @@ class FrameRecord final : public Painter {
   // The part of the screen where this frame differs from `shown` (both measured): empty when
   // they show the same, none when the whole screen differs (another size, background or clip).
   std::optional<ScreenRect> ChangedArea(const FrameRecord& shown) const;
+  // Every sprite the frame draws (some more than once).
+  std::vector<const Sprite*> Sprites() const;
 
   void DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color,
                   bool flipX, bool flipY) override;

@@ -81,6 +81,25 @@ void SdlPainter::DropTextures() {
   lastPage_ = -1;
 }
 
+void SdlPainter::ForgetUnused(const std::vector<const Sprite*>& shown, double now,
+                              double unusedFor) {
+  for (const Sprite* sprite : shown) {
+    auto it = sprites_.find(sprite);
+    if (it != sprites_.end()) it->second.lastShown = now;
+  }
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    SpritePictures& p = it->second;
+    // Loaded since the last look, so shown a moment ago; a new scene keeps only what it shows.
+    if (p.lastShown < 0 && unusedFor > 0) p.lastShown = now;
+    if (p.lastShown == now || (p.lastShown >= 0 && now - p.lastShown < unusedFor)) {
+      ++it;
+      continue;
+    }
+    for (LoadedSprite* loaded : {&p.normal, &p.dense, &p.half}) Release(loaded->picture);
+    it = sprites_.erase(it);
+  }
+}
+
 void SdlPainter::BeginFrame(int screenWidth, int screenHeight) {
   width = screenWidth;
   height = screenHeight;
@@ -100,7 +119,11 @@ SdlPainter::Picture SdlPainter::Keep(SDL_Surface* surface) {
 }
 
 void SdlPainter::Release(Picture& picture) {
-  if (picture.slot) atlas_->Remove(*picture.slot);
+  if (picture.slot) {
+    atlas_->Remove(*picture.slot);
+    // Its page may be gone with it.
+    lastPage_ = -1;
+  }
   if (picture.own) SDL_DestroyTexture(picture.own);
   picture = Picture{};
 }

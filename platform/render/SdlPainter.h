@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Atlas.h"
 #include "platform/render/Painter.h"
@@ -55,6 +56,9 @@ class SdlPainter final : public Painter {
   void BeginFrame(int screenWidth, int screenHeight);
   // Drops every texture (the renderer lost them, or is going away).
   void DropTextures();
+  // Lets go of the pictures of sprites no frame has shown for `unusedFor` seconds (`shown` are
+  // those of the frame at `now`), so that a screen's art is not held for the rest of the run.
+  void ForgetUnused(const std::vector<const Sprite*>& shown, double now, double unusedFor);
 
   const TextureStats& Stats() const { return stats_; }
 
@@ -74,6 +78,7 @@ class SdlPainter final : public Painter {
   };
   struct SpritePictures {
     LoadedSprite normal, dense, half;
+    double lastShown = -1;  // when a frame last showed the sprite; below 0 until one has
   };
   struct RenderedText {
     std::string text;

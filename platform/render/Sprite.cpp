@@ -49,11 +49,17 @@ void Sprite::RegisterKind(AssetDatabase& db) {
           std::filesystem::path path = d.folders().assets / folder / (name + ".png");
           if (std::filesystem::exists(path, ec)) *other = std::move(path);
         }
-        if (!ReadPngSize(sprite->file, sprite->widthPx, sprite->heightPx)) {
-          error = "unknown sprite '" + name + "' (no " + sprite->file.string() + ")";
-          return nullptr;
+        if (ReadPngSize(sprite->file, sprite->widthPx, sprite->heightPx)) return sprite;
+        // Soft art ships at half density only: that picture serves every size.
+        if (!sprite->halfFile.empty() &&
+            ReadPngSize(sprite->halfFile, sprite->widthPx, sprite->heightPx)) {
+          sprite->widthPx *= 2;
+          sprite->heightPx *= 2;
+          sprite->file = std::exchange(sprite->halfFile, {});
+          return sprite;
         }
-        return sprite;
+        error = "unknown sprite '" + name + "' (no " + sprite->file.string() + ")";
+        return nullptr;
       });
 }
 

@@ -110,6 +110,8 @@ struct Video::Backend {
   bool keepsContents = false;
   std::optional<SDL_Rect> lastArea;  // what the last frame drew, when not the whole screen
   bool mustRedraw = true;            // the window's contents were lost or resized
+  double lastSweep = 0;              // when the painter last let go of unshown pictures
+  double sceneStart = 0;             // of the scene the last frame showed
   bool videoStarted = false;
   bool drawn = false;  // a frame has been drawn since the renderer (or its frame) was made
   bool shown = false;  // the window is on screen (from its first frame on)
@@ -384,6 +386,14 @@ void Video::Draw(World&, bool pictureWanted) {
   Ui::Current().Draw(frame);
   // Nothing clipped stays in force for showing the frame or reading it back.
   frame.SetClip(std::nullopt);
+  // A new scene's first frame lets go of the art of the last one that it does not show; on one
+  // screen, art stays while it comes and goes (a panel, a blinking hint).
+  const double now = Time::Now(), sceneStart = Clock::Current().SceneStart();
+  if (sceneStart != b->sceneStart || now - b->lastSweep >= 1) {
+    painter.ForgetUnused(frame.Sprites(), now, sceneStart != b->sceneStart ? 0 : 3);
+    b->sceneStart = sceneStart;
+    b->lastSweep = now;
+  }
 
   const bool same = !b->mustRedraw && frame.SameAs(b->shownFrame);
   if (b->window && !pictureWanted && same && b->settled) return;

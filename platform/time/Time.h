@@ -17,6 +17,7 @@ class Clock {
   double Now() const { return now_; }
   double Delta() const { return delta_; }
   double SinceSceneLoad() const { return now_ - sceneStart_; }
+  double SceneStart() const { return sceneStart_; }
   std::uint64_t Frame() const { return frame_; }
 
   static Clock& Current();

@@ -64,7 +64,7 @@ TEST_F(AtlasTest, PicturesShareAPageWithoutOverlapAndFreedSpaceIsUsedAgain) {
   EXPECT_EQ(again->rect.y, a->rect.y);
 }
 
-TEST_F(AtlasTest, AFullPageOpensAnother) {
+TEST_F(AtlasTest, AFullPageOpensAnotherAndAnEmptiedOneGoes) {
   std::vector<Atlas::Slot> slots;
   for (int i = 0; i < 20; ++i) {
     auto slot = atlas->Add(Picture(500, 500));
@@ -76,6 +76,18 @@ TEST_F(AtlasTest, AFullPageOpensAnother) {
   EXPECT_EQ(slots[4].page, 1);  // four of these fill a page
   EXPECT_EQ(slots[19].page, 4);
   EXPECT_NE(atlas->Texture(0), atlas->Texture(1));
+
+  // A page whose pictures all went gives its memory back, and the next page made takes its
+  // place; the first stays, for the solid colours drawn from its white.
+  for (int i = 4; i < 8; ++i) atlas->Remove(slots[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(atlas->Texture(1), nullptr);
+  auto next = atlas->Add(Picture(500, 500));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->page, 1);
+  EXPECT_NE(atlas->Texture(1), nullptr);
+  for (int i = 0; i < 4; ++i) atlas->Remove(slots[static_cast<std::size_t>(i)]);
+  EXPECT_NE(atlas->Texture(0), nullptr);
+  EXPECT_EQ(atlas->AnyPage(), 0);
 }
 
 }  // namespace

@@ -240,6 +240,57 @@ TEST(VideoHeadlessTest, ASpritesSecondLoadComesFromTheCache) {
   EXPECT_EQ(video.TextureHits(), 3u);
 }
 
+// A background is soft art: only its half-density picture ships, and it keeps its full size.
+TEST(VideoHeadlessTest, SoftArtIsDrawnFromItsHalfDensityPictureAtItsFullSize) {
+  test::TestEngine t(test::ScreenOf(200, 200));
+  const Sprite& background = *t.engine().assets().Get<Sprite>("bg_default");
+  EXPECT_EQ(background.widthPx, 1080);
+  EXPECT_EQ(background.heightPx, 1920);
+  EXPECT_EQ(background.file.parent_path().filename(), "sprites@0.5x");
+  for (float scale : {0.25f, 1.0f, 2.0f}) EXPECT_EQ(background.FileFor(scale), background.file);
+}
+
+// Art is kept while it comes and goes on one screen, let go of when no frame has shown it for a
+// few seconds, and at once when a new scene's first frame does not show it.
+TEST(VideoHeadlessTest, PicturesNoFrameShowsAreLetGo) {
+  test::TestEngine t(test::ScreenOf(200, 200));
+  Video& video = t.engine().video();
+  AddCamera(t.world(), 200, Color::Black());
+  AddSprite(t.world(), *t.engine().assets().Get<Sprite>("star"), {-0.5f, 0, 0}, Color::White());
+  GameObject& coin =
+      AddSprite(t.world(), *t.engine().assets().Get<Sprite>("coin"), {0.5f, 0, 0}, Color::White())
+          .gameObject();
+  // A frame is drawn (headless) only when a picture is wanted.
+  auto drawFor = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      t.Frames(1);
+      video.Draw(t.world(), true);
+    }
+  };
+  drawFor(0.1);
+  EXPECT_EQ(video.TextureLoads(), 2u);
+
+  coin.SetActive(false);
+  drawFor(1.5);
+  coin.SetActive(true);
+  drawFor(0.1);
+  EXPECT_EQ(video.TextureLoads(), 2u);
+
+  coin.SetActive(false);
+  drawFor(4.5);
+  coin.SetActive(true);
+  drawFor(0.1);
+  EXPECT_EQ(video.TextureLoads(), 3u);
+
+  coin.SetActive(false);
+  t.Frames(1);
+  Clock::Current().SceneLoaded();
+  video.Draw(t.world(), true);
+  coin.SetActive(true);
+  drawFor(0.1);
+  EXPECT_EQ(video.TextureLoads(), 4u);
+}
+
 // The 1x picture is red, the 2x one blue and the half one green: which shows says which was
 // loaded.
 TEST(VideoHeadlessTest, EachScreenUsesThePictureOfItsDensity) {
