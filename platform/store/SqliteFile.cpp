@@ -396,6 +396,10 @@ class SqliteFile final : public StoreMedium {
   fs::path Location() const override { return file_; }
 
  private:
+  // Loads what the file holds without writing to it, with the companions if SQLite can make
+  // them, else without; leaves the store empty when neither way reads it.
+  void OpenForReading();
+
   fs::path file_;
   Db db_;
   Entries values_;
@@ -409,12 +413,7 @@ SqliteFile::SqliteFile(fs::path file) : file_(std::move(file)) {
   if (heldElsewhere_) {
     Log::Error("store: " + file_.string() +
                " is in use by another copy of the game; this one runs without saving");
-    for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
-      if (db_.Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
-      db_.Close(true);
-      values_.clear();
-      dirty_.clear();
-    }
+    OpenForReading();
     return;
   }
   std::error_code ec;
@@ -449,6 +448,10 @@ SqliteFile::SqliteFile(fs::path file) : file_(std::move(file)) {
   Log::Error("store: cannot write " + file_.string() + " (" + attempt.why +
              "); changes kept in memory only");
   // What the file holds is still shown, so that progress does not look lost.
+  OpenForReading();
+}
+
+void SqliteFile::OpenForReading() {
   for (Db::Mode mode : {Db::Mode::kRead, Db::Mode::kReadImmutable}) {
     if (db_.Open(file_, mode, values_, dirty_).outcome == Outcome::kOk) return;
     db_.Close(true);

@@ -335,6 +335,9 @@ void TweenSystem::Add(const std::shared_ptr<TweenNode>& node) {
 }
 
 void TweenSystem::Update(double delta, std::uint64_t frame) {
+  // Roots gone since the last frame hold nothing; dropped once here, so that with none left
+  // the tweens skip the walk up their parents.
+  std::erase_if(held_, [](const Ref<Transform>& t) { return !t; });
   updating_ = true;
   for (std::size_t i = 0; i < active_.size(); ++i) {
     std::shared_ptr<TweenNode> node = active_[i];  // callbacks may end it
@@ -368,8 +371,7 @@ void TweenSystem::Hold(Transform& root, bool held) {
   if (held) held_.emplace_back(&root);
 }
 
-bool TweenSystem::Held(const TweenNode& node) {
-  std::erase_if(held_, [](const Ref<Transform>& t) { return !t; });
+bool TweenSystem::Held(const TweenNode& node) const {
   bool held = false;
   node.ForEachGuard([&](Object* guard) {
     Transform* t = nullptr;

@@ -97,7 +97,7 @@ class TweenSystem {
   friend class Tween;
   friend class Sequence;
   void Add(const std::shared_ptr<detail::TweenNode>& node);
-  bool Held(const detail::TweenNode& node);
+  bool Held(const detail::TweenNode& node) const;
 
   std::vector<std::shared_ptr<detail::TweenNode>> active_;
   std::vector<std::shared_ptr<detail::TweenNode>> added_;

@@ -148,6 +148,23 @@ TEST_F(TweenTest, TweensUnderAHeldObjectRestAndGoOnOnceLetGo) {
   EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(TweenTest, AHeldObjectThatIsGoneHoldsNothing) {
+  Transform& board = Box("Board");
+  Transform& panel = Box("Panel");
+  panel.LocalScale({0, 0, 0});
+  TweenSystem& tweens = engine.engine().tweens();
+  tweens.Hold(board, true);
+  engine.world().Destroy(board.gameObject());
+  engine.Frames(1);
+  Tween::Scale(panel, {1, 1, 1}, 0.5f).SetEase(Ease::Linear);
+  engine.Frames(15);
+  EXPECT_NEAR(ScaleX(panel), 0.5f, 1e-4);
+  Transform& late = Box("Late");
+  Tween::Scale(late, {2, 2, 2}, 0.1f);
+  engine.Frames(6);
+  EXPECT_EQ(ScaleX(late), 2.0f);
+}
+
 TEST_F(TweenTest, RotationGoesTheShortestWay) {
   Transform& box = Box();
   box.LocalRotation(350);
