@@ -6,10 +6,12 @@
 namespace lf {
 namespace {
 
-// A page costs its full size in memory however little it holds (4 MB at 1024, 16 MB at 2048),
-// and a software renderer keeps it in main memory: pages of 1024 hold a screen's sprites and
-// text with little left empty, while backgrounds and other large pictures keep their own.
-constexpr int kLargestPage = 1024;
+// A page costs its full size in memory however little it holds (1 MB at 512, 4 MB at 1024),
+// and a software renderer keeps it in main memory. Pages of 512 leave at most 1 MB empty (at
+// 1024 a screen's last page was mostly empty: 8 MB of a 1080x1920 window's own 40 MB went to
+// pages), and Mesa's software renderer draws from them faster; pictures wider or taller than a
+// quarter page keep a texture of their own.
+constexpr int kLargestPage = 512;
 // Pixels of repeated edge around each picture: linear filtering reaches one texel beyond.
 constexpr int kPad = 2;
 

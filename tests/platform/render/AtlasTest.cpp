@@ -37,19 +37,19 @@ class AtlasTest : public ::testing::Test {
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b); }
 
 TEST_F(AtlasTest, PicturesShareAPageWithoutOverlapAndFreedSpaceIsUsedAgain) {
-  ASSERT_EQ(atlas->Size(), 1024);
-  EXPECT_TRUE(atlas->Fits(500, 500));
-  EXPECT_FALSE(atlas->Fits(600, 300));    // a quarter of a page at most
+  ASSERT_EQ(atlas->Size(), 512);
+  EXPECT_TRUE(atlas->Fits(250, 250));
+  EXPECT_FALSE(atlas->Fits(300, 150));    // a quarter of a page at most
   EXPECT_FALSE(atlas->Fits(1080, 1920));  // a background keeps a texture of its own
   EXPECT_FALSE(atlas->Add(Picture(1080, 1920)));
 
-  auto a = atlas->Add(Picture(300, 60));
+  auto a = atlas->Add(Picture(150, 60));
   auto b = atlas->Add(Picture(200, 60));
   auto c = atlas->Add(Picture(50, 50));
   ASSERT_TRUE(a && b && c);
   EXPECT_EQ(a->page, 0);
   EXPECT_EQ(c->page, 0);
-  EXPECT_EQ(a->rect.w, 300);
+  EXPECT_EQ(a->rect.w, 150);
   EXPECT_EQ(a->rect.h, 60);
   EXPECT_FALSE(Overlap(a->rect, b->rect));
   EXPECT_FALSE(Overlap(a->rect, c->rect));
@@ -58,7 +58,7 @@ TEST_F(AtlasTest, PicturesShareAPageWithoutOverlapAndFreedSpaceIsUsedAgain) {
 
   // A text that changes gives its space back, and the next one of its height takes it.
   atlas->Remove(*a);
-  auto again = atlas->Add(Picture(280, 58));
+  auto again = atlas->Add(Picture(140, 58));
   ASSERT_TRUE(again);
   EXPECT_EQ(again->rect.x, a->rect.x);
   EXPECT_EQ(again->rect.y, a->rect.y);
@@ -67,7 +67,7 @@ TEST_F(AtlasTest, PicturesShareAPageWithoutOverlapAndFreedSpaceIsUsedAgain) {
 TEST_F(AtlasTest, AFullPageOpensAnotherAndAnEmptiedOneGoes) {
   std::vector<Atlas::Slot> slots;
   for (int i = 0; i < 20; ++i) {
-    auto slot = atlas->Add(Picture(500, 500));
+    auto slot = atlas->Add(Picture(248, 248));
     ASSERT_TRUE(slot);
     slots.push_back(*slot);
   }
@@ -81,7 +81,7 @@ TEST_F(AtlasTest, AFullPageOpensAnotherAndAnEmptiedOneGoes) {
   // place; the first stays, for the solid colours drawn from its white.
   for (int i = 4; i < 8; ++i) atlas->Remove(slots[static_cast<std::size_t>(i)]);
   EXPECT_EQ(atlas->Texture(1), nullptr);
-  auto next = atlas->Add(Picture(500, 500));
+  auto next = atlas->Add(Picture(248, 248));
   ASSERT_TRUE(next);
   EXPECT_EQ(next->page, 1);
   EXPECT_NE(atlas->Texture(1), nullptr);
