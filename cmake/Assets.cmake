@@ -17,6 +17,8 @@ foreach(svg IN LISTS LF_SPRITE_SOURCES)
   set(png2 "${LINEFALL_ASSET_DIR}/sprites@2x/${name}.png")
   set(pnghalf "${LINEFALL_ASSET_DIR}/sprites@0.5x/${name}.png")
   if(name IN_LIST LF_SOFT_SPRITES)
+    # A build folder from before the sprite turned soft would still hold, and draw, its 1x file.
+    file(REMOVE "${png1}" "${png2}")
     add_custom_command(
       OUTPUT "${pnghalf}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${LINEFALL_ASSET_DIR}/sprites@0.5x"

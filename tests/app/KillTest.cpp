@@ -350,11 +350,16 @@ TEST_F(KillTest, EveryEventIsWholeOrAbsentAfterAKillAtAnyMoment) {
     const fs::path script = root_ / ("event-" + std::to_string(e) + ".txt");
     std::ofstream(script) << events[e].script;
     // An unkilled run completes its event, and says when it writes.
-    const fs::path dir = Fresh("whole-" + std::to_string(e));
-    const Timing timing = Watch(Args(events[e], dir, script), dir);
-    ASSERT_TRUE(timing.exitedWell) << events[e].name << ": the unkilled run failed";
-    Outcome whole = Inspect(dir, events[e]);
-    ASSERT_EQ(whole.held, Held::kAll) << events[e].name << ": " << whole.why;
+    // The log lives from the first write to the checkpoint at exit, which a watcher the busy
+    // machine keeps waiting can miss whole: a few runs, until one is seen.
+    Timing timing;
+    for (int attempt = 0; attempt < 5 && timing.lastWrite.count() == 0; ++attempt) {
+      const fs::path dir = Fresh("whole-" + std::to_string(e) + "-" + std::to_string(attempt));
+      timing = Watch(Args(events[e], dir, script), dir);
+      ASSERT_TRUE(timing.exitedWell) << events[e].name << ": the unkilled run failed";
+      Outcome whole = Inspect(dir, events[e]);
+      ASSERT_EQ(whole.held, Held::kAll) << events[e].name << ": " << whole.why;
+    }
     ASSERT_GT(timing.lastWrite.count(), 0) << events[e].name << ": no write seen";
     // Half the timed kills anywhere in the run, half in and around its writes (wider than the
     // unkilled run's, as the runs in parallel go slower).
