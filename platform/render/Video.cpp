@@ -389,8 +389,9 @@ void Video::Draw(World&, bool pictureWanted) {
   // A new scene's first frame lets go of the art of the last one that it does not show; on one
   // screen, art stays while it comes and goes (a panel, a blinking hint).
   const double now = Time::Now(), sceneStart = Clock::Current().SceneStart();
-  if (sceneStart != b->sceneStart || now - b->lastSweep >= 1) {
-    painter.ForgetUnused(frame.Sprites(), now, sceneStart != b->sceneStart ? 0 : 3);
+  const bool newScene = sceneStart != b->sceneStart;
+  if (newScene || now - b->lastSweep >= 1) {
+    painter.ForgetUnused(frame.Sprites(), now, newScene ? 0 : 3);
     b->sceneStart = sceneStart;
     b->lastSweep = now;
   }

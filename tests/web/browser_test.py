@@ -186,6 +186,12 @@ def press(browser, handler):
     browser.tap(point)
 
 
+def until_game_time(browser, seconds):
+    """Waits until the game's clock reaches `seconds`."""
+    while browser.eval("linefall.time()") < seconds:
+        time.sleep(0.002)
+
+
 def replay(browser, solution):
     """Plays a stored solution's presses and world drags, each step as long after the first on
     the game's clock as the solution says (a slow frame then delays the step as it delays the
@@ -212,8 +218,7 @@ def replay(browser, solution):
     browser.eval("frameGaps.length = 0; linefall.frameWork(true)")
     start = browser.eval("linefall.time()") - first[0]
     for at, kind, args in steps:
-        while browser.eval("linefall.time()") < start + at:
-            time.sleep(0.002)
+        until_game_time(browser, start + at)
         if kind == "press":
             press(browser, args[0])
             continue
@@ -224,8 +229,7 @@ def replay(browser, solution):
         browser.touch("touchStart", a["x"], a["y"])
         moves = 4
         for i in range(1, moves + 1):
-            while browser.eval("linefall.time()") < began + seconds * i / moves:
-                time.sleep(0.002)
+            until_game_time(browser, began + seconds * i / moves)
             t = i / moves
             browser.touch("touchMove", a["x"] + (b["x"] - a["x"]) * t, a["y"] + (b["y"] - a["y"]) * t)
         browser.touch("touchEnd")
