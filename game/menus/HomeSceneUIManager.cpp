@@ -16,14 +16,14 @@
 namespace linefall {
 namespace {
 
-constexpr PanelTimes kTimes{HomeSceneUIManager::SCALE_ONE_ONE_ANIMATION_TIME,
-                            HomeSceneUIManager::SCALE_ONE_ANIMATION_TIME,
-                            HomeSceneUIManager::SCALE_ZERO_ANIMATION_TIME};
+constexpr PanelTimes kSettingsPanelTimes{HomeSceneUIManager::SCALE_ONE_ONE_ANIMATION_TIME,
+                                         HomeSceneUIManager::SCALE_ONE_ANIMATION_TIME,
+                                         HomeSceneUIManager::SCALE_ZERO_ANIMATION_TIME};
 
 bool IsActive(const lf::Ref<lf::GameObject>& panel) { return panel && panel->ActiveSelf(); }
 
 void Set(const lf::Ref<lf::GameObject>& panel, bool value) {
-  if (panel) SetPanel(*panel, value, kTimes);
+  if (panel) SetPanel(*panel, value, kSettingsPanelTimes);
 }
 
 // Up and settled: the show has ended and no hide has begun to shrink the box.

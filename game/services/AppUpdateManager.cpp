@@ -14,7 +14,7 @@
 namespace linefall {
 namespace {
 
-lf::CloudServices* Cloud() { return lf::PlatformServices::Current().cloud.get(); }
+lf::CloudServices* PlatformCloud() { return lf::PlatformServices::Current().cloud.get(); }
 
 std::string DateTimeText(std::chrono::system_clock::time_point t) {
   std::time_t seconds = std::chrono::system_clock::to_time_t(t);
@@ -52,7 +52,7 @@ void AppUpdateManager::OnCreate() {
 lf::Task<bool> AppUpdateManager::CheckRemoteConfigValues() {
   lf::Task<bool> handled;
   lf::Log::Info("Fetching Data....");
-  lf::CloudServices* cloud = Cloud();
+  lf::CloudServices* cloud = PlatformCloud();
   if (!cloud) {
     handled.Fail("no cloud services");
     return handled;
@@ -67,7 +67,7 @@ lf::Task<bool> AppUpdateManager::CheckRemoteConfigValues() {
 }
 
 void AppUpdateManager::FetchComplete(const lf::Task<bool>&) {
-  lf::CloudServices* cloud = Cloud();
+  lf::CloudServices* cloud = PlatformCloud();
   lf::ConfigInfo info = cloud->Info();
   if (info.lastFetchStatus != lf::LastFetchStatus::Success) {
     lf::Log::Error("FetchComplete was unsuccessful\nLastFetchStatus: " +
@@ -81,7 +81,7 @@ void AppUpdateManager::FetchComplete(const lf::Task<bool>&) {
 }
 
 void AppUpdateManager::Apply() {
-  lf::CloudServices* cloud = Cloud();
+  lf::CloudServices* cloud = PlatformCloud();
   lf::Log::Info("Remote data loaded and ready for use. Last fetch time " +
                 DateTimeText(cloud->Info().fetchTime) + "..");
   std::string update = cloud->GetValue("update_data");

@@ -11,9 +11,9 @@ namespace linefall {
 namespace {
 
 constexpr const char* kUnsupported = "Internet checking is only supported on Android.";
-constexpr PanelTimes kTimes{InternetChecking::SCALE_ONE_ONE_ANIMATION_TIME,
-                            InternetChecking::SCALE_ONE_ANIMATION_TIME,
-                            InternetChecking::SCALE_ZERO_ANIMATION_TIME};
+constexpr PanelTimes kPopUpTimes{InternetChecking::SCALE_ONE_ONE_ANIMATION_TIME,
+                                 InternetChecking::SCALE_ONE_ANIMATION_TIME,
+                                 InternetChecking::SCALE_ZERO_ANIMATION_TIME};
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void InternetChecking::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this
 bool InternetChecking::PopUp() const { return popUp && popUp->ActiveSelf(); }
 
 void InternetChecking::PopUp(bool value) {
-  if (popUp) SetPanel(*popUp, value, kTimes);
+  if (popUp) SetPanel(*popUp, value, kPopUpTimes);
 }
 
 void InternetChecking::FirstFrame() {

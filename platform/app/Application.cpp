@@ -10,7 +10,7 @@
 
 namespace lf {
 namespace {
-thread_local Application* current = nullptr;
+thread_local Application* currentApplication = nullptr;
 }
 
 bool IsWebAddress(const std::string& url) {
@@ -57,10 +57,10 @@ std::filesystem::path Application::TakeCaptureRequest() {
 }
 
 Application& Application::Current() {
-  assert(current && "no application: the engine is not running");
-  return *current;
+  assert(currentApplication && "no application: the engine is not running");
+  return *currentApplication;
 }
 
-void Application::SetCurrent(Application* app) { current = app; }
+void Application::SetCurrent(Application* app) { currentApplication = app; }
 
 }  // namespace lf

@@ -12,7 +12,7 @@
 
 namespace lf {
 namespace {
-thread_local Settings* current = nullptr;
+thread_local Settings* currentSettings = nullptr;
 // Unknown members named in the error line; the rest are counted.
 constexpr std::size_t kUnknownNamed = 5;
 }  // namespace
@@ -124,9 +124,9 @@ bool Settings::Bool(std::string_view name) const {
 
 Settings& Settings::Current() {
   static thread_local Settings defaults;
-  return current ? *current : defaults;
+  return currentSettings ? *currentSettings : defaults;
 }
 
-void Settings::SetCurrent(Settings* settings) { current = settings; }
+void Settings::SetCurrent(Settings* settings) { currentSettings = settings; }
 
 }  // namespace lf

@@ -12,24 +12,24 @@
 
 namespace lf {
 namespace {
-thread_local Audio* current = nullptr;
+thread_local Audio* currentAudio = nullptr;
 }
 
 Audio::Audio(bool silent, Executor* executor) : silent_(MakeSilentMixer()), active_(silent_.get()) {
   if (!silent)
     opening_ = Executor::Choose(executor, ownExecutor_).Async<DeviceMixer>(OpenDeviceMixer);
-  current = this;
+  currentAudio = this;
 }
 
 Audio::~Audio() {
   // A device still opening is closed here, on this thread, once it has opened.
   if (opening_.valid()) opening_.wait();
-  if (current == this) current = nullptr;
+  if (currentAudio == this) currentAudio = nullptr;
 }
 
 Audio& Audio::Current() {
-  assert(current && "no audio: the engine is not running");
-  return *current;
+  assert(currentAudio && "no audio: the engine is not running");
+  return *currentAudio;
 }
 
 void Audio::Update(double delta) {

@@ -5,11 +5,9 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/Video.h"
+#include "platform/time/Time.h"
 
 namespace lf {
-namespace {
-constexpr double kEpsilon = 1e-6;
-}
 
 Automation::Automation(Engine& engine, Script script, AutomationHooks hooks)
     : engine_(engine), script_(std::move(script)), hooks_(std::move(hooks)) {}
@@ -34,7 +32,7 @@ void Automation::BeforeFrame() {
     input.QueuePointer(Input::PointerAction::Up, input.Position());
     upAfterFrame_.reset();
   }
-  if ((backUntil_ && now + kEpsilon >= *backUntil_) ||
+  if ((backUntil_ && now + kTimeEpsilon >= *backUntil_) ||
       (backAfterFrame_ && frame > *backAfterFrame_)) {
     input.QueueBack(false);
     backUntil_.reset();
@@ -52,7 +50,7 @@ void Automation::BeforeFrame() {
       continue;
     }
     double t = d.seconds <= 0 ? 1.0 : (now - d.start) / d.seconds;
-    if (t + kEpsilon >= 1.0) {
+    if (t + kTimeEpsilon >= 1.0) {
       // The end point gets a frame of its own before the finger lifts, as a real drag would.
       input.QueuePointer(Input::PointerAction::Move, d.to);
       d.atEnd = true;
@@ -63,7 +61,8 @@ void Automation::BeforeFrame() {
   }
   std::erase_if(drags_, [](const Drag& d) { return d.seconds < 0; });
 
-  while (!failure_ && next_ < script_.steps.size() && script_.steps[next_].time <= now + kEpsilon) {
+  while (!failure_ && next_ < script_.steps.size() &&
+         script_.steps[next_].time <= now + kTimeEpsilon) {
     Begin(script_.steps[next_++]);
   }
 }

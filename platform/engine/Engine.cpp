@@ -16,7 +16,7 @@
 
 namespace lf {
 namespace {
-thread_local Engine* current = nullptr;
+thread_local Engine* currentEngine = nullptr;
 // A window's frame never counts as longer than this, so a stall does not throw the ball.
 constexpr double kLongestFrame = 0.1;
 }  // namespace
@@ -29,10 +29,10 @@ void RegisterEngineAssetKinds(AssetDatabase& db) {
 
 Engine::Engine(EngineOptions options, Platform platform)
     : options_(std::move(options)), platform_(std::move(platform)) {
-  assert(!current && "one engine at a time");
+  assert(!currentEngine && "one engine at a time");
   assert(platform_.executor && platform_.video && platform_.audio && platform_.storage &&
          platform_.services && "the target's platform is incomplete");
-  current = this;
+  currentEngine = this;
   Executor::SetCurrent(platform_.executor.get());
   mainThread_ = std::make_shared<MainThreadQueue>();
   MainThread::SetCurrent(mainThread_);
@@ -109,15 +109,15 @@ Engine::~Engine() {
   platform_.executor.reset();
   MainThread::SetCurrent(nullptr);
   Executor::SetCurrent(nullptr);
-  current = nullptr;
+  currentEngine = nullptr;
 }
 
 Engine& Engine::Current() {
-  assert(current && "the engine is not running");
-  return *current;
+  assert(currentEngine && "the engine is not running");
+  return *currentEngine;
 }
 
-bool Engine::Running() { return current != nullptr; }
+bool Engine::Running() { return currentEngine != nullptr; }
 
 bool Engine::Start(std::string_view scene) {
   int index = scenes_->IndexOf(scene);

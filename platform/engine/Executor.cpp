@@ -10,7 +10,7 @@
 namespace lf {
 namespace {
 
-thread_local Executor* current = nullptr;
+thread_local Executor* currentExecutor = nullptr;
 
 class ThreadExecutor final : public Executor {
  public:
@@ -64,12 +64,12 @@ class InlineExecutor final : public Executor {
 
 }  // namespace
 
-Executor* Executor::Current() { return current; }
-void Executor::SetCurrent(Executor* executor) { current = executor; }
+Executor* Executor::Current() { return currentExecutor; }
+void Executor::SetCurrent(Executor* executor) { currentExecutor = executor; }
 
 Executor& Executor::Choose(Executor* chosen, std::unique_ptr<Executor>& own) {
   if (chosen) return *chosen;
-  if (current) return *current;
+  if (currentExecutor) return *currentExecutor;
   if (!own) own = MakeThreadExecutor();
   return *own;
 }

@@ -2,7 +2,7 @@
 
 namespace lf {
 namespace {
-thread_local MainThread::Handle current;
+thread_local MainThread::Handle currentQueue;
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> call) {
@@ -32,11 +32,11 @@ void MainThreadQueue::Close() {
 }
 
 void MainThread::Post(std::function<void()> call) {
-  if (current) current->Post(std::move(call));
+  if (currentQueue) currentQueue->Post(std::move(call));
 }
 
-MainThread::Handle MainThread::Current() { return current; }
+MainThread::Handle MainThread::Current() { return currentQueue; }
 
-void MainThread::SetCurrent(Handle queue) { current = std::move(queue); }
+void MainThread::SetCurrent(Handle queue) { currentQueue = std::move(queue); }
 
 }  // namespace lf

@@ -4,15 +4,15 @@
 
 namespace lf {
 namespace {
-thread_local Input* current = nullptr;
+thread_local Input* currentInput = nullptr;
 }
 
 Input& Input::Current() {
-  assert(current && "no input: the engine is not running");
-  return *current;
+  assert(currentInput && "no input: the engine is not running");
+  return *currentInput;
 }
 
-void Input::SetCurrent(Input* input) { current = input; }
+void Input::SetCurrent(Input* input) { currentInput = input; }
 
 void Input::QueuePointer(PointerAction action, Vector2 position) {
   queue_.push_back({action, position});

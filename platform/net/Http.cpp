@@ -66,7 +66,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   return bytes;
 }
 
-HttpResponse Outcome(Transfer& transfer, CURLcode code) {
+HttpResponse ResponseOf(Transfer& transfer, CURLcode code) {
   HttpResponse response;
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
   if (code == CURLE_OK) {
@@ -262,7 +262,7 @@ void CurlHttpClient::Impl::Collect() {
     auto found = std::find_if(active.begin(), active.end(),
                               [easy](const auto& transfer) { return transfer->easy == easy; });
     assert(found != active.end());
-    HttpResponse response = Outcome(**found, code);
+    HttpResponse response = ResponseOf(**found, code);
     curl_multi_remove_handle(multi, easy);
     Finish(std::move((*found)->done), std::move(response));
     active.erase(found);

@@ -20,6 +20,10 @@ void Collider2D::OnDeactivate() {
   if (physics_) physics_->Leave(*this);
 }
 
+Collider2D* Collider2D::Of(b2Fixture* fixture) {
+  return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   if (stage_ == Stage::Pending) physics_->FlushPending();
   return rigidbody_;

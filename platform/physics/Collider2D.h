@@ -74,6 +74,9 @@ class Collider2D : public Component {
   Bounds2D Bounds() const;
   bool OverlapPoint(Vector2 point) const;
 
+  // The collider a fixture was built for (the physics world keeps it as the fixture's user data).
+  static Collider2D* Of(b2Fixture* fixture);
+
   void Fields(FieldVisitor& v) override;
 
  protected:

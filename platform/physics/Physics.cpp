@@ -20,11 +20,7 @@
 namespace lf {
 namespace {
 
-thread_local Physics* current = nullptr;
-
-Collider2D* ColliderOf(b2Fixture* f) {
-  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-}
+thread_local Physics* currentPhysics = nullptr;
 
 std::pair<std::uint64_t, std::uint64_t> PairKey(const Collider2D& a, const Collider2D& b) {
   std::uint64_t x = a.InstanceId(), y = b.InstanceId();
@@ -63,7 +59,7 @@ struct Physics::Event {
 Physics::Event Physics::Event::Of(Kind kind, b2Contact* contact) {
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
-  Event e{kind, ColliderOf(fa), ColliderOf(fb), {}, {}, {}};
+  Event e{kind, Collider2D::Of(fa), Collider2D::Of(fb), {}, {}, {}};
   if (kind == Kind::Trigger) return e;
   b2WorldManifold manifold;
   contact->GetWorldManifold(&manifold);
@@ -88,7 +84,7 @@ Physics::Physics(World& world)
   static_assert(ShapeSink::kMaxPolygonVertices == b2_maxPolygonVertices);
   b2_->SetContactFilter(hooks_.get());
   b2_->SetContactListener(hooks_.get());
-  current = this;
+  currentPhysics = this;
 }
 
 Physics::~Physics() {
@@ -115,12 +111,12 @@ Physics::~Physics() {
     h->rigidbody_ = nullptr;
   }
   b2_->SetContactListener(nullptr);
-  if (current == this) current = nullptr;
+  if (currentPhysics == this) currentPhysics = nullptr;
 }
 
 Physics& Physics::Current() {
-  assert(current && "no physics: the engine is not running");
-  return *current;
+  assert(currentPhysics && "no physics: the engine is not running");
+  return *currentPhysics;
 }
 
 Vector2 Physics::Gravity() const {
@@ -151,14 +147,14 @@ void Physics::Step() {
 // ---- Events ----------------------------------------------------------------------------------
 
 bool Physics::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
-  return ProjectSettings::Current().Collide(ColliderOf(a)->layer_, ColliderOf(b)->layer_);
+  return ProjectSettings::Current().Collide(Collider2D::Of(a)->layer_, Collider2D::Of(b)->layer_);
 }
 
 void Physics::BeginTouch(b2Contact* contact) {
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
   const bool trigger = fa->IsSensor() || fb->IsSensor();
-  Touch& touch = touching_[PairKey(*ColliderOf(fa), *ColliderOf(fb))];
+  Touch& touch = touching_[PairKey(*Collider2D::Of(fa), *Collider2D::Of(fb))];
   // A solid collider rebuilt as a trigger (or back) begins afresh.
   const bool fresh = touch.fixtures++ == 0 && !(touch.carried && touch.trigger == trigger);
   touch.carried = false;
@@ -168,8 +164,8 @@ void Physics::BeginTouch(b2Contact* contact) {
 }
 
 void Physics::EndTouch(b2Contact* contact) {
-  const Collider2D* a = ColliderOf(contact->GetFixtureA());
-  const Collider2D* b = ColliderOf(contact->GetFixtureB());
+  const Collider2D* a = Collider2D::Of(contact->GetFixtureA());
+  const Collider2D* b = Collider2D::Of(contact->GetFixtureB());
   auto it = touching_.find(PairKey(*a, *b));
   if (it == touching_.end() || --it->second.fixtures > 0) return;
   if (reshaping_ && (reshaping_ == a || reshaping_ == b)) {
@@ -187,8 +183,8 @@ void Physics::CollectStays() {
   for (b2Contact* c = b2_->GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || !c->IsEnabled()) continue;
     if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-    const Collider2D& a = *ColliderOf(c->GetFixtureA());
-    const Collider2D& b = *ColliderOf(c->GetFixtureB());
+    const Collider2D& a = *Collider2D::Of(c->GetFixtureA());
+    const Collider2D& b = *Collider2D::Of(c->GetFixtureB());
     // Once per collider pair, and not in the step in which the pair began touching.
     bool seen = false;
     for (std::size_t i = 0; i < events_.size() && !seen; ++i) {

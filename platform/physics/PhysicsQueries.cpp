@@ -11,13 +11,9 @@
 namespace lf {
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* f) {
-  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-}
-
 // A collider destroyed this frame keeps its shapes until the next step, but is not hit.
 bool Hittable(b2Fixture* f, bool triggers) {
-  return (triggers || !f->IsSensor()) && ColliderOf(f)->ActiveAndEnabled();
+  return (triggers || !f->IsSensor()) && Collider2D::Of(f)->ActiveAndEnabled();
 }
 
 struct PointQuery {
@@ -70,7 +66,7 @@ std::optional<RaycastHit2D> Physics::Linecast(Vector2 start, Vector2 end, LayerM
   }
   if (inside.found) {
     Vector2 against = length > 0 ? delta * (-1.0f / length) : Vector2{};
-    return RaycastHit2D{ColliderOf(inside.found), start, against, 0, 0};
+    return RaycastHit2D{Collider2D::Of(inside.found), start, against, 0, 0};
   }
   if (!(length > 0)) return std::nullopt;
 
@@ -83,7 +79,7 @@ std::optional<RaycastHit2D> Physics::Linecast(Vector2 start, Vector2 end, LayerM
   }
   if (!ray.found) return std::nullopt;
   const float f = ray.hit.fraction;
-  return RaycastHit2D{ColliderOf(ray.found),
+  return RaycastHit2D{Collider2D::Of(ray.found),
                       start + delta * f,
                       {ray.hit.normal.x, ray.hit.normal.y},
                       f,

@@ -10,7 +10,7 @@ struct Source {
   std::mt19937_64 engine{0};
 };
 
-Source& State() {
+Source& Generator() {
   static thread_local Source s;
   return s;
 }
@@ -18,24 +18,24 @@ Source& State() {
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
-  State().seed = seed;
-  State().engine.seed(seed);
+  Generator().seed = seed;
+  Generator().engine.seed(seed);
 }
 
-std::uint64_t Random::CurrentSeed() { return State().seed; }
+std::uint64_t Random::CurrentSeed() { return Generator().seed; }
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
   // Multiply-shift maps 64 random bits onto the span without the bias of a modulo worth noting.
-  auto pick =
-      static_cast<std::uint64_t>((static_cast<unsigned __int128>(State().engine()) * span) >> 64);
+  auto pick = static_cast<std::uint64_t>(
+      (static_cast<unsigned __int128>(Generator().engine()) * span) >> 64);
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(pick));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
   constexpr std::uint64_t kSteps = (1ull << 24) - 1;
-  float u = static_cast<float>(State().engine() >> 40) / static_cast<float>(kSteps);
+  float u = static_cast<float>(Generator().engine() >> 40) / static_cast<float>(kSteps);
   return minInclusive + (maxInclusive - minInclusive) * u;
 }
 

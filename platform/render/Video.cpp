@@ -28,7 +28,7 @@
 namespace lf {
 namespace {
 
-thread_local Video* current = nullptr;
+thread_local Video* currentVideo = nullptr;
 
 // Whether what the renderer draws can be read back: a driver may create a renderer that draws
 // nowhere (no usable GL context behind it).
@@ -209,7 +209,7 @@ struct Video::Backend {
 
 Video::Video(Options options)
     : options_(std::move(options)), width_(options_.width), height_(options_.height) {
-  current = this;
+  currentVideo = this;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // A window is opened with the first frame, so that the scene's pictures decode meanwhile.
   if (!options_.headless) {
@@ -228,12 +228,12 @@ void Video::Prefetch(const std::vector<const Sprite*>& sprites, float scale) {
 Video::~Video() {
   backend_.reset();
   decoded_.reset();
-  if (current == this) current = nullptr;
+  if (currentVideo == this) currentVideo = nullptr;
 }
 
 Video& Video::Current() {
-  assert(current && "no video: the engine is not running");
-  return *current;
+  assert(currentVideo && "no video: the engine is not running");
+  return *currentVideo;
 }
 
 Video::Backend* Video::Ready() {

@@ -9,18 +9,18 @@
 
 namespace lf {
 namespace {
-thread_local SceneManager* current = nullptr;
+thread_local SceneManager* currentSceneManager = nullptr;
 }
 
 SceneManager::SceneManager(World& world, AssetDatabase& assets, Clock& clock)
     : world_(world), assets_(assets), clock_(clock) {}
 
 SceneManager& SceneManager::Current() {
-  assert(current && "no scene manager: the engine is not running");
-  return *current;
+  assert(currentSceneManager && "no scene manager: the engine is not running");
+  return *currentSceneManager;
 }
 
-void SceneManager::SetCurrent(SceneManager* manager) { current = manager; }
+void SceneManager::SetCurrent(SceneManager* manager) { currentSceneManager = manager; }
 
 void SceneManager::SetSceneList(std::vector<std::string> names) { names_ = std::move(names); }
 

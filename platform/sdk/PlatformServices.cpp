@@ -4,7 +4,7 @@
 
 namespace lf {
 namespace {
-thread_local PlatformServices* current = nullptr;
+thread_local PlatformServices* currentServices = nullptr;
 }
 
 bool PlatformServices::SetClipboardText(const std::string& text) {
@@ -21,10 +21,10 @@ void PlatformServices::Pump() {
 }
 
 PlatformServices& PlatformServices::Current() {
-  assert(current && "no platform services: the engine is not running");
-  return *current;
+  assert(currentServices && "no platform services: the engine is not running");
+  return *currentServices;
 }
 
-void PlatformServices::SetCurrent(PlatformServices* services) { current = services; }
+void PlatformServices::SetCurrent(PlatformServices* services) { currentServices = services; }
 
 }  // namespace lf

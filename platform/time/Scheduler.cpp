@@ -8,9 +8,7 @@
 namespace lf {
 namespace {
 
-thread_local Scheduler* current = nullptr;
-// Frame times are sums of float steps; a due time this close counts as reached.
-constexpr double kEpsilon = 1e-6;
+thread_local Scheduler* currentScheduler = nullptr;
 
 }  // namespace
 
@@ -34,15 +32,15 @@ Scheduler::~Scheduler() {
   for (auto& e : routines_) {
     if (e.handle) e.handle.destroy();
   }
-  if (current == this) current = nullptr;
+  if (currentScheduler == this) currentScheduler = nullptr;
 }
 
 Scheduler& Scheduler::Current() {
-  assert(current && "no scheduler: the engine is not running");
-  return *current;
+  assert(currentScheduler && "no scheduler: the engine is not running");
+  return *currentScheduler;
 }
 
-void Scheduler::SetCurrent(Scheduler* scheduler) { current = scheduler; }
+void Scheduler::SetCurrent(Scheduler* scheduler) { currentScheduler = scheduler; }
 
 void Scheduler::Invoke(Component& owner, std::function<void()> call, double delay) {
   calls_.push_back({Ref<Component>(owner), std::move(call), Clock::Current().Now() + delay, 0});
@@ -130,7 +128,7 @@ void Scheduler::RunDue() {
       c.cancelled = true;
       continue;
     }
-    if (now + kEpsilon < c.due) continue;
+    if (now + kTimeEpsilon < c.due) continue;
     std::function<void()> call = c.call;  // the call may add calls and move the vector
     if (c.rate > 0) {
       c.due += c.rate;
@@ -153,7 +151,7 @@ void Scheduler::RunDue() {
     bool due = false;
     switch (p.wait) {
       case Routine::Wait::Seconds:
-        due = frame > p.frame && now + kEpsilon >= p.until;
+        due = frame > p.frame && now + kTimeEpsilon >= p.until;
         break;
       case Routine::Wait::NextFrame:
         due = frame > p.frame;

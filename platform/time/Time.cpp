@@ -4,7 +4,7 @@
 
 namespace lf {
 namespace {
-thread_local Clock* current = nullptr;
+thread_local Clock* currentClock = nullptr;
 }
 
 void Clock::Advance(double delta) {
@@ -24,10 +24,10 @@ void Clock::AdvanceFixed(double step) {
 }
 
 Clock& Clock::Current() {
-  assert(current && "no clock: the engine is not running");
-  return *current;
+  assert(currentClock && "no clock: the engine is not running");
+  return *currentClock;
 }
 
-void Clock::SetCurrent(Clock* clock) { current = clock; }
+void Clock::SetCurrent(Clock* clock) { currentClock = clock; }
 
 }  // namespace lf

@@ -6,6 +6,9 @@
 
 namespace lf {
 
+// Frame times are sums of float steps: a moment this close to a due time counts as reached.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 class Clock {
  public:
   // Starts the next frame, `delta` seconds after the previous one. A fixed-step run counts its

@@ -22,8 +22,7 @@ float ApplyEase(Ease ease, float t) {
 }
 
 namespace {
-constexpr double kEpsilon = 1e-6;
-thread_local TweenSystem* current = nullptr;
+thread_local TweenSystem* currentTweens = nullptr;
 }  // namespace
 
 namespace detail {
@@ -56,7 +55,7 @@ struct TweenNode {
   // Moves on by `delta`; true once complete.
   virtual bool Advance(double delta) {
     elapsed += delta;
-    if (duration <= 0 || elapsed + kEpsilon >= duration) {
+    if (duration <= 0 || elapsed + kTimeEpsilon >= duration) {
       Apply(1);
       return true;
     }
@@ -126,7 +125,7 @@ struct SequenceNode final : TweenNode {
     elapsed += delta;
     for (auto& item : items) {
       if (!item.tween || item.tween->done) continue;
-      if (elapsed + kEpsilon < item.start) break;
+      if (elapsed + kTimeEpsilon < item.start) break;
       if (!Alive()) return false;
       TweenNode& t = *item.tween;
       if (!t.started) {
@@ -136,7 +135,7 @@ struct SequenceNode final : TweenNode {
         if (done || !Alive()) return false;
       }
       double local = elapsed - item.start;
-      if (t.duration <= 0 || local + kEpsilon >= t.duration) {
+      if (t.duration <= 0 || local + kTimeEpsilon >= t.duration) {
         t.Apply(1);
         t.done = true;
         if (t.onComplete) t.onComplete();
@@ -145,7 +144,7 @@ struct SequenceNode final : TweenNode {
         t.Apply(ApplyEase(t.ease, static_cast<float>(local / t.duration)));
       }
     }
-    return elapsed + kEpsilon >= total;
+    return elapsed + kTimeEpsilon >= total;
   }
 };
 
@@ -319,15 +318,15 @@ void Sequence::Kill() { node_->done = true; }
 TweenSystem::TweenSystem() = default;
 
 TweenSystem::~TweenSystem() {
-  if (current == this) current = nullptr;
+  if (currentTweens == this) currentTweens = nullptr;
 }
 
 TweenSystem& TweenSystem::Current() {
-  assert(current && "no tween system: the engine is not running");
-  return *current;
+  assert(currentTweens && "no tween system: the engine is not running");
+  return *currentTweens;
 }
 
-void TweenSystem::SetCurrent(TweenSystem* system) { current = system; }
+void TweenSystem::SetCurrent(TweenSystem* system) { currentTweens = system; }
 
 void TweenSystem::Add(const std::shared_ptr<TweenNode>& node) {
   node->createdFrame = Clock::Current().Frame();

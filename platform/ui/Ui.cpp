@@ -22,7 +22,7 @@
 namespace lf {
 namespace {
 
-thread_local Ui* current = nullptr;
+thread_local Ui* currentUi = nullptr;
 
 // The screen-aligned box around a rectangle's corners.
 ScreenRect ScreenBox(const RectTransform& rt) {
@@ -118,19 +118,19 @@ struct Ui::GridFields {
 };
 
 Ui::Ui(World& world, Input& input, Video& video) : world_(world), input_(input), video_(video) {
-  current = this;
+  currentUi = this;
 }
 
 Ui::~Ui() {
-  if (current == this) current = nullptr;
+  if (currentUi == this) currentUi = nullptr;
 }
 
 Ui& Ui::Current() {
-  assert(current && "no interface: the engine is not running");
-  return *current;
+  assert(currentUi && "no interface: the engine is not running");
+  return *currentUi;
 }
 
-Ui* Ui::Running() { return current; }
+Ui* Ui::Running() { return currentUi; }
 
 float Ui::DragThresholdPixels(const Transform& t) {
   const Transform* root = &t;

@@ -20,7 +20,7 @@ namespace lf {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using test::HttpTestRoute;
 using test::HttpTestServer;
 
@@ -41,9 +41,9 @@ class HttpTest : public ::testing::TestWithParam<bool> {
   // Pumps like a frame loop until the answer comes.
   Fetched Fetch(const std::string& url, HttpOptions options = {}) {
     auto answer = std::make_shared<std::optional<HttpResponse>>();
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     client.Get(url, options, [answer](HttpResponse response) { *answer = std::move(response); });
-    while (!*answer && Clock::now() - start < kFetchLimit) {
+    while (!*answer && SteadyClock::now() - start < kFetchLimit) {
       client.Pump();
       std::this_thread::sleep_for(1ms);
     }
@@ -269,8 +269,8 @@ TEST_P(HttpTest, RunsCallbacksOnlyFromPumpOnItsThreadInCompletionOrder) {
   const bool threads = GetParam();
   EXPECT_EQ(server.Requests().size(), threads ? 2u : 0u);
 
-  const auto start = Clock::now();
-  while (order.size() < 3 && Clock::now() - start < kFetchLimit) {
+  const auto start = SteadyClock::now();
+  while (order.size() < 3 && SteadyClock::now() - start < kFetchLimit) {
     client.Pump();
     std::this_thread::sleep_for(1ms);
   }
@@ -286,8 +286,8 @@ TEST(HttpClientLifetime, DestroyingTheClientAbandonsItsRequestsPromptly) {
   auto client = std::make_unique<CurlHttpClient>();
   client->Get(server.Url("/fast"), {}, [&called](HttpResponse) { called = true; });
   client->Get(server.Url("/stalled"), {}, [&called](HttpResponse) { called = true; });
-  const auto sent = Clock::now();
-  while (server.Requests().size() < 2 && Clock::now() - sent < kFetchLimit) {
+  const auto sent = SteadyClock::now();
+  while (server.Requests().size() < 2 && SteadyClock::now() - sent < kFetchLimit) {
     std::this_thread::sleep_for(1ms);
   }
   ASSERT_EQ(server.Requests().size(), 2u);

@@ -21,10 +21,10 @@ using lf::test::RecordingBridge;
 using test::CountLines;
 
 constexpr const char* kUnsupported = "Internet checking is only supported on Android.";
-constexpr const char* kOnline = "Internet Available";
+constexpr const char* kAvailableLine = "Internet Available";
 constexpr const char* kOffline = "No internet connection";
 
-std::size_t Checks() { return CountLines(kOnline) + CountLines(kOffline); }
+std::size_t Checks() { return CountLines(kAvailableLine) + CountLines(kOffline); }
 
 class CheckerTest : public ::testing::Test {
  protected:
@@ -65,7 +65,7 @@ TEST_F(AndroidCheckerTest, LooksUpTheServiceOnceThenAsksEveryFourSeconds) {
                                       "call connectivityManager.getActiveNetworkInfo()",
                                       "call networkInfo.isConnected()"}))
       << "the first check runs at once";
-  EXPECT_EQ(CountLines(kOnline), 1u);
+  EXPECT_EQ(CountLines(kAvailableLine), 1u);
   EXPECT_EQ(CountLines(kUnsupported), 0u);
   EXPECT_FALSE(checker().PopUp());
   const double first = game->engine().clock().Now();
@@ -113,7 +113,7 @@ TEST_F(AndroidCheckerTest, ThePopUpShowsWhileOfflineReplaysItsShowAndHidesWhenBa
   game->Run(1);
   EXPECT_TRUE(checker().PopUp());
   NextCheck();
-  EXPECT_EQ(CountLines(kOnline), 1u);
+  EXPECT_EQ(CountLines(kAvailableLine), 1u);
   EXPECT_TRUE(checker().PopUp()) << "true until the shrink has completed";
   game->Run(0.25);
   EXPECT_TRUE(checker().PopUp());
@@ -128,11 +128,11 @@ TEST_F(CheckerTest, OnLinuxTheSystemAnswersAndTheHarnessCanSwitchIt) {
   ASSERT_EQ(game->Play("at 0 network off\nat 2 network on"), "");
   EXPECT_EQ(CountLines(kUnsupported), 0u);
   EXPECT_EQ(CountLines(kOffline), 1u);
-  EXPECT_EQ(CountLines(kOnline), 0u);
+  EXPECT_EQ(CountLines(kAvailableLine), 0u);
   EXPECT_TRUE(checker().PopUp()) << "the connection came back after the first check";
 
   NextCheck();
-  EXPECT_EQ(CountLines(kOnline), 1u);
+  EXPECT_EQ(CountLines(kAvailableLine), 1u);
   game->Run(0.4);
   EXPECT_FALSE(checker().PopUp());
 

@@ -25,7 +25,7 @@
 namespace lf {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // Sets environment variables for the life of a test and puts back what was there.
 class ScopedEnv {
@@ -176,11 +176,12 @@ class AudioDeviceTest : public ::testing::Test {
     const double start = DeviceSeconds();
     double last = start;
     // The device only stalls if it broke: a second of real time without a byte is a failure.
-    for (auto stalledSince = Clock::now(); Clock::now() - stalledSince < std::chrono::seconds(1);) {
+    for (auto stalledSince = SteadyClock::now();
+         SteadyClock::now() - stalledSince < std::chrono::seconds(1);) {
       if (done()) return DeviceSeconds() - start;
       if (const double now = DeviceSeconds(); now > last) {
         last = now;
-        stalledSince = Clock::now();
+        stalledSince = SteadyClock::now();
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

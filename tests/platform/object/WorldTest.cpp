@@ -10,7 +10,7 @@ namespace lf {
 namespace {
 
 using test::Recorder;
-using Journal = std::vector<std::string>;
+using Calls = std::vector<std::string>;
 
 class WorldTest : public ::testing::Test {
  protected:
@@ -25,20 +25,20 @@ class WorldTest : public ::testing::Test {
   }
   World& world() { return engine.world(); }
   // The journal since the last call.
-  Journal Take() { return std::exchange(journal, {}); }
+  Calls Take() { return std::exchange(journal, {}); }
 
-  Journal journal;
+  Calls journal;
   test::TestEngine engine;
 };
 
 TEST_F(WorldTest, FirstFrameStepsRunBeforeEveryFrameStepsInCreationOrder) {
   Make("A");
   Make("B");
-  EXPECT_EQ(Take(), (Journal{"A.create", "A.activate", "B.create", "B.activate"}));
+  EXPECT_EQ(Take(), (Calls{"A.create", "A.activate", "B.create", "B.activate"}));
   engine.Frames(1);
-  EXPECT_EQ(Take(), (Journal{"A.first", "B.first", "A.every", "B.every"}));
+  EXPECT_EQ(Take(), (Calls{"A.first", "B.first", "A.every", "B.every"}));
   engine.Frames(1);
-  EXPECT_EQ(Take(), (Journal{"A.every", "B.every"}));
+  EXPECT_EQ(Take(), (Calls{"A.every", "B.every"}));
 }
 
 TEST_F(WorldTest, ObjectsCreatedDuringAFrameStartOnTheNext) {
@@ -49,9 +49,9 @@ TEST_F(WorldTest, ObjectsCreatedDuringAFrameStartOnTheNext) {
   };
   engine.Frames(1);
   EXPECT_EQ(Take(),
-            (Journal{"A.create", "A.activate", "A.first", "A.every", "C.create", "C.activate"}));
+            (Calls{"A.create", "A.activate", "A.first", "A.every", "C.create", "C.activate"}));
   engine.Frames(1);
-  EXPECT_EQ(Take(), (Journal{"C.first", "A.every", "C.every"}));
+  EXPECT_EQ(Take(), (Calls{"C.first", "A.every", "C.every"}));
 }
 
 TEST_F(WorldTest, AnInactiveObjectIsCreatedWhenFirstActivated) {
@@ -61,13 +61,13 @@ TEST_F(WorldTest, AnInactiveObjectIsCreatedWhenFirstActivated) {
   parent.SetActive(false);
   Recorder& child = Make("E", &parent.transform());
   engine.Frames(1);
-  EXPECT_EQ(Take(), (Journal{"D.first", "D.every"}));
+  EXPECT_EQ(Take(), (Calls{"D.first", "D.every"}));
   EXPECT_FALSE(child.gameObject().ActiveInHierarchy());
 
   parent.SetActive(true);
-  EXPECT_EQ(Take(), (Journal{"E.create", "E.activate"}));
+  EXPECT_EQ(Take(), (Calls{"E.create", "E.activate"}));
   engine.Frames(1);
-  EXPECT_EQ(Take(), (Journal{"E.first", "D.every", "E.every"}));
+  EXPECT_EQ(Take(), (Calls{"E.first", "D.every", "E.every"}));
   (void)d;
 }
 
@@ -78,12 +78,12 @@ TEST_F(WorldTest, DeactivationAndActivationMidFrame) {
   Take();
   a.onEveryFrame = [&](Recorder&) { b.gameObject().SetActive(false); };
   engine.Frames(1);
-  EXPECT_EQ(Take(), (Journal{"A.every", "B.deactivate"}));
+  EXPECT_EQ(Take(), (Calls{"A.every", "B.deactivate"}));
 
   a.onEveryFrame = [&](Recorder&) { b.gameObject().SetActive(true); };
   engine.Frames(1);
   // Already started: it goes straight back to its every-frame steps, later in the same frame.
-  EXPECT_EQ(Take(), (Journal{"A.every", "B.activate", "B.every"}));
+  EXPECT_EQ(Take(), (Calls{"A.every", "B.activate", "B.every"}));
 }
 
 TEST_F(WorldTest, DestructionTakesEffectAtTheEndOfTheFrame) {
@@ -99,7 +99,7 @@ TEST_F(WorldTest, DestructionTakesEffectAtTheEndOfTheFrame) {
     EXPECT_TRUE(refB) << "still there until the end of the frame";
   };
   engine.Frames(1);
-  EXPECT_EQ(Take(), (Journal{"A.every", "B.deactivate", "BChild.deactivate"}));
+  EXPECT_EQ(Take(), (Calls{"A.every", "B.deactivate", "BChild.deactivate"}));
   EXPECT_FALSE(refB);
   EXPECT_FALSE(refChild);
   EXPECT_EQ(world().Find("B"), nullptr);
@@ -183,7 +183,7 @@ TEST_F(WorldTest, ReparentingKeepsWorldPlacementAndFollowsActivation) {
   a.SetActive(false);
   Take();
   b.transform().SetParent(&a.transform());
-  EXPECT_EQ(Take(), (Journal{"B.deactivate"}));
+  EXPECT_EQ(Take(), (Calls{"B.deactivate"}));
   Vector3 p = b.transform().Position();
   EXPECT_NEAR(p.x, 5, 1e-5);
   EXPECT_NEAR(p.y, 2, 1e-5);

@@ -14,16 +14,16 @@ using test::MakeCanvas;
 using test::MakeRect;
 using test::RectLayout;
 
-struct Box {
+struct RectBox {
   float x, y, w, h;  // screen pixels, top left corner
 };
 
-Box ScreenBoxOf(const RectTransform& rt) {
+RectBox ScreenBoxOf(const RectTransform& rt) {
   auto c = rt.WorldCorners();  // lower left, upper left, upper right, lower right
   return {c[1].x, c[1].y, c[2].x - c[1].x, c[0].y - c[1].y};
 }
 
-void ExpectBox(const Box& got, const Box& want, const std::string& what) {
+void ExpectBox(const RectBox& got, const RectBox& want, const std::string& what) {
   constexpr float kTolerance = 0.01f;
   EXPECT_NEAR(got.x, want.x, kTolerance) << what;
   EXPECT_NEAR(got.y, want.y, kTolerance) << what;
@@ -31,17 +31,17 @@ void ExpectBox(const Box& got, const Box& want, const std::string& what) {
   EXPECT_NEAR(got.h, want.h, kTolerance) << what;
 }
 
-struct Screen {
+struct ScreenSize {
   int w, h;
 };
-constexpr Screen kScreens[] = {{1080, 1920}, {1080, 2400}, {1920, 1080}};
+constexpr ScreenSize kLayoutScreens[] = {{1080, 1920}, {1080, 2400}, {1920, 1080}};
 
 TEST(LayoutTest, RectsLandWhereTheirAnchorsSayOnEachScreen) {
   struct Case {
     const char* what;
     RectLayout layout;
     bool inCentredParent;  // under a 400x400 rect at the canvas centre
-    Box want[3];           // on each of kScreens
+    RectBox want[3];       // on each of kLayoutScreens
   };
   // Landscape: the reference fits by its height, 0.5625 pixels a unit.
   const Case cases[] = {
@@ -75,7 +75,8 @@ TEST(LayoutTest, RectsLandWhereTheirAnchorsSayOnEachScreen) {
        {{640, 760, 100, 100}, {640, 1000, 100, 100}, {1016.25f, 427.5f, 56.25f, 56.25f}}},
   };
   for (int s = 0; s < 3; ++s) {
-    test::TestEngine engine({.fixture = {}, .width = kScreens[s].w, .height = kScreens[s].h});
+    test::TestEngine engine(
+        {.fixture = {}, .width = kLayoutScreens[s].w, .height = kLayoutScreens[s].h});
     World& world = engine.world();
     RectTransform& canvas = MakeCanvas(world);
     RectTransform& parent = MakeRect(world, "Parent", canvas, {.size = {400, 400}});
@@ -83,15 +84,15 @@ TEST(LayoutTest, RectsLandWhereTheirAnchorsSayOnEachScreen) {
       RectTransform& rt = MakeRect(world, c.what, c.inCentredParent ? parent : canvas, c.layout);
       engine.engine().ui().Layout();
       ExpectBox(ScreenBoxOf(rt), c.want[s],
-                std::string(c.what) + " on " + std::to_string(kScreens[s].w) + "x" +
-                    std::to_string(kScreens[s].h));
+                std::string(c.what) + " on " + std::to_string(kLayoutScreens[s].w) + "x" +
+                    std::to_string(kLayoutScreens[s].h));
     }
   }
 }
 
 TEST(LayoutTest, TheScaleFactorFollowsTheScaleMode) {
   struct Case {
-    Screen screen;
+    ScreenSize screen;
     CanvasScaleMode mode;
     float match;
     float k;
