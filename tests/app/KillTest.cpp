@@ -5,20 +5,25 @@
 // microsecond would. After every kill the store must open as it is and hold each event whole or
 // not at all, and never a later event without an earlier one.
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
-#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -222,26 +227,33 @@ Timing Watch(const std::vector<std::string>& args, const fs::path& dir) {
   return t;
 }
 
-bool WritesToDisk(long call) {
-  switch (call) {
-    case SYS_write:
-    case SYS_pwrite64:
-    case SYS_writev:
-    case SYS_pwritev:
-    case SYS_fsync:
-    case SYS_fdatasync:
-    case SYS_ftruncate:
-    case SYS_rename:
-    case SYS_unlink:
-      return true;
-    default:
-      return false;
+// The calls that write to disk.
+constexpr long kWritesToDisk[] = {SYS_write,     SYS_pwrite64,  SYS_writev, SYS_pwritev, SYS_fsync,
+                                  SYS_fdatasync, SYS_ftruncate, SYS_rename, SYS_unlink};
+
+// A filter that hands the tracer the calls that write to disk and lets every other call run
+// untraced, so that a traced run stops only where it writes.
+std::vector<sock_filter> WriteFilter() {
+  const auto count = static_cast<unsigned char>(std::size(kWritesToDisk));
+  std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (unsigned char i = 0; i < count; ++i) {
+    // To the last instruction (trace) on a match, else on to the next comparison.
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(kWritesToDisk[i]),
+                              static_cast<unsigned char>(count - i), 0));
   }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+  return filter;
 }
 
-// Runs the game with its main thread traced, and kills it at the `at`-th entry to or exit from
-// a call that writes to disk (the store's writes are the main thread's). Returns how many such
-// moments the run went through, or -1 when it could not be traced.
+// Runs the game traced, and kills it at the `at`-th entry to or exit from a call of its main
+// thread that writes to disk (the store's writes are the main thread's). Returns how many such
+// moments the run went through, or -1 when it could not be traced. The game's threads are all
+// traced, as the filter they inherit needs a tracer, but only the main thread's calls count.
 int KillAtWrite(const std::vector<std::string>& args, int at) {
   std::vector<std::string> all = {LINEFALL_GAME_BINARY};
   all.insert(all.end(), args.begin(), args.end());
@@ -257,6 +269,8 @@ int KillAtWrite(const std::vector<std::string>& args, int at) {
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  std::vector<sock_filter> filter = WriteFilter();
+  const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -265,37 +279,50 @@ int KillAtWrite(const std::vector<std::string>& args, int at) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
+      _exit(126);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);  // stopped at the exec
   if (!WIFSTOPPED(status)) return -1;
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACESECCOMP | PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL);
   int moments = 0;
-  int signal = 0;
+  std::set<pid_t> started = {pid};  // threads past the stop they start traced with
+  ptrace(PTRACE_CONT, pid, nullptr, 0);
   for (;;) {
-    if (ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) break;
-    signal = 0;
-    if (waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status)) break;
-    if (!WIFSTOPPED(status)) continue;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      signal = WSTOPSIG(status);
-      continue;
-    }
-    user_regs_struct regs{};
-    ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
-    if (!WritesToDisk(static_cast<long>(regs.orig_rax))) continue;
-    if (moments++ == at) {
+    // This thread's tracees only: the other workers trace and spawn games of their own.
+    const pid_t stopped = waitpid(-1, &status, __WALL | __WNOTHREAD);
+    if (stopped < 0 || (stopped == pid && !WIFSTOPPED(status))) break;
+    if (!WIFSTOPPED(status)) continue;  // another thread ended
+    const int stop = WSTOPSIG(status);
+    const bool entry = stop == SIGTRAP && status >> 16 == PTRACE_EVENT_SECCOMP;
+    const bool exit = stop == (SIGTRAP | 0x80);
+    if ((entry || exit) && stopped == pid && moments++ == at) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
       break;
     }
+    int signal = 0;
+    if (stop == SIGSTOP && started.insert(stopped).second) {
+      // A new thread's first stop.
+    } else if (stop != SIGTRAP && !exit) {
+      signal = stop;
+    }
+    // After a write's entry, on to its exit.
+    ptrace(entry && stopped == pid ? PTRACE_SYSCALL : PTRACE_CONT, stopped, nullptr, signal);
+  }
+  // Reaped whole: the main thread is reported once every other one is.
+  while (waitpid(-1, &status, __WALL | __WNOTHREAD) > 0) {
   }
   return moments;
 }
 
-class KillTest : public ::testing::Test {
+// One case an event, so that the four run side by side.
+class KillTest : public ::testing::TestWithParam<std::size_t> {
  protected:
   void SetUp() override {
     lf::Log::Echo(false);
@@ -335,58 +362,52 @@ class KillTest : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(KillTest, EveryEventIsWholeOrAbsentAfterAKillAtAnyMoment) {
-  const std::vector<Event> events = Events();
+TEST_P(KillTest, TheEventIsWholeOrAbsentAfterAKillAtAnyMoment) {
+  const Event event = Events().at(GetParam());
   struct Kill {
-    std::size_t event;
     int index;
     std::chrono::microseconds delay{0};
     int atWrite = -1;  // else killed after the delay
     Outcome outcome;
   };
   std::vector<Kill> kills;
-  std::mt19937 random(kSeed);
-  for (std::size_t e = 0; e < events.size(); ++e) {
-    const fs::path script = root_ / ("event-" + std::to_string(e) + ".txt");
-    std::ofstream(script) << events[e].script;
-    // An unkilled run completes its event, and says when it writes.
-    // The log lives from the first write to the checkpoint at exit, which a watcher the busy
-    // machine keeps waiting can miss whole: a few runs, until one is seen.
-    Timing timing;
-    for (int attempt = 0; attempt < 5 && timing.lastWrite.count() == 0; ++attempt) {
-      const fs::path dir = Fresh("whole-" + std::to_string(e) + "-" + std::to_string(attempt));
-      timing = Watch(Args(events[e], dir, script), dir);
-      ASSERT_TRUE(timing.exitedWell) << events[e].name << ": the unkilled run failed";
-      Outcome whole = Inspect(dir, events[e]);
-      ASSERT_EQ(whole.held, Held::kAll) << events[e].name << ": " << whole.why;
-    }
-    ASSERT_GT(timing.lastWrite.count(), 0) << events[e].name << ": no write seen";
-    // Half the timed kills anywhere in the run, half in and around its writes (wider than the
-    // unkilled run's, as the runs in parallel go slower).
-    std::uniform_int_distribution<long> anywhere(
-        0, static_cast<long>(static_cast<double>(timing.total.count()) * kReach));
-    std::uniform_int_distribution<long> writing(timing.firstWrite.count() * 3 / 4,
-                                                timing.lastWrite.count() * 2);
-    int index = 0;
-    for (int i = 0; i < kTimedKillsPerEvent; ++i) {
-      const long us = i % 2 == 0 ? anywhere(random) : writing(random);
-      kills.push_back({e, index++, std::chrono::microseconds(us), -1, {}});
-    }
-    // And a kill at every moment the game writes.
-    const fs::path traced = Fresh("traced-" + std::to_string(e));
-    const int moments = KillAtWrite(Args(events[e], traced, script), -1);
-    ASSERT_GT(moments, 0) << events[e].name << ": the game could not be traced";
-    for (int m = 0; m < moments; ++m) kills.push_back({e, index++, {}, m, {}});
+  std::mt19937 random(kSeed + static_cast<unsigned>(GetParam()));
+  const fs::path script = root_ / "event.txt";
+  std::ofstream(script) << event.script;
+  // An unkilled run completes its event, and says when it writes.
+  // The log lives from the first write to the checkpoint at exit, which a watcher the busy
+  // machine keeps waiting can miss whole: a few runs, until one is seen.
+  Timing timing;
+  for (int attempt = 0; attempt < 5 && timing.lastWrite.count() == 0; ++attempt) {
+    const fs::path dir = Fresh("whole-" + std::to_string(attempt));
+    timing = Watch(Args(event, dir, script), dir);
+    ASSERT_TRUE(timing.exitedWell) << event.name << ": the unkilled run failed";
+    Outcome whole = Inspect(dir, event);
+    ASSERT_EQ(whole.held, Held::kAll) << event.name << ": " << whole.why;
   }
+  ASSERT_GT(timing.lastWrite.count(), 0) << event.name << ": no write seen";
+  // Half the timed kills anywhere in the run, half in and around its writes (wider than the
+  // unkilled run's, as the runs in parallel go slower).
+  std::uniform_int_distribution<long> anywhere(
+      0, static_cast<long>(static_cast<double>(timing.total.count()) * kReach));
+  std::uniform_int_distribution<long> writing(timing.firstWrite.count() * 3 / 4,
+                                              timing.lastWrite.count() * 2);
+  int index = 0;
+  for (int i = 0; i < kTimedKillsPerEvent; ++i) {
+    const long us = i % 2 == 0 ? anywhere(random) : writing(random);
+    kills.push_back({index++, std::chrono::microseconds(us), -1, {}});
+  }
+  // And a kill at every moment the game writes.
+  const fs::path traced = Fresh("traced");
+  const int moments = KillAtWrite(Args(event, traced, script), -1);
+  ASSERT_GT(moments, 0) << event.name << ": the game could not be traced";
+  for (int m = 0; m < moments; ++m) kills.push_back({index++, {}, m, {}});
 
   std::atomic<std::size_t> next{0};
   auto worker = [&] {
     for (std::size_t k; (k = next++) < kills.size();) {
       Kill& kill = kills[k];
-      const Event& event = events[kill.event];
-      const fs::path dir =
-          Fresh("kill-" + std::to_string(kill.event) + "-" + std::to_string(kill.index));
-      const fs::path script = root_ / ("event-" + std::to_string(kill.event) + ".txt");
+      const fs::path dir = Fresh("kill-" + std::to_string(kill.index));
       if (kill.atWrite >= 0) {
         KillAtWrite(Args(event, dir, script), kill.atWrite);
       } else if (const pid_t pid = lf::test::StartGame(Args(event, dir, script)); pid > 0) {
@@ -407,23 +428,40 @@ TEST_F(KillTest, EveryEventIsWholeOrAbsentAfterAKillAtAnyMoment) {
   for (unsigned i = 0; i < parallel; ++i) workers.emplace_back(worker);
   for (auto& w : workers) w.join();
 
-  std::vector<std::map<Held, int>> seen(events.size());
+  std::map<Held, int> seen;
   for (const Kill& kill : kills) {
-    ++seen[kill.event][kill.outcome.held];
+    ++seen[kill.outcome.held];
     EXPECT_NE(kill.outcome.held, Held::kTorn)
-        << events[kill.event].name << ", killed "
+        << event.name << ", killed "
         << (kill.atWrite >= 0 ? "at write moment " + std::to_string(kill.atWrite)
                               : "after " + std::to_string(kill.delay.count()) + " us")
         << ": " << kill.outcome.why;
   }
   // The kills fell before, between and after the saves, not all on one side.
-  for (std::size_t e = 0; e < events.size(); ++e) {
-    EXPECT_GT(seen[e][Held::kNothing], 0) << events[e].name << ": no kill before the event";
-    if (events[e].inSteps) {
-      EXPECT_GT(seen[e][Held::kPart], 0) << events[e].name << ": no kill between its saves";
-    }
-    EXPECT_GT(seen[e][Held::kAll], 0) << events[e].name << ": no kill after the event";
+  EXPECT_GT(seen[Held::kNothing], 0) << event.name << ": no kill before the event";
+  if (event.inSteps) {
+    EXPECT_GT(seen[Held::kPart], 0) << event.name << ": no kill between its saves";
   }
+  EXPECT_GT(seen[Held::kAll], 0) << event.name << ": no kill after the event";
 }
+
+// Named after the event: "win with stars" is WinWithStars.
+std::string CaseName(const ::testing::TestParamInfo<std::size_t>& info) {
+  const std::string event = Events().at(info.param).name;
+  std::string name;
+  bool upper = true;
+  for (char c : event) {
+    if (c == ' ') {
+      upper = true;
+    } else {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+      upper = false;
+    }
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, KillTest, ::testing::Range<std::size_t>(0, Events().size()),
+                         CaseName);
 
 }  // namespace

@@ -12,10 +12,11 @@ done
 "$prefix/bin/linefall" --check-content
 printf 'at 0.5 screenshot %s/shot.png\n' "$prefix" >"$prefix/run.txt"
 # A sanitizer build keeps Mesa's modules loaded to the end (preloaded after the sanitizer's
-# runtime), so that what the driver keeps is reachable rather than a leak in unnamed frames.
-asan=$(ldd "$prefix/bin/linefall" | awk '/libasan/ {print $3}')
-if [ -n "$asan" ]; then
-  LD_PRELOAD="$asan /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so libEGL_mesa.so.0 libGLX_mesa.so.0"
+# runtime where that is a library of its own, as g++ links it), so that what the driver keeps is
+# reachable rather than a leak in unnamed frames.
+if nm -D "$prefix/bin/linefall" | grep -q ' __asan_init$'; then
+  asan=$(ldd "$prefix/bin/linefall" | awk '/libasan/ {print $3 " "}')
+  LD_PRELOAD="$asan/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so libEGL_mesa.so.0 libGLX_mesa.so.0"
   export LD_PRELOAD
 fi
 "$prefix/bin/linefall" --headless --level 1 --data-dir "$prefix/data" --script "$prefix/run.txt"

@@ -36,12 +36,6 @@ constexpr double kSettleTime = 2;
 // Tweens the home screen may hold beyond round 1's at a measure.
 constexpr std::size_t kTweensInFlight = 2;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 struct Solution {
   int level = 0;
   std::string name;
@@ -316,7 +310,7 @@ std::vector<std::string> Verdict(const std::vector<Sample>& samples, const Optio
     }
     // Under the address sanitizer freed memory waits in its quarantine, so RSS says nothing of
     // the game's own; the counts and open files still do.
-    if (!kSanitized && s.rssKb - first.rssKb > options.rssSlackKb) {
+    if (!lf::build::kAddressSanitizer && s.rssKb - first.rssKb > options.rssSlackKb) {
       fault(s, "rss " + std::to_string(s.rssKb - first.rssKb) + " kB above round 1's (at most " +
                    std::to_string(options.rssSlackKb) + ")");
     }
