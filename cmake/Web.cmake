@@ -51,7 +51,7 @@ foreach(lib SDL2_mixer SDL2_image SDL2_ttf freetype SDL2 box2d)
   target_link_libraries(linefall PRIVATE "${LINEFALL_WEB_DEPS}/lib/lib${lib}.a")
 endforeach()
 set(LF_WEB_EXPORTS _main _malloc _free _linefall_state _linefall_press_point _linefall_world_point _linefall_frame_work _linefall_time
-  _linefall_back _linefall_visible
+  _linefall_back _linefall_visible _linefall_fixed_step
   _linefall_fetch_done _linefall_store_refused)
 list(JOIN LF_WEB_EXPORTS "," LF_WEB_EXPORTS)
 target_link_options(linefall PRIVATE ${LF_WEB_FLAGS}

@@ -103,6 +103,13 @@ EMSCRIPTEN_KEEPALIVE void linefall_back() {
   g_engine->input().QueueBack(false);
 }
 
+// Whether every frame counts a fixed sixtieth of a second rather than the wall clock's time: a
+// test that replays input sends it for a moment of the game's clock, which a slow machine would
+// otherwise run past while the input travels.
+EMSCRIPTEN_KEEPALIVE void linefall_fixed_step(int fixed) {
+  if (g_engine) g_engine->SetFixedStep(fixed != 0);
+}
+
 // The page goes to the background or comes back.
 EMSCRIPTEN_KEEPALIVE void linefall_visible(int visible) {
   if (g_engine) g_engine->SetPaused(visible == 0);

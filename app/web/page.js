@@ -237,6 +237,8 @@ window.linefall = {
   firstFrameAt: function () { return LinefallPage.firstFrameAt; },
   // The game's clock, in seconds.
   time: function () { return _linefall_time(); },
+  // Whether every frame counts a fixed sixtieth of a second of that clock, not the wall clock's.
+  fixedStep: function (fixed) { _linefall_fixed_step(fixed ? 1 : 0); },
   toCss: function (answer) {
     var point = JSON.parse(UTF8ToString(answer));
     if (point.error) return point;

@@ -28,7 +28,7 @@ void RegisterEngineAssetKinds(AssetDatabase& db) {
 }
 
 Engine::Engine(EngineOptions options, Platform platform)
-    : options_(std::move(options)), platform_(std::move(platform)) {
+    : options_(std::move(options)), platform_(std::move(platform)), fixedStep_(options_.headless) {
   assert(!currentEngine && "one engine at a time");
   assert(platform_.executor && platform_.video && platform_.audio && platform_.storage &&
          platform_.services && "the target's platform is incomplete");
@@ -156,7 +156,7 @@ double Engine::NextFrameTime() {
 //  8. end of frame: sequences waiting for it resume, destroyed objects are removed, and a
 //     requested scene load takes effect.
 void Engine::Tick() {
-  if (options_.headless) {
+  if (fixedStep_) {
     clock_.AdvanceFixed(options_.frameTime);
   } else {
     clock_.Advance(NextFrameTime());
@@ -192,6 +192,12 @@ void Engine::Tick() {
   scheduler_.RunEndOfFrame();
   world_->EndOfFrame();
   scenes_->EndOfFrame();
+}
+
+void Engine::SetFixedStep(bool fixed) {
+  fixedStep_ = fixed;
+  // Back on the wall clock, the first frame counts from itself, not from the last measured one.
+  lastFrame_.reset();
 }
 
 void Engine::SetPaused(bool paused) {

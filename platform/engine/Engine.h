@@ -78,6 +78,10 @@ class Engine : private WorldListener {
   void SetObserver(FrameObserver* observer) { observer_ = observer; }
   // The application goes to the background or comes back.
   void SetPaused(bool paused);
+  // Whether every frame counts the fixed frame time (`EngineOptions::frameTime`) rather than the
+  // wall clock's: a headless run always does. A page under test asks for it, so that input sent
+  // from outside lands at the game time it was sent for, however slowly the machine draws.
+  void SetFixedStep(bool fixed);
 
   const EngineOptions& options() const { return options_; }
   World& world() { return *world_; }
@@ -121,6 +125,7 @@ class Engine : private WorldListener {
   MainThread::Handle mainThread_;
   FrameObserver* observer_ = nullptr;
   bool paused_ = false;
+  bool fixedStep_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 

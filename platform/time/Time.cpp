@@ -14,12 +14,17 @@ void Clock::Advance(double delta) {
   }
   begun_ = true;
   delta_ = delta;
+  fixedFrom_ = now_;
+  fixedFrames_ = 0;
 }
 
 void Clock::AdvanceFixed(double step) {
-  if (begun_) ++frame_;
+  if (begun_) {
+    ++frame_;
+    ++fixedFrames_;
+  }
   begun_ = true;
-  now_ = static_cast<double>(frame_) * step;
+  now_ = fixedFrom_ + static_cast<double>(fixedFrames_) * step;
   delta_ = step;
 }
 

@@ -11,8 +11,8 @@ inline constexpr double kTimeEpsilon = 1e-6;
 
 class Clock {
  public:
-  // Starts the next frame, `delta` seconds after the previous one. A fixed-step run counts its
-  // time as frames times the step, so that it does not drift by rounding.
+  // Starts the next frame, `delta` seconds after the previous one. A run of fixed steps counts
+  // its time as the frames since it began times the step, so that it does not drift by rounding.
   void Advance(double delta);
   void AdvanceFixed(double step);
   void SceneLoaded() { sceneStart_ = now_; }
@@ -31,6 +31,8 @@ class Clock {
   double delta_ = 0;
   double sceneStart_ = 0;
   std::uint64_t frame_ = 0;
+  double fixedFrom_ = 0;           // when the run of fixed steps began
+  std::uint64_t fixedFrames_ = 0;  // its frames since
   bool begun_ = false;
 };
 

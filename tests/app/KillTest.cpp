@@ -8,6 +8,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
@@ -423,9 +424,12 @@ TEST_P(KillTest, TheEventIsWholeOrAbsentAfterAKillAtAnyMoment) {
       fs::remove_all(dir);
     }
   };
-  const unsigned parallel = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 6u);
+  // Half the cores this test may run on: its four cases run side by side.
+  cpu_set_t cores;
+  const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
+  const int parallel = std::clamp(usable / 2, 1, 6);
   std::vector<std::thread> workers;
-  for (unsigned i = 0; i < parallel; ++i) workers.emplace_back(worker);
+  for (int i = 0; i < parallel; ++i) workers.emplace_back(worker);
   for (auto& w : workers) w.join();
 
   std::map<Held, int> seen;

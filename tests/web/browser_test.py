@@ -165,9 +165,31 @@ class Browser:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
+    def wait_for_play(self, expression, what, limit):
+        """Waits until `expression` is true, for at most `limit` seconds of the game's clock (and
+        ten times as long on the wall clock's, should the game stop)."""
+        until = self.eval("linefall.time()") + limit
+        deadline = time.time() + 10 * limit
+        while self.eval("linefall.time()") < until and time.time() < deadline:
+            value = self.eval(expression)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise Failure(f"{what} did not happen within {limit} s of play")
+
+    def next_frame(self):
+        """Waits until the game has run a frame since the input sent so far reached the page: a
+        loaded machine can take longer than a frame of the display to run one."""
+        now = self.eval("linefall.time()")
+        deadline = time.time() + 10
+        while self.eval("linefall.time()") <= now:
+            if time.time() > deadline:
+                raise Failure("the game ran no frame within 10 s")
+            time.sleep(0.002)
+
     def tap(self, point):
         self.touch("touchStart", point["x"], point["y"])
-        time.sleep(1 / 60)  # up a frame later, as the harness's press
+        self.next_frame()  # up a frame later, as the harness's press
         self.touch("touchEnd")
 
     def screenshot(self, file):
@@ -192,6 +214,12 @@ def until_game_time(browser, seconds):
         time.sleep(0.002)
 
 
+def game_seconds(browser, seconds):
+    """Waits `seconds` on the game's clock, which a loaded machine slows: a frame counts for at
+    most a tenth of a second of play."""
+    until_game_time(browser, browser.eval("linefall.time()") + seconds)
+
+
 def replay(browser, solution):
     """Plays a stored solution's presses and world drags, each step as long after the first on
     the game's clock as the solution says (a slow frame then delays the step as it delays the
@@ -213,7 +241,7 @@ def replay(browser, solution):
     first = steps[0]
     if first[1] == "press":
         browser.wait_for(f"!linefall.pressPoint({json.dumps(first[2][0])}).error", "the level's button")
-    time.sleep(1.0)  # the level's entry animation
+    game_seconds(browser, 1.0)  # the level's entry animation
     # The level's play is measured from here: its loading is behind it.
     browser.eval("frameGaps.length = 0; linefall.frameWork(true)")
     start = browser.eval("linefall.time()") - first[0]
@@ -227,6 +255,7 @@ def replay(browser, solution):
         # and a round trip to the browser per frame would stretch it.
         began = browser.eval("linefall.time()")
         browser.touch("touchStart", a["x"], a["y"])
+        browser.next_frame()  # the finger comes down in a frame of its own, then moves
         moves = 4
         for i in range(1, moves + 1):
             until_game_time(browser, began + seconds * i / moves)
@@ -301,7 +330,7 @@ def run(args):
                     round(PHONE["height"] * PHONE["deviceScaleFactor"])]
         if abs(screen[0] - expected[0]) > 2 or abs(screen[1] - expected[1]) > 2:
             raise Failure(f"the canvas draws {screen}, not the phone's {expected} pixels")
-        time.sleep(1.0)
+        game_seconds(browser, 1.0)
         if shots:
             browser.screenshot(shots / "home.png")
         if args.report:
@@ -314,8 +343,11 @@ def run(args):
         browser.wait_for("linefall.state().scene === 'GamePlay'", "the level")
         browser.eval("window.frameGaps = []; (function tick(last) { requestAnimationFrame("
                      "function (now) { if (last) frameGaps.push(now - last); tick(now); }); })()")
-        # The browser's clock is real: on a loaded machine a replayed stroke can come a frame
-        # too late, as a player's can. Then the level is restarted and played again.
+        # The level is played on a clock of frames: touches reach the page a few frames after
+        # they are sent, and a loaded machine draws fewer frames a second, so that on the wall
+        # clock's time it would run the ball past a stroke still on its way. A stroke can still
+        # come a frame late, as a player's can: then the level is restarted and played again.
+        browser.eval("linefall.fixedStep(true)")
         won = None
         for attempt in range(1, 4):
             if attempt > 1:
@@ -325,7 +357,7 @@ def run(args):
                 time.sleep(0.4)
                 browser.screenshot(shots / "level.png")
             try:
-                won = browser.wait_for(
+                won = browser.wait_for_play(
                     "(function () { var p = linefall.state().progress;"
                     " return p.LevelCompleted >= 1 ? p : null; })()", "the win", limit=8)
                 break
@@ -333,6 +365,7 @@ def run(args):
                 if attempt == 3:
                     raise
         report.append(f"level 1 won at attempt {attempt} of 3")
+        browser.eval("linefall.fixedStep(false)")
         if args.report:
             gaps = sorted(browser.eval("frameGaps"))
             work = sorted(browser.eval("linefall.frameWork(false)"))
@@ -341,7 +374,7 @@ def run(args):
                           f"99th percentile {p99(gaps):.1f} ms ({len(gaps)} frames)")
             report.append(f"engine's work per frame: median {statistics.median(work):.2f} ms, "
                           f"99th percentile {p99(work):.2f} ms")
-        time.sleep(2.5)
+        game_seconds(browser, 2.5)
         if shots:
             browser.screenshot(shots / "win.png")
         coins = won["Points"]

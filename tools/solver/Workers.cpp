@@ -1,6 +1,7 @@
 #include "tools/solver/Workers.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +176,10 @@ int Workers::DefaultCount() {
   if (const char* env = std::getenv("LINEFALL_WORKERS")) {
     if (int n = std::atoi(env); n > 0) return n;
   }
+  // The cores this process may run on (a machine's share, under taskset or a container's
+  // affinity), not all the machine has.
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 

@@ -37,7 +37,7 @@ class Workers {
   // Every request answered, in order, using every worker.
   std::vector<std::optional<std::string>> Map(const std::vector<std::string>& requests);
 
-  // All cores of this machine, or the LINEFALL_WORKERS environment variable when set.
+  // Every core this process may run on, or the LINEFALL_WORKERS environment variable when set.
   static int DefaultCount();
 
  private:
