@@ -18,8 +18,7 @@ void SandboxDrawing::Fields(lf::FieldVisitor& v) {
   v.State("drawing", drawing_);
 }
 
-lf::Vector2 SandboxDrawing::PointerOnField() {
-  lf::Vector2 p = lf::Input::PointerPosition();
+lf::Vector2 SandboxDrawing::OnField(lf::Vector2 p) {
   lf::Camera* camera = lf::Camera::Main();
   if (!camera) return p;
   return camera->ScreenToWorldPoint({p.x, p.y, 0}).XY();
@@ -37,12 +36,13 @@ void SandboxDrawing::EveryFrame() {
   // Down and up in one frame: a tap, which draws nothing, or the end of one press and the start
   // of the next, which ends one stroke and begins another.
   if (lf::Input::PointerUp() && drawing_) Finish();
-  if (lf::Input::PointerDown() && lf::Input::PointerHeld() &&
-      !lf::Ui::Current().HitTest(lf::Input::PointerPosition())) {
-    Begin(PointerOnField());
+  // A stroke starts where the finger went down, though it may have moved on in the same frame.
+  const lf::Vector2 press = lf::Input::Current().PressPosition();
+  if (lf::Input::PointerDown() && lf::Input::PointerHeld() && !lf::Ui::Current().HitTest(press)) {
+    Begin(OnField(press));
   }
   if (drawing_) {
-    drawing_->endPosition = PointerOnField();
+    drawing_->endPosition = OnField(lf::Input::PointerPosition());
     drawing_->UpdatePosition();
   }
 }
@@ -66,7 +66,7 @@ void SandboxDrawing::Begin(lf::Vector2 at) {
 void SandboxDrawing::Finish() {
   Line* line = drawing_.get();
   drawing_ = nullptr;
-  line->endPosition = PointerOnField();
+  line->endPosition = OnField(lf::Input::PointerPosition());
   line->UpdatePosition();
   const lf::Vector2 d = line->endPosition - line->startPosition;
   const bool blocked = lf::Physics::Current()

@@ -36,7 +36,8 @@ class SandboxDrawing final : public lf::Behaviour {
   void EveryFrame() override;
   void Begin(lf::Vector2 at);
   void Finish();
-  static lf::Vector2 PointerOnField();
+  // A screen point on the play field.
+  static lf::Vector2 OnField(lf::Vector2 screen);
 
   std::vector<lf::Ref<Line>> strokes_;
   lf::Ref<Line> drawing_;

@@ -2,9 +2,11 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/level_objects/Frame.h"
 #include "platform/input/Input.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Ui.h"
 
 namespace linefall {
 
@@ -14,56 +16,66 @@ void LineDemo::Fields(lf::FieldVisitor& v) {
   v.State("overlapeed", overlapeed);
 }
 
-lf::Vector2 LineDemo::PointerOnField() {
-  lf::Vector2 p = lf::Input::PointerPosition();
+lf::Vector2 LineDemo::OnField(lf::Vector2 screen) {
   lf::Camera* camera = lf::Camera::Main();
-  if (!camera) return p;
-  lf::Vector3 world = camera->ScreenToWorldPoint({p.x, p.y, 0});
+  if (!camera) return screen;
+  lf::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
   return {world.x, world.y};
+}
+
+bool LineDemo::StartsStroke(lf::Vector2 screen) {
+  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  if (!game || !game->StrokesOpen() || !OnBoard(screen)) return false;
+  lf::Graphic* over = lf::Ui::Current().HitTest(screen);
+  if (!over) return true;
+  lf::GameObject* tapToStart = game->tapToStartButton.get();
+  for (lf::Transform* t = &over->transform(); t; t = t->Parent()) {
+    if (&t->gameObject() == tapToStart) return true;
+  }
+  return false;
 }
 
 void LineDemo::EveryFrame() {
   GamePlayUIManager* game = GamePlayUIManager::Instance.get();
-  bool open = game && game->DrawingOpen();
-  if (!open) {
-    if (drawnLine) drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
-    if (lf::Input::PointerDown()) {
-      downBeforeStart_.reset();
-      if (game && !game->IsGameStarted) downBeforeStart_ = PointerOnField();
-    }
-    return;
-  }
-  if (lf::Input::PointerUp() && !drawnLine && downBeforeStart_) {
-    StrokeFromBeforeTheStart();
-    return;
-  }
-  downBeforeStart_.reset();
-  if (lf::Input::PointerDown()) {
-    lf::Vector2 p = PointerOnField();
-    drawnLine = lineFactory ? lineFactory->GetLine(p, p, kWidth, kColor) : nullptr;
-  } else if (lf::Input::PointerUp()) {
-    if (drawnLine) Judge(*drawnLine);
+  if (drawnLine && !(game && game->StrokesOpen())) {
+    // A panel came up under the finger: the stroke in progress goes with it.
+    drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
     drawnLine = nullptr;
   }
-  if (drawnLine) {
-    drawnLine->endPosition = PointerOnField();
-    drawnLine->UpdatePosition();
-    overlapeed = drawnLine->Blocked();
+  for (const lf::Input::PointerEvent& e : lf::Input::PointerEvents()) {
+    switch (e.action) {
+      case lf::Input::PointerAction::Down:
+        Begin(e.position);
+        break;
+      case lf::Input::PointerAction::Move:
+        Follow(e.position);
+        break;
+      case lf::Input::PointerAction::Up:
+        Follow(e.position);
+        if (drawnLine) Judge(*drawnLine);
+        drawnLine = nullptr;
+        break;
+    }
   }
+  if (drawnLine) overlapeed = drawnLine->Blocked();
 }
 
-void LineDemo::StrokeFromBeforeTheStart() {
-  lf::Vector2 from = *downBeforeStart_;
-  downBeforeStart_.reset();
-  if (!lineFactory) return;
-  Line* line = lineFactory->GetLine(from, PointerOnField(), kWidth, kColor);
-  if (!line) return;
-  Judge(*line);
+void LineDemo::Begin(lf::Vector2 screen) {
+  drawnLine = nullptr;
+  if (!lineFactory || !StartsStroke(screen)) return;
+  const lf::Vector2 p = OnField(screen);
+  drawnLine = lineFactory->GetLine(p, p, kWidth, kColor);
+}
+
+void LineDemo::Follow(lf::Vector2 screen) {
+  if (!drawnLine) return;
+  drawnLine->endPosition = OnField(screen);
+  drawnLine->UpdatePosition();
 }
 
 void LineDemo::Judge(Line& line) {
   overlapeed = line.Blocked();
-  if (TooShort(line) && !overlapeed) {
+  if (TooShort(line)) {
     line.gameObject().world()->Destroy(line.gameObject());  // a tap, not a stroke
   } else if (overlapeed) {
     line.Reject();

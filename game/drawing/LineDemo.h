@@ -1,13 +1,13 @@
-// The drawing controller: turns the player's finger strokes into line segments while a level is
-// running. A stroke is straight, from where the finger went down to where it is; when the finger
-// is lifted the segment stays, unless its own segment crosses or touches something then, or it
-// is shorter than it is wide (a tap, not a stroke).
+// The drawing controller: turns the player's finger strokes into line segments. A stroke is
+// straight, from exactly where the finger went down to where it is, and shows from that moment,
+// before the tap to start as after it; when the finger is lifted the segment stays, unless its
+// own segment crosses or touches something then, or it is shorter than it is wide (a tap, not a
+// stroke). Only a press on the open board starts one: a press on a button, a panel or an advert,
+// or in the margin beside the board, never becomes a stroke, however it ends.
 #pragma once
 
-#include <optional>
-#include "game/drawing/Line.h"
-
 #include "game/core/Enums.h"
+#include "game/drawing/Line.h"
 #include "game/drawing/LineFactory.h"
 
 namespace linefall {
@@ -40,19 +40,21 @@ class LineDemo final : public lf::Behaviour {
  private:
   void OnCreate() override { instance_ = this; }
   void EveryFrame() override;
-  // Where the pointer is, on the play field.
-  static lf::Vector2 PointerOnField();
+  // A screen point on the play field.
+  static lf::Vector2 OnField(lf::Vector2 screen);
+  // Whether a press at this screen point starts a stroke: strokes are open (no panel is up) and
+  // the point is on the board with nothing of the interface over it but the tap to start, which
+  // takes the whole screen (a drag that ends by starting the level is the level's first stroke).
+  static bool StartsStroke(lf::Vector2 screen);
   // A segment shorter than its own width was a tap: it is dropped at lift-off.
   static bool TooShort(const Line& line);
 
-  // A drag that ends by starting the level (the tap to start takes the whole screen) is not lost:
-  // it becomes the level's first stroke, judged as any other.
-  void StrokeFromBeforeTheStart();
-  // At lift-off: a tap leaves nothing, a blocked stroke fails in sight, any other is kept.
+  void Begin(lf::Vector2 screen);
+  void Follow(lf::Vector2 screen);
+  // At lift-off: a tap leaves nothing (wherever it lands), a blocked stroke fails in sight, any
+  // other is kept.
   void Judge(Line& line);
   static void Sound(SFXType type);
-
-  std::optional<lf::Vector2> downBeforeStart_;  // where a finger went down before the start
 
   static inline thread_local lf::Ref<LineDemo> instance_;
 };

@@ -123,8 +123,10 @@ bool GamePlayUIManager::WinPanel() const { return winPanel && winPanel->ActiveSe
 bool GamePlayUIManager::HintPanel() const { return hintPanel && hintPanel->ActiveSelf(); }
 void GamePlayUIManager::HintPanel(bool value) { GameplayPanel(hintPanel.get(), value); }
 
-bool GamePlayUIManager::DrawingOpen() const {
-  return IsGameStarted && !Pause() && !ClearDataPanel() && !HintPanel();
+bool GamePlayUIManager::DrawingOpen() const { return IsGameStarted && StrokesOpen(); }
+
+bool GamePlayUIManager::StrokesOpen() const {
+  return !Pause() && !ClearDataPanel() && !HintPanel();
 }
 
 void GamePlayUIManager::Pause(bool value) { GameplayPanel(pausePanel.get(), value); }
@@ -164,6 +166,13 @@ void GamePlayUIManager::RestBoard(bool value) {
 
 void GamePlayUIManager::EveryFrame() {
   if (ScreenBackPressed()) OnBackKey();
+  ShowUndo();
+}
+
+void GamePlayUIManager::ShowUndo() {
+  LineDemo* drawing = LineDemo::Instance();
+  const bool show = drawing && drawing->KeptStrokes() > 0;
+  if (undoButton && undoButton->ActiveSelf() != show) undoButton->SetActive(show);
 }
 
 void GamePlayUIManager::OnBackKey() {
@@ -188,7 +197,6 @@ void GamePlayUIManager::TapToStartButtonClick() {
   IsGameStarted = true;
   FreezeBall(false);
   if (tapToStartButton) tapToStartButton->SetActive(false);
-  if (undoButton) undoButton->SetActive(true);
   if (HintManager::Instance) HintManager::Instance->LevelStarted();
 }
 
@@ -238,7 +246,7 @@ void GamePlayUIManager::OnNoButtonClick() {
 void GamePlayUIManager::OnUndoButtonClick() {
   Click();
   LineDemo* drawing = LineDemo::Instance();
-  if (DrawingOpen() && drawing) drawing->Undo();
+  if (StrokesOpen() && drawing) drawing->Undo();
 }
 
 bool GamePlayUIManager::HasLayout(int level) const {

@@ -45,7 +45,7 @@ class GamePlayUIManager final : public lf::Behaviour {
   lf::Ref<lf::Text> levelText;
   lf::Ref<lf::Image> backgroundImage;
   lf::Ref<lf::GameObject> tapToStartButton;
-  // Shown from the tap to start: before it there is no stroke to take back.
+  // Shown while there is a kept stroke to take back.
   lf::Ref<lf::GameObject> undoButton;
   lf::Ref<lf::GameObject> levelEndEffect;
   lf::Ref<lf::Text> coinText;
@@ -88,6 +88,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   void HintPanel(bool value);
   // Whether strokes can be drawn: the level runs and no panel is up.
   bool DrawingOpen() const;
+  // Whether the board takes strokes: no panel is up (before the tap to start as after it).
+  bool StrokesOpen() const;
   // A panel covers the board: what moves on it rests until the panel goes.
   static bool BoardResting() { return Instance && Instance->boardResting_; }
 
@@ -102,7 +104,7 @@ class GamePlayUIManager final : public lf::Behaviour {
   void OnYesButtonClick();
   void OnNoButtonClick();
   void OnNextButtonClick();
-  // Takes back the newest kept stroke while the level runs.
+  // Takes back the newest kept stroke while no panel is up.
   void OnUndoButtonClick();
 
   void SetSFXImage();
@@ -132,6 +134,7 @@ class GamePlayUIManager final : public lf::Behaviour {
   // The back key: pause, resume, no on the clear-data panel, home from the win panel.
   void OnBackKey();
   bool HasLayout(int level) const;
+  void ShowUndo();
 
   int coinsInFlight_ = 0;  // paid at the touch, not yet shown in the counter
 };

@@ -43,6 +43,12 @@ Setborder* PlacedLevelBorders() {
 
 }  // namespace
 
+bool OnBoard(lf::Vector2 screen) {
+  const View view = CurrentView(nullptr);
+  const float margin = (ScreenSize().x - view.w) * 0.5f;
+  return screen.x >= margin && screen.x <= margin + view.w && screen.y >= 0 && screen.y <= view.h;
+}
+
 // ---- Level
 
 void Level::Fields(lf::FieldVisitor& v) { v("borders", borders); }

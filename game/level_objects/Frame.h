@@ -23,6 +23,10 @@ namespace linefall {
 
 class Setborder;
 
+// Whether a screen point lies on the board, not in the margin beside it on a screen wider than
+// the board.
+bool OnBoard(lf::Vector2 screen);
+
 class Level final : public lf::Behaviour {
   LF_COMPONENT(Level)
 

@@ -107,6 +107,7 @@ void Automation::Begin(const ScriptStep& step) {
     }
     case K::Press:
     case K::PressName:
+    case K::DownOn:
       if (!Press(step)) return;
       break;
     case K::KeyBack:
@@ -165,7 +166,7 @@ bool Automation::Press(const ScriptStep& step) {
     return false;
   }
   engine_.input().QueuePointer(Input::PointerAction::Down, *at);
-  upAfterFrame_ = engine_.clock().Frame();
+  if (step.kind != ScriptStep::Kind::DownOn) upAfterFrame_ = engine_.clock().Frame();
   return true;
 }
 

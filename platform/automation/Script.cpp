@@ -122,16 +122,17 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       step.seconds = n.size() == 5 ? n[4] : 0.2;
       if (step.seconds < 0) return fail("a drag cannot last less than nothing");
       if (step.seconds > kMaxTime) return fail("a drag cannot last more than 86400 seconds");
-    } else if (verb == "press" || verb == "press-name") {
-      if (args.empty() || args.size() > (verb == "press" ? 2u : 1u)) {
-        return fail(verb == "press" ? "press takes HANDLER [N]" : "press-name takes NAME");
+    } else if (verb == "press" || verb == "press-name" || verb == "down-on") {
+      const bool named = verb == "press-name";
+      if (args.empty() || args.size() > (named ? 1u : 2u)) {
+        return fail(named ? "press-name takes NAME" : verb + " takes HANDLER [N]");
       }
-      step.kind = verb == "press" ? K::Press : K::PressName;
+      step.kind = named ? K::PressName : verb == "press" ? K::Press : K::DownOn;
       step.a = args[0];
       if (args.size() == 2 && (!ToInt(args[1], step.index) || step.index < 0)) {
         return fail("N must be a whole number from 0");
       }
-      if (step.kind == K::Press && step.a.find('.') == std::string::npos) {
+      if (!named && step.a.find('.') == std::string::npos) {
         return fail("HANDLER is Component.Method");
       }
     } else if (verb == "key") {

@@ -20,6 +20,7 @@ struct ScriptStep {
     DragWorld,
     Press,
     PressName,
+    DownOn,
     KeyBack,
     Pause,
     Resume,
@@ -36,9 +37,10 @@ struct ScriptStep {
   std::string text;  // the line itself
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   double seconds = 0;  // drag: length; key back: how long (0: one frame)
-  int index = 0;       // press: which of the matching buttons
+  int index = 0;       // press, down-on: which of the matching buttons
   bool on = false;     // network
-  std::string a, b;    // press handler or name; message sender and id; store key and value
+  std::string a,
+      b;  // press or down-on handler, press-name name; message sender and id; store key and value
   std::filesystem::path file;
 };
 

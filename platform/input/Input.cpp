@@ -25,18 +25,27 @@ void Input::QueueBack(bool held) {
 
 void Input::Sample() {
   wentDown_ = wentUp_ = false;
-  for (const Event& e : queue_) {
+  events_.clear();
+  for (const PointerEvent& e : queue_) {
     position_ = e.position;
     switch (e.action) {
       case PointerAction::Down:
-        if (!held_) wentDown_ = true;
-        held_ = true;
+        if (held_) {
+          events_.push_back({PointerAction::Move, e.position});
+          break;
+        }
+        wentDown_ = held_ = true;
+        pressPosition_ = e.position;
+        events_.push_back(e);
         break;
       case PointerAction::Move:
+        if (held_) events_.push_back(e);
         break;
       case PointerAction::Up:
-        if (held_) wentUp_ = true;
+        if (!held_) break;
+        wentUp_ = true;
         held_ = false;
+        events_.push_back(e);
         break;
     }
   }

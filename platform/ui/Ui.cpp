@@ -379,24 +379,23 @@ void Ui::RoutePointer() {
     PointerHandler* h = press_.target.get();
     if (!h || !h->ActiveAndEnabled()) Cancel();
   }
-  const Vector2 p = input_.Position();
-  const bool down = input_.WentDown(), up = input_.WentUp();
-  if (down && up) {
-    // Both in one frame: a tap, or the end of one press and the start of the next.
-    if (input_.Held()) {
-      Up(p);
-      Down(p);
-    } else {
-      Down(p);
-      Up(p);
+  // Each event where it happened: a press and a move that arrive in one frame press what is
+  // under the finger's first point, not under its last.
+  const std::vector<Input::PointerEvent>& events = input_.Events();
+  for (const Input::PointerEvent& e : events) {
+    switch (e.action) {
+      case Input::PointerAction::Down:
+        Down(e.position);
+        break;
+      case Input::PointerAction::Move:
+        Move(e.position);
+        break;
+      case Input::PointerAction::Up:
+        Up(e.position);
+        break;
     }
-  } else if (down) {
-    Down(p);
-  } else if (up) {
-    Up(p);
-  } else if (input_.Held()) {
-    Move(p);
   }
+  if (events.empty() && input_.Held()) Move(input_.Position());
 
   const float dt = Time::DeltaTime();
   for (ScrollRect* s : scrolls_) {

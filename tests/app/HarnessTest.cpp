@@ -123,6 +123,43 @@ TEST_F(HarnessTest, UntilStopsAtThatGameTime) {
   EXPECT_FALSE(std::filesystem::exists(Out("b.json")));
 }
 
+// Steps due in the same frame reach the game as a window's events between two frames do: a
+// press and its first moves together, and a press that starts on a button and drags off it.
+TEST_F(HarnessTest, StepsInOneFrameAreOneFramesEvents) {
+  auto run = test::RunGame(Headless(
+      {"--level", "2", "--screen", "540x960", "--script",
+       Script("at 1 down 100 620\nat 1 move 200 660\nat 1 move 300 700\nat 1.2 dump " +
+              Out("held.json") + "\nat 1.3 up\nat 1.5 down-on HintManager.OnHintButtonClick\n" +
+              "at 1.5 move 150 800\nat 1.6 up\nat 1.7 dump " + Out("off.json") + "\n")}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto held = test::ReadJson(Out("held.json"));
+  auto find = [](const nlohmann::json& dump, const std::string& component) {
+    std::vector<nlohmann::json> found;
+    for (const auto& o : dump["objects"]) {
+      if (o["activeInHierarchy"] && o["components"].contains(component))
+        found.push_back(o["components"][component]);
+    }
+    return found;
+  };
+  const auto camera = std::ranges::find_if(
+      held["objects"], [](const auto& o) { return o["components"].contains("Camera"); });
+  ASSERT_NE(camera, held["objects"].end());
+  const double units =
+      960 / (2 * (*camera)["components"]["Camera"]["orthographicSize"].get<double>());
+  auto lines = find(held, "Line");
+  ASSERT_EQ(lines.size(), 1u) << "the stroke shows before the tap to start";
+  EXPECT_NEAR(lines[0]["startPosition"][0].get<double>(), (100 - 270) / units, 0.01);
+  EXPECT_NEAR(lines[0]["startPosition"][1].get<double>(), (480 - 620) / units, 0.01);
+  EXPECT_NEAR(lines[0]["endPosition"][0].get<double>(), (300 - 270) / units, 0.01);
+
+  auto off = test::ReadJson(Out("off.json"));
+  const auto game = find(off, "GamePlayUIManager");
+  ASSERT_EQ(game.size(), 1u);
+  EXPECT_TRUE(game[0]["IsGameStarted"]) << "the release started the level";
+  EXPECT_FALSE(game[0]["HintPanel"]) << "released off the button";
+  EXPECT_LE(find(off, "Line").size(), 1u) << "the press on the hint button drew nothing";
+}
+
 // The game from launch, as a player starts it, with its remote configuration on a local server.
 TEST_F(HarnessTest, ARunFromLaunchStartsEveryLongLivedService) {
   test::HttpTestServer server;

@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Ui.h"
 #include "support/GameSession.h"
 
 namespace linefall {
@@ -159,12 +160,13 @@ TEST_F(StrokeTest, AStrokeInProgressIsDestroyedWhenDrawingCloses) {
   EXPECT_TRUE(Lines().empty()) << "a lift-off with no stroke destroys nothing";
 }
 
-// The tap to start covers the screen: a drag made on it starts the level when the finger is
-// lifted, and is kept as the level's first stroke rather than lost.
-TEST_F(StrokeTest, NothingIsDrawnBeforeTheTapToStartAndADragThenStartsAndIsKept) {
+// The tap to start covers the screen: a drag made on it is drawn as it goes, starts the level
+// when the finger is lifted, and is kept as the level's first stroke.
+TEST_F(StrokeTest, ADragBeforeTheTapToStartIsDrawnLiveThenStartsTheLevelAndIsKept) {
   Down({-2, -2});
   Move({0, -2});
-  EXPECT_TRUE(Lines().empty()) << "nothing follows the finger before the start";
+  ASSERT_EQ(Lines().size(), 1u) << "the stroke follows the finger before the start";
+  EXPECT_EQ(Lines()[0]->endPosition.x, 0);
   EXPECT_FALSE(GamePlayUIManager::Instance->IsGameStarted);
   Up();
   EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
@@ -172,6 +174,102 @@ TEST_F(StrokeTest, NothingIsDrawnBeforeTheTapToStartAndADragThenStartsAndIsKept)
   EXPECT_NEAR(Lines()[0]->startPosition.x, -2, 1e-4);
   EXPECT_NEAR(Lines()[0]->endPosition.x, 0, 1e-4);
   EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1) << "undo reaches it";
+}
+
+// A fast finger: several of its events arrive between two frames. The stroke runs from where it
+// went down to where it ended, whatever came in the same frame.
+TEST_F(StrokeTest, AStrokeRunsFromWhereTheFingerWentDownWhenItsEventsShareAFrame) {
+  using A = lf::Input::PointerAction;
+  struct Event {
+    A action;
+    Vector2 world;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Event>> frames;  // the events of each frame
+  };
+  const Case cases[] = {
+      {"down and the first moves in one frame",
+       {{{A::Down, {-3, -2}}, {A::Move, {-2, -2.5f}}, {A::Move, {-1, -3}}}, {{A::Up, {-1, -3}}}}},
+      {"a whole flick in one frame",
+       {{{A::Down, {-3, -2}}, {A::Move, {-2, -2.5f}}, {A::Up, {-1, -3}}}}},
+      {"the end of a tap and the next press in one frame",
+       {{{A::Down, {2, 2}}},
+        {{A::Up, {2, 2}}, {A::Down, {-3, -2}}, {A::Move, {-1, -3}}},
+        {{A::Up, {-1, -3}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GamePlayUIManager::Instance->OnRestartButtonClick();
+    game.Frames(2);
+    for (const auto& frame : c.frames) {
+      for (const Event& e : frame) game.engine().input().QueuePointer(e.action, Screen(e.world));
+      game.Frames(1);
+    }
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_NEAR(Lines()[0]->startPosition.x, -3, 1e-3);
+    EXPECT_NEAR(Lines()[0]->startPosition.y, -2, 1e-3);
+    EXPECT_NEAR(Lines()[0]->endPosition.x, -1, 1e-3);
+    EXPECT_NEAR(Lines()[0]->endPosition.y, -3, 1e-3);
+    EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+  }
+}
+
+// Only a press on the open board draws. A press on a button never becomes a stroke, wherever the
+// finger then goes, and leaves nothing behind for the next press to finish: the hint button,
+// pressed and its panel closed, once drew a stroke from the button to the next tap.
+TEST_F(StrokeTest, APressThatBeganOnAButtonNeverBecomesAStroke) {
+  std::string why;
+  const auto at = lf::Ui::Current().PressPoint("HintManager.OnHintButtonClick", 0, false, why);
+  ASSERT_TRUE(at) << why;
+  const Vector2 button = *at;
+  auto queue = [&](lf::Input::PointerAction action, Vector2 screen) {
+    game.engine().input().QueuePointer(action, screen);
+    game.Frames(1);
+  };
+  // Dragged off the button onto the board: no stroke, no click.
+  queue(lf::Input::PointerAction::Down, button);
+  Move({-2, -3});
+  Up();
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_FALSE(GamePlayUIManager::Instance->HintPanel()) << "released off the button";
+
+  // Clicked, each click's press and release in one frame as a quick mouse sends them: whatever
+  // the hint shows is closed, and the next click on the board only starts the level.
+  for (Vector2 at : {button, Screen({-2, -5})}) {
+    game.engine().input().QueuePointer(lf::Input::PointerAction::Down, at);
+    game.engine().input().QueuePointer(lf::Input::PointerAction::Up, at);
+    game.Frames(1);
+    if (GamePlayUIManager::Instance->HintPanel()) GamePlayUIManager::Instance->HintPanel(false);
+    game.Run(1);
+  }
+  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  EXPECT_TRUE(Lines().empty()) << "no stroke from the hint button to the tap";
+}
+
+// On a screen wider than the board (a tablet, a landscape window) the margins beside the frame
+// are no part of the field: a press there draws nothing.
+TEST(StrokeMargin, APressBesideTheBoardDrawsNothing) {
+  GameSession game("GamePlay", {.width = 1536, .height = 2048});
+  game.Frames(2);
+  GamePlayUIManager::Instance->TapToStartButtonClick();
+  game.Frames(1);
+  auto& input = game.engine().input();
+  const float board = 2048 * 1080.0f / 1920.0f, margin = (1536 - board) / 2;
+  for (const Vector2 from : {Vector2{margin * 0.5f, 1500}, Vector2{1536 - margin * 0.5f, 1500}}) {
+    input.QueuePointer(lf::Input::PointerAction::Down, from);
+    input.QueuePointer(lf::Input::PointerAction::Move, {768, 1600});
+    game.Frames(1);
+    input.QueuePointer(lf::Input::PointerAction::Up, {768, 1600});
+    game.Frames(1);
+    EXPECT_EQ(game.world().FindObjectsOfType<Line>().size(), 0u) << from.x;
+  }
+  input.QueuePointer(lf::Input::PointerAction::Down, {margin + 40, 1500});
+  input.QueuePointer(lf::Input::PointerAction::Move, {768, 1600});
+  game.Frames(1);
+  input.QueuePointer(lf::Input::PointerAction::Up, {768, 1600});
+  game.Frames(1);
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1) << "just inside the frame";
 }
 
 TEST_F(StrokeTest, ATapBeforeTheStartOnlyStarts) {
@@ -204,6 +302,13 @@ TEST_F(StrokeTest, ATapOrAStrokeShorterThanItsWidthLeavesNothing) {
   Move({1.2f, 1});
   Up();
   EXPECT_EQ(Lines().size(), 1u) << "a short stroke all the same";
+
+  // A tap on an obstacle is a tap too: no stroke flashes and fades there.
+  Block({-2, -4});
+  Down({-2, -4});
+  Up();
+  game.Frames(1);
+  EXPECT_EQ(game.world().FindObjectsOfType<Line>().size(), 1u) << "only the short stroke";
 }
 
 // The ball rolling on a kept line: each new stroke is judged by its own segment.
@@ -254,13 +359,15 @@ TEST_F(StrokeTest, UndoTakesBackKeptStrokesNewestFirst) {
   lf::GameObject& undo = game.Object("Canvas/Top/Undo");
   EXPECT_FALSE(undo.ActiveSelf()) << "nothing to take back before the tap to start";
   Start();
-  EXPECT_TRUE(undo.ActiveSelf());
+  EXPECT_FALSE(undo.ActiveSelf()) << "nor after a plain tap";
   auto stroke = [&](float y) {
     Down({-4, y});
     Move({-2, y});
     Up();
   };
   stroke(-6);
+  game.Frames(1);
+  EXPECT_TRUE(undo.ActiveSelf());
   stroke(-5);
   Block({2, -4});
   Down({1, -4});  // across the block: rejected, so not a stroke to take back
@@ -285,6 +392,7 @@ TEST_F(StrokeTest, UndoTakesBackKeptStrokesNewestFirst) {
   game.Frames(1);
   EXPECT_TRUE(Lines().empty());
   EXPECT_FALSE(LineDemo::Instance()->Undo()) << "nothing left";
+  EXPECT_FALSE(undo.ActiveSelf());
 
   stroke(-6);
   stroke(-5);

@@ -28,12 +28,13 @@ TEST(Script, ReadsEveryStep) {
       "at 2 resume\n"
       "at 3 screenshot shots/a.png\n"
       "at 3 dump /tmp/d.json\n"
-      "at 3 quit\n";
+      "at 3 quit\n"
+      "at 3 down-on HintManager.OnHintButtonClick 1\n";
   std::string error;
   auto script = ParseScript(text, "s", "/base", error);
   ASSERT_TRUE(script) << error;
   const auto& s = script->steps;
-  ASSERT_EQ(s.size(), 18u);
+  ASSERT_EQ(s.size(), 19u);
   EXPECT_EQ(s[0].kind, K::Tap);
   EXPECT_EQ(s[0].time, 0.5);
   EXPECT_EQ(s[0].line, 3);
@@ -52,6 +53,8 @@ TEST(Script, ReadsEveryStep) {
   EXPECT_EQ(s[15].file, std::filesystem::path("/base/shots/a.png"));
   EXPECT_EQ(s[16].file, std::filesystem::path("/tmp/d.json"));
   EXPECT_EQ(s[17].kind, K::Quit);
+  EXPECT_EQ(s[18].kind, K::DownOn);
+  EXPECT_EQ(s[18].index, 1);
 }
 
 TEST(Script, AnEnormousWrongLineIsNotRepeatedWhole) {
@@ -74,6 +77,7 @@ TEST(Script, RefusesMalformedLinesNamingThem) {
       {"at 1 fly 1 2\n", "s:1: unknown step 'fly'"},
       {"at 1 press OnPause\n", "s:1: HANDLER is Component.Method"},
       {"at 1 press A.B -1\n", "s:1: N must be"},
+      {"at 1 down-on OnHint\n", "s:1: HANDLER is Component.Method"},
       {"at 1 key front\n", "s:1: key takes back"},
       {"at 1 network maybe\n", "s:1: network takes on or off"},
       {"\n\nat 1 drag 1 2 3\n", "s:3: drag takes X1 Y1 X2 Y2"},

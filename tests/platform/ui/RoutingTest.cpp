@@ -119,6 +119,19 @@ TEST_F(RoutingTest, ATapWithinOneFrameClicks) {
   EXPECT_EQ(UiProbe::calls, Calls{"Play"});
 }
 
+// Events that share a frame are routed one by one, where each happened: the press belongs to
+// what was under the finger's first point, not its last.
+TEST_F(RoutingTest, APressAndAMoveInOneFramePressWhatWasUnderTheFirstPoint) {
+  Input& input = engine.engine().input();
+  input.QueuePointer(Input::PointerAction::Down, Screen(0, 300));
+  input.QueuePointer(Input::PointerAction::Move, Screen(0, 0));
+  engine.Frames(1);
+  EXPECT_FALSE(Find("Canvas/Play").GetComponent<Button>()->IsPressed()) << "dragged off it";
+  finger.Move(Screen(0, 300));
+  finger.Up(Screen(0, 300));
+  EXPECT_EQ(UiProbe::calls, Calls{"Play"}) << "the press began on Play";
+}
+
 TEST_F(RoutingTest, AButtonHiddenDuringAPressDoesNotClick) {
   finger.Down(Screen(0, 300));
   Find("Canvas/Play").SetActive(false);
