@@ -1,5 +1,8 @@
 #include "game/core/Constance.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/store/Store.h"
 
 namespace linefall {
@@ -33,6 +36,12 @@ void Constance::ResetRunState() {
 
 int Constance::Points() { return Read(kPointsKey); }
 void Constance::Points(int value) { Write(kPointsKey, value); }
+
+int Constance::PointsWith(int coins) {
+  const long long sum = static_cast<long long>(Points()) + coins;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 int Constance::LevelCompleted() { return Read(kLevelCompletedKey); }
 void Constance::LevelCompleted(int value) { Write(kLevelCompletedKey, value); }

@@ -23,6 +23,9 @@ class Constance {
   // The coin balance.
   static int Points();
   static void Points(int value);
+  // The balance with `coins` more: it stops at the largest balance there can be rather than
+  // wrapping round to a debt.
+  static int PointsWith(int coins);
 
   // Index of the highest unlocked level; every level below it has been won.
   static int LevelCompleted();

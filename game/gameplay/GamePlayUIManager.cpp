@@ -264,7 +264,7 @@ void GamePlayUIManager::OnNextButtonClick() {
 // ---- Rewards
 
 void GamePlayUIManager::AddPoint(int value) {
-  Constance::Points(Constance::Points() + value);
+  Constance::Points(Constance::PointsWith(value));
   currentLevelTotalCoin += value;
   ShowBalance();
 }
@@ -278,7 +278,7 @@ void GamePlayUIManager::PayStar(const std::string& starKey) {
   // keeps the flag without the coins: the star never appears again to pay them.
   lf::Store& store = lf::Store::Main();
   store.SetInt(starKey, 1);
-  store.SetInt("Points", Constance::Points() + Constance::Score);
+  store.SetInt("Points", Constance::PointsWith(Constance::Score));
   store.Save();
   currentLevelTotalCoin += Constance::Score;
   ShowBalance();

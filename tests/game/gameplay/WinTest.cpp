@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "game/core/Constance.h"
 #include "game/gameplay/BallScript.h"
@@ -222,6 +224,29 @@ TEST_F(WinTest, AWinReachesTheFileAsOneTransaction) {
   }
   lf::Store last(copies.back());
   EXPECT_EQ(last.GetInt("LevelComPlete0"), 1) << "the whole win saved";
+}
+
+// A balance near the largest there can be stays there: no star or win wraps it to a debt.
+TEST_F(WinTest, CoinsStopAtTheLargestBalanceRatherThanWrap) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  struct Case {
+    const char* what;
+    int before;
+    std::function<void(GamePlayUIManager&)> pay;
+    int after;
+  };
+  const Case cases[] = {
+      {"a star", kMost - 10, [](GamePlayUIManager& ui) { ui.PayStar("0StarA"); }, kMost},
+      {"a star at the most", kMost, [](GamePlayUIManager& ui) { ui.PayStar("0StarB"); }, kMost},
+      {"a win", kMost - 3, [](GamePlayUIManager& ui) { ui.AddPoint(50); }, kMost},
+      {"a win with room", kMost - 60, [](GamePlayUIManager& ui) { ui.AddPoint(50); }, kMost - 10},
+  };
+  Start(0);
+  for (const Case& c : cases) {
+    Constance::Points(c.before);
+    c.pay(ui());
+    EXPECT_EQ(Constance::Points(), c.after) << c.what;
+  }
 }
 
 }  // namespace
