@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 
 #include "app/sandbox/SandboxTypes.h"
@@ -42,8 +43,14 @@ const char* Usage() {
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
   CommandLine cl;
+  std::set<std::string_view> given;
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];
+    // A flag given twice is a mistake to point out, not a choice to make for the caller.
+    if (!given.insert(flag == "-h" ? "--help" : flag).second) {
+      error = std::string(flag) + " is given twice";
+      return std::nullopt;
+    }
     auto value = [&]() -> std::optional<std::string_view> {
       if (i + 1 >= argc) {
         error = std::string(flag) + " needs a value";

@@ -81,6 +81,8 @@ TEST_F(HarnessTest, ExitStatusTellsHowTheRunEnded) {
       {Headless({"--frobnicate"}), 1, "unknown option '--frobnicate'"},
       {Headless({"--screen", "big"}), 1, "bad value 'big' for --screen"},
       {Headless({"--level", "61"}), 1, "bad value '61' for --level"},
+      {Headless({"--level", "3", "--level", "4"}), 1, "--level is given twice"},
+      {Headless({"--headless"}), 1, "--headless is given twice"},
       {Headless({"--scene", "Nowhere"}), 1, "Scene 'Nowhere' is not in the scene list"},
       {Headless({"--script", dir.path().string()}), 2, "is a directory"},
       {Headless({"--until", "nan"}), 1, "bad value 'nan' for --until"},
