@@ -58,7 +58,7 @@ TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsAreAlreadyInTheBalance) {
   Start(0);
   // Two stars collected just before the ball reaches the target: paid at the touch, their
   // coins still flying to the counter.
-  for (const char* star : {"0StarA", "0StarB"}) {
+  for (const char* star : {"0Star1", "0Star2"}) {
     ++ui().starCount;
     ui().PayStar(star);
   }
