@@ -23,9 +23,6 @@ class Star final : public lf::Behaviour {
   // The outline left in the place of a star already collected (editor-set).
   const lf::Sprite* bankedSprite = nullptr;
 
-  // Collected in an earlier try: only the outline shows, and nothing can touch it.
-  bool Banked() const { return banked_; }
-
   // One blink cycle; its last step starts the next.
   void FadeInOut();
 
@@ -36,7 +33,7 @@ class Star final : public lf::Behaviour {
   void Blink(int step);
   void OnTriggerEnter(lf::Collider2D& other) override;
 
-  bool banked_ = false;
+  bool banked_ = false;  // collected in an earlier try: only the outline shows
 };
 
 }  // namespace linefall
