@@ -148,6 +148,7 @@ void RegisterGameTypes() {
 
 void ResetRunState() {
   Constance::ResetRunState();
+  HintManager::lessonLearned = false;
   SoundManager::requested.Clear();
 }
 
@@ -177,6 +178,7 @@ std::vector<lf::DumpSection> DumpSections(lf::Engine& engine) {
          return nlohmann::json{
              {"Constance.Currentlevel", Constance::Currentlevel},
              {"Constance.isShowEntryAnimation", Constance::isShowEntryAnimation},
+             {"HintManager.lessonLearned", HintManager::lessonLearned},
              {"SceneHandler.lastScene", SceneHandler::Instance && SceneHandler::Instance->lastScene
                                             ? nlohmann::json(*SceneHandler::Instance->lastScene)
                                             : nlohmann::json()}};

@@ -6,5 +6,5 @@
 
 LF_ENUM_NAMES(linefall::SceneName, "SplashScene", "Home", "LevelSelection", "Shop", "GamePlay");
 LF_ENUM_NAMES(linefall::SFXType, "BallHit", "ButtonClick", "GameWin", "StarCollect",
-              "TargetCollect", "StrokeKept", "StrokeRejected");
+              "TargetCollect", "StrokeKept", "StrokeRejected", "BallMissed", "LevelLocked");
 LF_ENUM_NAMES(linefall::MusicType, "Music_1", "Music_2");

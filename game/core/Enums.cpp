@@ -8,8 +8,8 @@ namespace {
 constexpr std::array<std::string_view, kSceneNameCount> kSceneNames = {
     "SplashScene", "Home", "LevelSelection", "Shop", "GamePlay"};
 constexpr std::array<std::string_view, kSFXTypeCount> kSFXNames = {
-    "BallHit",       "ButtonClick", "GameWin",       "StarCollect",
-    "TargetCollect", "StrokeKept",  "StrokeRejected"};
+    "BallHit",    "ButtonClick",    "GameWin",    "StarCollect", "TargetCollect",
+    "StrokeKept", "StrokeRejected", "BallMissed", "LevelLocked"};
 constexpr std::array<std::string_view, kMusicTypeCount> kMusicNames = {"Music_1", "Music_2"};
 
 template <class E, std::size_t N>

@@ -24,14 +24,16 @@ enum class SFXType : std::int32_t {
   StarCollect = 3,
   TargetCollect = 4,
   StrokeKept = 5,
-  StrokeRejected = 6
+  StrokeRejected = 6,
+  BallMissed = 7,
+  LevelLocked = 8
 };
 
 // Selects a music clip.
 enum class MusicType : std::int32_t { Music_1 = 0, Music_2 = 1 };
 
 inline constexpr int kSceneNameCount = 5;
-inline constexpr int kSFXTypeCount = 7;
+inline constexpr int kSFXTypeCount = 9;
 inline constexpr int kMusicTypeCount = 2;
 
 std::string_view ToString(SceneName value);

@@ -13,6 +13,8 @@
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/store/Store.h"
@@ -27,7 +29,11 @@ void Play(SFXType type) {
 
 }  // namespace
 
-void BallScript::Fields(lf::FieldVisitor& v) { v.State("rgbd", rgbd); }
+void BallScript::Fields(lf::FieldVisitor& v) {
+  v("missMark", missMark);
+  v.State("rgbd", rgbd);
+  v.State("Missing", missed_);
+}
 
 void BallScript::OnActivate() {
   rgbd = GetComponent<lf::Rigidbody2D>();
@@ -52,18 +58,63 @@ void BallScript::EveryFrame() {
     rgbd->Velocity(
         {lf::Clamp(v.x, -kSpeedLimitX, kSpeedLimitX), lf::Clamp(v.y, -kSpeedLimitY, kSpeedLimitY)});
   }
-  if (transform().Position().y < kFallOutHeight) RestartLevel();
+  if (transform().Position().y < kFallOutHeight) Missed();
 }
 
 void BallScript::RestartLevel() {
   if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
 }
 
+void BallScript::Missed() {
+  if (missed_) return;
+  missed_ = true;
+  // The level stops running: no more strokes, and the stuck watchdog idles.
+  if (GamePlayUIManager* game = GamePlayUIManager::Instance.get()) game->IsGameStarted = false;
+  SetStatic(true);
+  Play(SFXType::BallMissed);
+  StartRoutine(MissCue());
+}
+
+lf::Vector3 BallScript::MarkPoint() const {
+  lf::Vector3 p = transform().Position();
+  lf::Camera* camera = lf::Camera::Main();
+  if (!camera) return p;
+  const lf::Vector3 low =
+      camera->ScreenToWorldPoint({0, static_cast<float>(lf::Screen::Height()), 0});
+  const lf::Vector3 high =
+      camera->ScreenToWorldPoint({static_cast<float>(lf::Screen::Width()), 0, 0});
+  auto inside = [](float v, float a, float b) {
+    return a + kMissMarkInset > b - kMissMarkInset
+               ? (a + b) / 2
+               : lf::Clamp(v, a + kMissMarkInset, b - kMissMarkInset);
+  };
+  return {inside(p.x, low.x, high.x), inside(p.y, low.y, high.y), 0};
+}
+
+lf::Routine BallScript::MissCue() {
+  if (missMark) {
+    lf::World& world = *gameObject().world();
+    lf::GameObject& mark = world.Instantiate(missMark->Root());
+    mark.transform().Position(MarkPoint());
+    mark.transform().LocalScale(lf::Vector3::One() * 0.4f);
+    // It springs up, stays a moment, and fades as the level comes back.
+    lf::Sequence cue;
+    cue.Append(lf::Tween::Scale(mark.transform(), lf::Vector3::One(), kMissCueTime * 0.3f));
+    cue.AppendInterval(kMissCueTime * 0.3f);
+    if (auto* renderer = mark.GetComponent<lf::SpriteRenderer>()) {
+      cue.Append(lf::FadeTo(*renderer, 0, kMissCueTime * 0.4f));
+    }
+    cue.SetLink(mark);
+  }
+  co_await lf::Seconds(kMissCueTime);
+  RestartLevel();
+}
+
 void BallScript::OnContactBegin(const lf::Contact&) { Play(SFXType::BallHit); }
 
 void BallScript::OnTriggerEnter(lf::Collider2D& other) {
   lf::GameObject& o = other.gameObject();
-  if (o.CompareTag("Border")) RestartLevel();
+  if (o.CompareTag("Border")) Missed();
   if (o.Name().find("Target") == std::string::npos) return;
   lf::World& world = *o.world();
   if (auto* target = o.GetComponent<Target>()) world.Destroy(*target);

@@ -1,5 +1,6 @@
 #include "game/gameplay/BounceBallScript.h"
 
+#include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/menus/SceneHandler.h"
 #include "platform/content/Field.h"
@@ -28,7 +29,11 @@ bool BounceBallScript::IsStuck() {
 }
 
 void BounceBallScript::RestartGame() {
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
+  if (BallScript::Instance) {
+    BallScript::Instance->Missed();
+  } else if (SceneHandler::Instance) {
+    SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
+  }
 }
 
 void BounceBallScript::EveryFrame() {

@@ -103,6 +103,7 @@ void GamePlayUIManager::FirstFrame() {
   level.transform().LocalPosition({0, 0, 0});
   level.transform().LocalScale({1, 1, 1});
   if (BoardScaler::Instance) BoardScaler::Instance->Scale();
+  if (HintManager::Instance) HintManager::Instance->LevelShown();
 }
 
 void GamePlayUIManager::SetSFXImage() {
@@ -197,7 +198,6 @@ void GamePlayUIManager::TapToStartButtonClick() {
   IsGameStarted = true;
   FreezeBall(false);
   if (tapToStartButton) tapToStartButton->SetActive(false);
-  if (HintManager::Instance) HintManager::Instance->LevelStarted();
 }
 
 void GamePlayUIManager::OnPauseButtonClick() {
@@ -280,6 +280,7 @@ void GamePlayUIManager::PayStar(const std::string& starKey) {
   store.SetInt(starKey, 1);
   store.SetInt("Points", Constance::PointsWith(Constance::Score));
   store.Save();
+  wonThisPlay_.insert(starKey);
   currentLevelTotalCoin += Constance::Score;
   ShowBalance();
 }
@@ -341,21 +342,27 @@ void GamePlayUIManager::WinPanel(bool value) {
                         if (backdrop) lf::FadeTo(*backdrop, kBackdropAlpha, 0);
                       }));
   sequence.Append(lf::Tween::Scale(box, lf::Vector3::One(), SCALE_ONE_ANIMATION_TIME));
-  sequence.SetLink(*this).OnComplete([this] {
+  // The panel shows every star the level has banked. The ones from earlier tries stand with the
+  // box; the ones won in this play and the still empty slots pop in one after the other.
+  std::vector<lf::Ref<lf::Image>> popping;
+  for (auto& slot : stars) {
+    if (!slot) continue;
+    const std::string key = std::to_string(Constance::Currentlevel) + slot->gameObject().Name();
+    const bool banked = Constance::GetStarValue(key) == 1;
+    if (banked) slot->sprite = collectStar;
+    const bool before = banked && !wonThisPlay_.contains(key);
+    lf::Tween::Scale(slot->transform(), before ? lf::Vector3::One() : lf::Vector3::Zero(), 0);
+    if (!before) popping.push_back(slot);
+  }
+  sequence.SetLink(*this).OnComplete([this, popping] {
     lf::Sequence pop;
-    for (auto& star : stars) {
+    for (auto& star : popping) {
       if (!star) continue;
       pop.Append(lf::Tween::Scale(star->transform(), lf::Vector3::One() * 1.1f, kStarGrowTime));
       pop.Append(lf::Tween::Scale(star->transform(), lf::Vector3::One(), kStarSettleTime));
     }
     StartRoutine(ShowCoinText());
   });
-
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    if (!stars[i]) continue;
-    if (static_cast<int>(i) < starCount) stars[i]->sprite = collectStar;
-    lf::Tween::Scale(stars[i]->transform(), lf::Vector3::Zero(), 0);
-  }
 }
 
 lf::Routine GamePlayUIManager::ShowCoinText() {

@@ -3,6 +3,7 @@
 // progress that the other gameplay parts read. The win panel and its rewards are here too.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   bool HasLayout(int level) const;
   void ShowUndo();
 
-  int coinsInFlight_ = 0;  // paid at the touch, not yet shown in the counter
+  int coinsInFlight_ = 0;              // paid at the touch, not yet shown in the counter
+  std::set<std::string> wonThisPlay_;  // the keys of the stars collected in this play
 };
 
 }  // namespace linefall

@@ -156,26 +156,32 @@ void HintManager::ShowNext() {
 
 void HintManager::RemoveGhost() {
   ghostRoutine_.Stop();
+  // A hint shown in the middle of the lesson takes its place, label and all.
+  if (lessonLabel) lessonLabel->SetActive(false);
   for (auto& part : ghost_) {
     if (part) part->world()->Destroy(*part);
   }
   ghost_.clear();
 }
 
-void HintManager::LevelStarted() {
-  if (CurrentLevel() != lessonLevel) return;
+void HintManager::LevelShown() {
+  if (CurrentLevel() != lessonLevel || lessonLearned) return;
   std::string error;
   auto strokes = LoadSolution(CurrentLevel(), error);
-  if (!strokes || strokes->empty() || LessonOver()) return;
-  if (lessonLabel) lessonLabel->SetActive(true);
+  if (!strokes || strokes->empty()) return;
   RemoveGhost();
+  if (lessonLabel) lessonLabel->SetActive(true);
   ghostRoutine_ = StartRoutine(Ghost(strokes->front(), true));
+}
+
+bool HintManager::StrokeKept() {
+  LineDemo* drawing = LineDemo::Instance();
+  return drawing && drawing->KeptStrokes() > 0;
 }
 
 bool HintManager::LessonOver() {
   GamePlayUIManager* game = GamePlayUIManager::Instance.get();
-  LineDemo* drawing = LineDemo::Instance();
-  return !game || !game->IsGameStarted || (drawing && drawing->KeptStrokes() > 0);
+  return !game || game->WinPanel() || StrokeKept();
 }
 
 lf::Routine HintManager::Ghost(HintStroke stroke, bool untilFirstStroke) {
@@ -212,7 +218,10 @@ lf::Routine HintManager::Ghost(HintStroke stroke, bool untilFirstStroke) {
     }
     if (over) break;
   }
-  if (untilFirstStroke && lessonLabel) lessonLabel->SetActive(false);
+  if (untilFirstStroke) {
+    if (StrokeKept()) lessonLearned = true;
+    if (lessonLabel) lessonLabel->SetActive(false);
+  }
   for (auto& part : ghost_) {
     if (part) part->world()->Destroy(*part);
   }

@@ -36,10 +36,13 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   const lf::Template* fingerPrefab = nullptr;
   lf::Ref<lf::Text> noticeText;  // on the offer panel
   lf::Ref<lf::Text> costText;    // the coin button's label
-  // The first level teaches the one gesture: from the tap to start until the first kept stroke,
-  // its solution's first stroke is drawn by a ghost finger under this label.
+  // The first level teaches the one gesture: from the moment it is laid out, before the ball
+  // falls, its solution's first stroke is drawn by a ghost finger under this label. It comes
+  // back with every try until the player has kept a stroke of their own.
   lf::Ref<lf::GameObject> lessonLabel;
   int lessonLevel = 0;
+  // Whether a stroke has been kept during a lesson in this run; lives across scene loads.
+  static inline thread_local bool lessonLearned = false;
 
   // The stored key of a level's hint.
   static std::string Key(int level) { return "Hint" + std::to_string(level); }
@@ -55,8 +58,8 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   void OnHintWatchAdClick();
   void OnHintCoinsClick();
   void OnHintCloseClick();
-  // Called at the tap to start: the lesson begins on the lesson's level.
-  void LevelStarted();
+  // Called once the level is laid out: the lesson begins on the lesson's level.
+  void LevelShown();
   bool LessonShowing() const { return lessonLabel && lessonLabel->ActiveSelf(); }
 
   void WatchAd_Success() override;
@@ -74,7 +77,9 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   void ShowNotice(const std::string& text);
   void RemoveGhost();
   lf::Routine Ghost(HintStroke stroke, bool untilFirstStroke = false);
-  // Whether the player has kept a stroke, or the level has stopped running.
+  // Whether the player has kept a stroke.
+  static bool StrokeKept();
+  // Whether the lesson has done its work: a stroke kept, or the level won.
   static bool LessonOver();
   lf::Routine Notice();
 

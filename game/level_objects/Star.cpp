@@ -22,13 +22,19 @@ void Star::Fields(lf::FieldVisitor& v) {
   v.State("randomTime", randomTime);
   v.State("randomWaitTime", randomWaitTime);
   v.State("objName", objName);
+  v("bankedSprite", bankedSprite);
+  v.State("Banked", banked_);
 }
 
 void Star::FirstFrame() {
   int level = GamePlayUIManager::Instance ? GamePlayUIManager::Instance->index : 0;
   objName = std::to_string(level) + gameObject().Name();
   if (Constance::GetStarValue(objName) == 1) {
-    gameObject().SetActive(false);
+    banked_ = true;
+    if (auto* collider = GetComponent<lf::Collider2D>()) collider->Enabled(false);
+    if (auto* renderer = GetComponent<lf::SpriteRenderer>()) {
+      if (bankedSprite) renderer->sprite = bankedSprite;
+    }
     return;
   }
   randomTime = lf::Random::Range(0.2f, 0.4f);

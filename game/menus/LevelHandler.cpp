@@ -35,7 +35,12 @@ void LevelHandler::FirstFrame() {
   const bool playable = levelID <= unlocked && LevelData::HasLayout(levelID);
   const lf::Sprite* face = !playable ? inactive : levelID < unlocked ? completed : selected;
   if (levelButtonImage) levelButtonImage->sprite = face;
-  if (auto* button = GetComponent<lf::Button>()) button->interactable = playable;
+  if (auto* button = GetComponent<lf::Button>()) {
+    button->interactable = playable;
+    button->onRefusedClick.AddListener([self = lf::Ref<LevelHandler>(this)] {
+      if (self) self->OnLevelButtonClick();
+    });
+  }
 
   ShowStar(star1.get());
   ShowStar(star2.get());
@@ -52,12 +57,24 @@ void LevelHandler::OnLevelButtonClick() {
   // The face already says so; this keeps a level without a layout from ever opening.
   if (!LevelData::HasLayout(levelID) || levelID > Constance::LevelCompleted()) {
     lf::Log::Info("Level " + std::to_string(levelID + 1) + " is locked");
+    Shake();
     return;
   }
   if (AnalyticsDetail::Instance) AnalyticsDetail::Instance->RegiterAnalyticsEvent("play_game");
   Constance::Currentlevel = levelID;
   if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
   if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+}
+
+void LevelHandler::Shake() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::LevelLocked);
+  // A tap in the middle of a shake starts it again from where the button leans.
+  if (shake_) shake_->Kill();
+  shake_.emplace();
+  for (float angle : kShakeAngles) {
+    shake_->Append(lf::Tween::LocalRotate(transform(), {0, 0, angle}, kShakeStepTime));
+  }
+  shake_->SetLink(*this);
 }
 
 }  // namespace linefall

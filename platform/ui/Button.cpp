@@ -33,9 +33,14 @@ Color Button::Tint() const {
 }
 
 void Button::PointerUp(Vector2, bool over) {
-  const bool clicked = held_ && over && interactable;
+  const bool released = held_ && over;
   held_ = over_ = false;
-  if (clicked) Click();
+  if (!released) return;
+  if (interactable) {
+    Click();
+    return;
+  }
+  onRefusedClick.Notify();
 }
 
 Component* Button::BoundComponent(std::string_view type) const {
@@ -72,9 +77,7 @@ void Button::Click() {
       Log::Error("Button " + World::PathOf(gameObject()) + ": no component for " + onClick.handler);
     }
   }
-  // A listener may add or remove listeners.
-  auto listeners = onClick.listeners;
-  for (auto& call : listeners) call();
+  onClick.Notify();
 }
 
 }  // namespace lf

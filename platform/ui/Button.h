@@ -24,6 +24,11 @@ struct ClickEvent {
 
   void AddListener(std::function<void()> call) { listeners.push_back(std::move(call)); }
   void RemoveAllListeners() { listeners.clear(); }
+  // Calls the listeners; one of them may add or remove listeners.
+  void Notify() const {
+    auto calls = listeners;
+    for (auto& call : calls) call();
+  }
 };
 
 // In content the event is its handler's name; code listeners are neither read nor copied.
@@ -39,6 +44,9 @@ class Button final : public Selectable {
 
  public:
   ClickEvent onClick;
+  // Listeners told of a release over the button while it is not interactable, so that a
+  // control the player is kept from using can still answer the touch (code only, not content).
+  ClickEvent onRefusedClick;
   Ref<GameObject> target;
   // What shows the pressed and disabled looks (default: the Image or Text on the button).
   Ref<Graphic> targetGraphic;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
@@ -149,18 +151,54 @@ TEST_F(NoAdvertHintTest, WithNoAdvertReadyTheOfferSaysSo) {
   EXPECT_FALSE(HintManager::Unlocked(0));
 }
 
-TEST_F(HintTest, TheFirstLevelTeachesTheStrokeUntilOneIsKept) {
-  EXPECT_FALSE(hints().LessonShowing()) << "not before the tap to start";
-  screen().TapToStartButtonClick();
-  game.Run(1);  // before the falling ball meets the border area and the level restarts
-  ASSERT_TRUE(hints().LessonShowing());
+// The lesson is up from the level's first frame, before anything falls, and waits for the
+// player; a try that ends without a stroke brings it back with the level; a kept stroke ends it
+// for the rest of the run.
+TEST_F(HintTest, TheFirstLevelTeachesTheStrokeFromItsStartThroughEveryTryUntilOneIsKept) {
+  ASSERT_TRUE(hints().LessonShowing()) << "before the tap to start";
   EXPECT_EQ(game.Get<lf::Text>("Canvas/Lesson").text, "DRAW A LINE");
   EXPECT_TRUE(hints().Showing()) << "the ghost finger draws";
   EXPECT_FALSE(screen().HintPanel()) << "the lesson is free";
+  game.Run(5);
+  EXPECT_TRUE(hints().LessonShowing()) << "it waits for the player";
+
+  screen().TapToStartButtonClick();
+  EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), lf::RigidbodyType2D::Dynamic)
+      << "the tap to start releases the ball";
+  const std::uint64_t firstTry = screen().InstanceId();
+  for (int frame = 0; frame < 600 && screen().InstanceId() == firstTry; ++frame) game.Frames(1);
+  ASSERT_NE(screen().InstanceId(), firstTry) << "with nothing drawn the ball misses";
+  game.Frames(2);
+  EXPECT_TRUE(hints().LessonShowing()) << "the next try teaches again";
+  EXPECT_TRUE(hints().Showing());
+
   LineDemo::Instance()->lineFactory->GetLine({-4, -6}, {-2, -6}, 0.1f, LineDemo::kColor);
   game.Frames(2);
   EXPECT_FALSE(hints().LessonShowing());
   EXPECT_FALSE(hints().Showing());
+  screen().OnRestartButtonClick();
+  game.Frames(3);
+  EXPECT_FALSE(hints().LessonShowing()) << "learned: not in the next try";
+}
+
+// A player who reads nothing and copies the ghost, before tapping anything, wins: the press on
+// the board draws the stroke and its release starts the level.
+TEST(HintLesson, APlayerWhoDrawsWhatTheGhostShowsWinsTheFirstLevel) {
+  GameSession game("GamePlay", {.width = 540, .height = 960});
+  game.Frames(2);
+  lf::Transform& ghost = HintManager::Instance->transform();
+  ASSERT_GE(ghost.ChildCount(), 2u) << "the ghost's dashes are on the board before the start";
+  // The dashes run from the stroke's start to its end; the finger comes last.
+  const lf::Vector3 from = ghost.GetChild(0).Position();
+  const lf::Vector3 to = ghost.GetChild(ghost.ChildCount() - 2).Position();
+  std::ostringstream script;
+  script << "at 1 drag-world " << from.x << ' ' << from.y << ' ' << to.x << ' ' << to.y << " 0.6\n";
+  ASSERT_EQ(game.Play(script.str()), "");
+  for (int second = 0; second < 60 && !GamePlayUIManager::Instance->WinPanel(); ++second) {
+    game.Run(1);
+  }
+  EXPECT_TRUE(GamePlayUIManager::Instance->WinPanel()) << "won within the first minute";
+  EXPECT_EQ(Constance::GetLevelCompletedValue("LevelComPlete0"), 1);
 }
 
 TEST(HintLesson, OtherLevelsHaveNone) {

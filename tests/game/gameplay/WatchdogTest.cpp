@@ -36,6 +36,9 @@ TEST_F(WatchdogTest, ABallAtRestRestartsTheLevelFiveSecondsLater) {
   EXPECT_FALSE(Restarted());
   EXPECT_TRUE(dog().isBallStuck);
   game.Run(0.2);
+  EXPECT_TRUE(BallScript::Instance->Missing()) << "the miss is shown first";
+  EXPECT_FALSE(Restarted());
+  game.Run(BallScript::kMissCueTime);
   EXPECT_TRUE(Restarted()) << "the same level, built anew";
   EXPECT_EQ(BounceBallScript::instance->stuckTimer, 0);
 }
@@ -47,7 +50,7 @@ TEST_F(WatchdogTest, ABallRockingInANarrowDipStillRestarts) {
     game.Frames(1);
     ASSERT_FALSE(Restarted()) << frame;
   }
-  game.Run(0.3);
+  game.Run(0.3 + BallScript::kMissCueTime);
   EXPECT_TRUE(Restarted());
 }
 
@@ -78,7 +81,7 @@ TEST_F(WatchdogTest, APauseHoldsTheTimerWhereItStood) {
   BallScript::Instance->SetStatic(true);
   game.Run(1.5);
   EXPECT_FALSE(Restarted());
-  game.Run(0.5);
+  game.Run(0.5 + BallScript::kMissCueTime);
   EXPECT_TRUE(Restarted());
 }
 

@@ -60,7 +60,7 @@ TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsAreAlreadyInTheBalance) {
   Start(0);
   // Two stars collected just before the ball reaches the target: paid at the touch, their
   // coins still flying to the counter.
-  for (const char* star : {"0StarA", "0StarB"}) {
+  for (const char* star : {"0Star1", "0Star2"}) {
     ++ui().starCount;
     ui().PayStar(star);
   }
@@ -113,6 +113,44 @@ TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsAreAlreadyInTheBalance) {
   game->Run(3.0);
   EXPECT_EQ(count, "150");
   EXPECT_EQ(ui().currentLevelTotalCoin, 150);
+}
+
+// A try takes all three stars of the first level and then misses. The win in the next try shows
+// the three stars the level has banked: they stand on the panel from the start, with nothing to
+// pop in, and their coins are not paid again.
+TEST(WinStars, TheWinPanelShowsTheStarsBankedInAnEarlierTry) {
+  GameSession game("GamePlay");
+  game.Frames(2);
+  GamePlayUIManager::Instance->TapToStartButtonClick();
+  game.Frames(1);
+  lf::Transform& ball = BallScript::Instance->transform();
+  for (const char* star : {"Star1", "Star2", "Star3"}) {
+    ball.Position(game.Object(std::string("LevelParent/Level01/") + star).transform().Position());
+    game.Frames(2);
+  }
+  const std::uint64_t firstTry = GamePlayUIManager::Instance->InstanceId();
+  ball.Position(game.Object("Borders/Down").transform().Position());
+  game.Run(2);
+  ASSERT_NE(GamePlayUIManager::Instance->InstanceId(), firstTry) << "the try is lost";
+  for (const char* key : {"0Star1", "0Star2", "0Star3"}) {
+    ASSERT_EQ(Constance::GetStarValue(key), 1) << key;
+  }
+  EXPECT_EQ(Constance::Points(), 3 * Constance::Score);
+
+  game.Frames(2);
+  GamePlayUIManager& ui = *GamePlayUIManager::Instance;
+  ui.TapToStartButtonClick();
+  game.Frames(1);
+  BallScript::Instance->WinPanelOpen();
+  for (auto& slot : ui.stars) {
+    EXPECT_EQ(slot->sprite, ui.collectStar);
+    EXPECT_EQ(slot->transform().LocalScale().x, 1) << "banked before: there with the box";
+  }
+  game.Run(4);
+  for (auto& slot : ui.stars) EXPECT_EQ(slot->sprite, ui.collectStar);
+  EXPECT_EQ(ui.starCount, 0) << "none taken in this play";
+  EXPECT_EQ(Constance::Points(), 3 * Constance::Score + Constance::Score);
+  EXPECT_EQ(ui.completedLevelCoinText->text, "50") << "the coins of this play";
 }
 
 TEST_F(WinTest, ARepeatedWinPaysTwentyFive) {

@@ -5,6 +5,8 @@
 #include "game/core/Constance.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
 #include "support/GameSession.h"
 
@@ -52,8 +54,28 @@ TEST_F(StarTest, LeavingTheLevelWhileItsCoinFliesLosesNothing) {
   game.Frames(3);
   EXPECT_EQ(Constance::Points(), Constance::Score);
   EXPECT_EQ(GamePlayUIManager::Instance->coinText->text, "50");
-  EXPECT_FALSE(Star1().ActiveSelf()) << "collected for good";
+  EXPECT_FALSE(Star1().GetComponent<lf::Collider2D>()->Enabled()) << "collected for good";
   EXPECT_EQ(GamePlayUIManager::Instance->starCount, 0);
+}
+
+// A star banked in an earlier try stays where it was as a faint outline, so the player sees what
+// is left; the ball passes through it without counting it or paying for it again.
+TEST_F(StarTest, ABankedStarShowsAsAnOutlineThatCannotBeTakenAgain) {
+  Collect();
+  ui().OnRestartButtonClick();
+  game.Frames(3);
+  ui().TapToStartButtonClick();
+  game.Frames(1);
+  auto& renderer = *Star1().GetComponent<lf::SpriteRenderer>();
+  EXPECT_TRUE(Star1().ActiveInHierarchy());
+  EXPECT_EQ(renderer.sprite->Name(), "star_banked");
+  EXPECT_FALSE(Star1().GetComponent<lf::Collider2D>()->Enabled());
+  Collect();
+  game.Run(1);
+  EXPECT_EQ(ui().starCount, 0);
+  EXPECT_EQ(Constance::Points(), Constance::Score) << "paid once";
+  EXPECT_TRUE(Star1().ActiveInHierarchy());
+  EXPECT_EQ(renderer.color.a, 1) << "the outline does not blink";
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "app/desktop/DesktopCloudServices.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
 #include "game/level_objects/Star.h"
 #include "game/menus/SceneHandler.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "support/GameSession.h"
 
 namespace linefall {
@@ -178,6 +182,40 @@ TEST(LevelSelection, ALockedLevelCannotBeStarted) {
     EXPECT_EQ(grid.game.engine().scenes().ActiveName(), "LevelSelection");
     EXPECT_TRUE(grid.Analytics().empty());
   }
+}
+
+// A locked level answers a tap (a real press and release on it) with a shake and a sound of its
+// own, and stays where it is; an open level does not shake.
+TEST(LevelSelection, ATapOnALockedLevelShakesItWithASound) {
+  auto tap = [](LevelGrid& on, int id) {
+    auto* rect = lf::RectTransform::Of(&on.level(id).transform());
+    const lf::Vector3 centre = rect->TransformPoint(rect->Rect().Center());
+    return "at 0 tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n";
+  };
+  auto locked = [] {
+    const auto sounds = SoundManager::requested.Items();
+    return std::count(sounds.begin(), sounds.end(), "LevelLocked");
+  };
+  {
+    LevelGrid grid({{"LevelComplete", 2}});
+    grid.game.Run(0.5);
+    ASSERT_EQ(grid.game.Play(tap(grid, 3)), "");
+    EXPECT_EQ(locked(), 1);
+    float widest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      grid.game.Frames(1);
+      widest = std::max(widest, std::abs(grid.level(3).transform().LocalRotation()));
+    }
+    EXPECT_GT(widest, 5) << "it shakes";
+    EXPECT_EQ(grid.level(3).transform().LocalRotation(), 0) << "and comes to rest upright";
+    EXPECT_EQ(grid.game.engine().scenes().ActiveName(), "LevelSelection");
+    EXPECT_TRUE(grid.Analytics().empty());
+  }
+  LevelGrid open({{"LevelComplete", 2}});
+  open.game.Run(0.5);
+  ASSERT_EQ(open.game.Play(tap(open, 1)), "");
+  EXPECT_EQ(locked(), 0);
+  EXPECT_EQ(open.game.engine().scenes().ActiveName(), "GamePlay");
 }
 
 TEST(LevelSelection, BackAndTheBackKeyGoHomeTheShopButtonOpensTheShop) {
