@@ -105,6 +105,7 @@ void DesktopAdSdk::LoadInterstitial() {
     return;
   }
   opportunityOpen_ = true;
+  interstitialHeld_ = false;
   StartLoad(interstitial_);
 }
 
@@ -154,12 +155,24 @@ bool DesktopAdSdk::IsInterstitialReady() {
 bool DesktopAdSdk::IsRewardedAvailable() { return rewarded_.slot == Slot::Ready; }
 
 void DesktopAdSdk::ShowInterstitial() {
-  if (InterstitialCapped() && !showing_ && interstitial_.slot == Slot::Ready) {
+  const bool showable = !showing_ && interstitial_.slot == Slot::Ready;
+  if (InterstitialCapped() && showable) {
     Queue(AdEvent::InterstitialShowFailed,
           Error(AdKind::Interstitial, kCapped, "Interstitial capped by pacing"));
     return;
   }
+  if (showable) {
+    interstitialHeld_ = true;
+    return;
+  }
   Show(AdKind::Interstitial, interstitial_);
+}
+
+bool DesktopAdSdk::NaturalBreak() {
+  if (!interstitialHeld_ || showing_) return false;
+  interstitialHeld_ = false;
+  Show(AdKind::Interstitial, interstitial_);
+  return showing_.has_value();
 }
 
 void DesktopAdSdk::ShowRewarded() { Show(AdKind::RewardedVideo, rewarded_); }

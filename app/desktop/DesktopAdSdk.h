@@ -69,6 +69,11 @@ class HeadlessAdPresenter final : public AdPresenter {
 // ads.interstitialFirstWin, and for ads.interstitialPacingSeconds of provider time after an
 // interstitial was shown, a loaded interstitial is "not ready" (a show request fails as capped)
 // and stays loaded for the next opportunity.
+//
+// The game asks for its interstitial the instant a level is won; the provider holds it for the
+// natural break that follows (the player leaving the win panel), so that the win, its panel and
+// its stars are seen first. A held interstitial that meets no break before the next load request
+// (the next level started some other way) is let go, still loaded, and pacing is not started.
 class DesktopAdSdk final : public AdSdk {
  public:
   // `gameTime`: seconds of game time; the engine's clock when none is given.
@@ -87,6 +92,8 @@ class DesktopAdSdk final : public AdSdk {
   void LoadBanner(BannerSize size, BannerPosition position) override;
   void DestroyBanner() override;
   void OnApplicationPause(bool paused) override;
+  bool InterstitialHeld() const override { return interstitialHeld_; }
+  bool NaturalBreak() override;
   void Pump() override;
 
   // Hands what is up (banner, full-screen advert) over to `presenter`.
@@ -144,6 +151,7 @@ class DesktopAdSdk final : public AdSdk {
 
   int opportunities_ = 0;
   bool opportunityOpen_ = false;  // a load was asked since the last opportunity was counted
+  bool interstitialHeld_ = false;
   std::optional<double> lastInterstitialShown_;
 };
 

@@ -29,7 +29,7 @@ Settings::Settings() {
       {"ads.fill", true},
       {"ads.interstitialSeconds", 3.0},
       {"ads.rewardedSeconds", 5.0},
-      {"ads.interstitialFirstWin", 3.0},
+      {"ads.interstitialFirstWin", 5.0},
       {"ads.interstitialPacingSeconds", 90.0},
   };
 }

@@ -76,7 +76,12 @@ class AdBench {
     const bool rewarded = kind == AdKind::RewardedVideo;
     rewarded ? sdk().LoadRewarded() : sdk().LoadInterstitial();
     t.Frames(1);
-    rewarded ? sdk().ShowRewarded() : sdk().ShowInterstitial();
+    if (rewarded) {
+      sdk().ShowRewarded();
+    } else {
+      sdk().ShowInterstitial();
+      sdk().NaturalBreak();
+    }
     ASSERT_TRUE(sdk().FullScreenShown());
     t.Frames(1);
   }
