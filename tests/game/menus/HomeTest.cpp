@@ -198,18 +198,27 @@ TEST_F(HomeTest, ClearingAllDataAsksFirstAndNoLeavesEverything) {
   EXPECT_EQ(CountLines("Fetching Data...."), fetches + 1) << "the remote records are fetched again";
 }
 
-TEST_F(HomeTest, TheAboutPanelNamesTheProductAndTheBuildsVersion) {
-  Press("OnSettingButtonClick");
-  game.Run(0.6);
-  Press("OnAboutButtonClick");
-  game.Run(0.6);
-  EXPECT_FALSE(home().SettingPanel());
-  EXPECT_TRUE(home().AboutPanel());
-  EXPECT_EQ(home().productNameText->text, lf::Application::ProductName());
-  EXPECT_EQ(home().versionText->text, "Version " + lf::Application::Version());
-  Press("OnAboutPanelOkayButtonClick");
-  game.Run(0.3);
-  EXPECT_FALSE(home().AboutPanel());
+// About is opened from the settings, and closing it, by its own button or the back key, goes back
+// there.
+TEST_F(HomeTest, TheAboutPanelNamesTheProductAndTheBuildsVersionAndClosesBackToTheSettings) {
+  for (bool byBackKey : {false, true}) {
+    SCOPED_TRACE(byBackKey ? "back key" : "its own button");
+    Press("OnSettingButtonClick");
+    game.Run(0.6);
+    Press("OnAboutButtonClick");
+    game.Run(0.6);
+    EXPECT_FALSE(home().SettingPanel());
+    EXPECT_TRUE(home().AboutPanel());
+    EXPECT_EQ(home().productNameText->text, lf::Application::ProductName());
+    EXPECT_EQ(home().versionText->text, "Version " + lf::Application::Version());
+    byBackKey ? Back() : Press("OnAboutPanelOkayButtonClick");
+    game.Run(0.6);
+    EXPECT_FALSE(home().AboutPanel());
+    EXPECT_TRUE(home().SettingPanel());
+    EXPECT_FALSE(home().ExitPanel());
+    Press("OnSettingPanelCloseButtonClick");
+    game.Run(0.6);
+  }
 }
 
 TEST_F(HomeTest, TheMoreGamesButtonShowsWhenTheRecordsSaySo) {
