@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/time/Time.h"
 
@@ -233,6 +234,17 @@ bool DesktopAdSdk::CloseFullScreen() {
   return true;
 }
 
+void DesktopAdSdk::PresentBanner() {
+  presenter_->ShowBanner(bannerSize_, bannerPosition_, [this] { OpenBanner(); });
+}
+
+void DesktopAdSdk::OpenBanner() {
+  if (!bannerShown_) return;
+  Queue(AdEvent::BannerClicked, Info(AdKind::Banner));
+  Queue(AdEvent::BannerLeftApplication, Info(AdKind::Banner));
+  Application::Current().OpenURL(Settings::Current().String("ads.houseLink"));
+}
+
 void DesktopAdSdk::OnApplicationPause(bool paused) {
   Sync();
   paused_ = paused;
@@ -242,7 +254,7 @@ void DesktopAdSdk::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
   if (bannerShown_) presenter_->HideBanner();
   if (showing_) presenter_->HideFullScreen();
   presenter_ = std::move(presenter);
-  if (bannerShown_) presenter_->ShowBanner(bannerSize_, bannerPosition_);
+  if (bannerShown_) PresentBanner();
   if (showing_) PresentFullScreen();
 }
 
@@ -262,7 +274,7 @@ void DesktopAdSdk::Answer(Loader& loader, AdKind kind) {
       return;
     }
     bannerShown_ = true;
-    presenter_->ShowBanner(bannerSize_, bannerPosition_);
+    PresentBanner();
     Queue(AdEvent::BannerLoaded, Info(kind));
     return;
   }

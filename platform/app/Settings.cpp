@@ -31,6 +31,7 @@ Settings::Settings() {
       {"ads.rewardedSeconds", 5.0},
       {"ads.interstitialFirstWin", 5.0},
       {"ads.interstitialPacingSeconds", 90.0},
+      {"ads.houseLink", "https://play.google.com/store/apps/details?id=com.linefall.dotfall"},
   };
 }
 

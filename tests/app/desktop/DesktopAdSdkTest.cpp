@@ -347,7 +347,7 @@ class RecordingPresenter final : public AdPresenter {
   explicit RecordingPresenter(std::vector<std::string>& journal) : journal_(journal) {}
   std::function<bool()> close;
 
-  void ShowBanner(BannerSize size, BannerPosition position) override {
+  void ShowBanner(BannerSize size, BannerPosition position, std::function<void()>) override {
     journal_.push_back("banner " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                        (position == BannerPosition::Bottom ? " bottom" : " top"));
   }
