@@ -38,6 +38,8 @@ const char* Usage() {
          "  --level N             start playing level N (1 to 60)\n"
          "  --sandbox             start in the engine sandbox (short for --scene Sandbox)\n"
          "  --check-content       check every content file and list every error\n"
+         "  --verbose             every log line on the terminal (default: warnings and errors;\n"
+         "                        the log file keeps every line)\n"
          "  --help                this text\n";
 }
 
@@ -68,6 +70,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       cl.sandbox = true;
     } else if (flag == "--check-content") {
       cl.checkContent = true;
+    } else if (flag == "--verbose") {
+      cl.verbose = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--data-dir" || flag == "--settings" || flag == "--script") {

@@ -21,6 +21,7 @@ struct CommandLine {
   std::optional<int> level;  // as the player counts, 1 to 60
   bool sandbox = false;      // --sandbox: `scene` is the sandbox scene
   bool checkContent = false;
+  bool verbose = false;  // plain log lines on the terminal too
   bool help = false;
 };
 

@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     std::cout << Usage();
     return 0;
   }
+  lf::Log::EchoInfo(cl->verbose);
   if (cl->checkContent) return CheckContent(lf::FindGameFolders());
   return Run(*cl);
 }

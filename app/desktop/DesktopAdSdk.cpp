@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/time/Time.h"
 
@@ -105,6 +106,7 @@ void DesktopAdSdk::LoadInterstitial() {
     return;
   }
   opportunityOpen_ = true;
+  interstitialHeld_ = false;
   StartLoad(interstitial_);
 }
 
@@ -154,12 +156,24 @@ bool DesktopAdSdk::IsInterstitialReady() {
 bool DesktopAdSdk::IsRewardedAvailable() { return rewarded_.slot == Slot::Ready; }
 
 void DesktopAdSdk::ShowInterstitial() {
-  if (InterstitialCapped() && !showing_ && interstitial_.slot == Slot::Ready) {
+  const bool showable = !showing_ && interstitial_.slot == Slot::Ready;
+  if (InterstitialCapped() && showable) {
     Queue(AdEvent::InterstitialShowFailed,
           Error(AdKind::Interstitial, kCapped, "Interstitial capped by pacing"));
     return;
   }
+  if (showable) {
+    interstitialHeld_ = true;
+    return;
+  }
   Show(AdKind::Interstitial, interstitial_);
+}
+
+bool DesktopAdSdk::NaturalBreak() {
+  if (!interstitialHeld_ || showing_) return false;
+  interstitialHeld_ = false;
+  Show(AdKind::Interstitial, interstitial_);
+  return showing_.has_value();
 }
 
 void DesktopAdSdk::ShowRewarded() { Show(AdKind::RewardedVideo, rewarded_); }
@@ -220,6 +234,17 @@ bool DesktopAdSdk::CloseFullScreen() {
   return true;
 }
 
+void DesktopAdSdk::PresentBanner() {
+  presenter_->ShowBanner(bannerSize_, bannerPosition_, [this] { OpenBanner(); });
+}
+
+void DesktopAdSdk::OpenBanner() {
+  if (!bannerShown_) return;
+  Queue(AdEvent::BannerClicked, Info(AdKind::Banner));
+  Queue(AdEvent::BannerLeftApplication, Info(AdKind::Banner));
+  Application::Current().OpenURL(Settings::Current().String("ads.houseLink"));
+}
+
 void DesktopAdSdk::OnApplicationPause(bool paused) {
   Sync();
   paused_ = paused;
@@ -229,7 +254,7 @@ void DesktopAdSdk::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
   if (bannerShown_) presenter_->HideBanner();
   if (showing_) presenter_->HideFullScreen();
   presenter_ = std::move(presenter);
-  if (bannerShown_) presenter_->ShowBanner(bannerSize_, bannerPosition_);
+  if (bannerShown_) PresentBanner();
   if (showing_) PresentFullScreen();
 }
 
@@ -249,7 +274,7 @@ void DesktopAdSdk::Answer(Loader& loader, AdKind kind) {
       return;
     }
     bannerShown_ = true;
-    presenter_->ShowBanner(bannerSize_, bannerPosition_);
+    PresentBanner();
     Queue(AdEvent::BannerLoaded, Info(kind));
     return;
   }

@@ -2,7 +2,8 @@
 // as the game sees it. Settings shape it (read when a load or show begins): ads.loadSeconds
 // (until a load answers), ads.fill (false: every load answers "no fill"),
 // ads.interstitialSeconds (until an interstitial's close control works), ads.rewardedSeconds
-// (until a rewarded advert pays and closes), and the interstitial's pacing (read when the game
+// (until a rewarded advert pays and closes), ads.houseLink (the page a tap on the banner opens),
+// and the interstitial's pacing (read when the game
 // asks for one): ads.interstitialFirstWin and ads.interstitialPacingSeconds. What the player sees
 // is an AdPresenter's business.
 #pragma once
@@ -26,9 +27,9 @@ class AdPresenter {
  public:
   virtual ~AdPresenter() = default;
 
-  // `size` is in the SDK's density-independent units. Called again for a banner that is up
-  // when it is reloaded.
-  virtual void ShowBanner(BannerSize size, BannerPosition position) = 0;
+  // `size` is in the SDK's density-independent units; `open` is the banner's tap, which opens
+  // the advertised page. Called again for a banner that is up when it is reloaded.
+  virtual void ShowBanner(BannerSize size, BannerPosition position, std::function<void()> open) = 0;
   virtual void HideBanner() = 0;
 
   // A full-screen advert covers the game. `seconds`: for an interstitial, until its close
@@ -46,7 +47,7 @@ class AdPresenter {
 // run.
 class HeadlessAdPresenter final : public AdPresenter {
  public:
-  void ShowBanner(BannerSize, BannerPosition) override {}
+  void ShowBanner(BannerSize, BannerPosition, std::function<void()>) override {}
   void HideBanner() override {}
   void ShowFullScreen(AdKind, double, std::function<bool()> close) override;
   void Countdown(double secondsLeft) override;
@@ -69,6 +70,11 @@ class HeadlessAdPresenter final : public AdPresenter {
 // ads.interstitialFirstWin, and for ads.interstitialPacingSeconds of provider time after an
 // interstitial was shown, a loaded interstitial is "not ready" (a show request fails as capped)
 // and stays loaded for the next opportunity.
+//
+// The game asks for its interstitial the instant a level is won; the provider holds it for the
+// natural break that follows (the player leaving the win panel), so that the win, its panel and
+// its stars are seen first. A held interstitial that meets no break before the next load request
+// (the next level started some other way) is let go, still loaded, and pacing is not started.
 class DesktopAdSdk final : public AdSdk {
  public:
   // `gameTime`: seconds of game time; the engine's clock when none is given.
@@ -87,12 +93,17 @@ class DesktopAdSdk final : public AdSdk {
   void LoadBanner(BannerSize size, BannerPosition position) override;
   void DestroyBanner() override;
   void OnApplicationPause(bool paused) override;
+  bool InterstitialHeld() const override { return interstitialHeld_; }
+  bool NaturalBreak() override;
   void Pump() override;
 
   // Hands what is up (banner, full-screen advert) over to `presenter`.
   void SetPresenter(std::unique_ptr<AdPresenter> presenter);
   // The full-screen advert's close control, as a presenter calls it.
   bool CloseFullScreen();
+  // The banner's tap, as a presenter calls it: the advertised page (ads.houseLink) opens, and the
+  // game hears that the banner was clicked and left the application.
+  void OpenBanner();
   bool BannerShown() const { return bannerShown_; }
   bool FullScreenShown() const { return showing_.has_value(); }
 
@@ -119,6 +130,7 @@ class DesktopAdSdk final : public AdSdk {
   // Counts the current show opportunity, if it is not counted yet; true while pacing holds the
   // interstitial back.
   bool InterstitialCapped();
+  void PresentBanner();
   void PresentFullScreen();
   double SecondsLeft() const;
   void Queue(AdEvent event, AdEventArgs args);
@@ -144,6 +156,7 @@ class DesktopAdSdk final : public AdSdk {
 
   int opportunities_ = 0;
   bool opportunityOpen_ = false;  // a load was asked since the last opportunity was counted
+  bool interstitialHeld_ = false;
   std::optional<double> lastInterstitialShown_;
 };
 

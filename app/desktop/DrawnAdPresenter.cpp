@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/AdBannerButton.h"
 #include "app/desktop/AdCloseButton.h"
 #include "platform/content/Registry.h"
 #include "platform/engine/Engine.h"
@@ -93,11 +94,13 @@ DrawnAdPresenter::DrawnAdPresenter(bool closesByItself) : closesByItself_(closes
 DrawnAdPresenter::~DrawnAdPresenter() {
   // The close function reaches into the provider, which may be going away with this presenter.
   if (AdCloseButton* closer = parts_.closer.get()) closer->Bind(nullptr);
+  if (AdBannerButton* opener = parts_.opener.get()) opener->Bind(nullptr);
   if (GameObject* root = parts_.root.get()) root->world()->Destroy(*root);
 }
 
-void DrawnAdPresenter::ShowBanner(BannerSize size, BannerPosition position) {
-  banner_ = Banner{size, position};
+void DrawnAdPresenter::ShowBanner(BannerSize size, BannerPosition position,
+                                  std::function<void()> open) {
+  banner_ = Banner{size, position, std::move(open)};
   Apply();
 }
 
@@ -151,7 +154,9 @@ bool DrawnAdPresenter::Build() {
 
   GameObject& banner = MakeRect(world, "Banner", root, {});
   AddImage(banner, SpriteNamed(assets, "ad_banner"), Color::White(), true);
+  banner.AddComponent<Button>().onClick.handler = "AdBannerButton.Open";
   parts_.banner = banner;
+  parts_.opener = banner.AddComponent<AdBannerButton>();
 
   const Sprite* white = SpriteNamed(assets, "ui_white");
   GameObject& full = MakeRect(world, "FullScreen", root, kStretch);
@@ -211,6 +216,9 @@ bool DrawnAdPresenter::Build() {
 }
 
 void DrawnAdPresenter::ApplyBanner() {
+  if (AdBannerButton* opener = parts_.opener.get()) {
+    opener->Bind(banner_ ? banner_->open : nullptr);
+  }
   GameObject* banner = parts_.banner.get();
   if (!banner) return;
   banner->SetActive(banner_.has_value());
@@ -265,6 +273,8 @@ void RegisterDesktopTypes() {
   Registry& r = Registry::Instance();
   r.Component<AdCloseButton>();
   r.Method<AdCloseButton>("Close", &AdCloseButton::Close);
+  r.Component<AdBannerButton>();
+  r.Method<AdBannerButton>("Open", &AdBannerButton::Open);
 }
 
 }  // namespace lf

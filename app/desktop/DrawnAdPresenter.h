@@ -2,7 +2,8 @@
 // canvas above every canvas of the game (its pop-ups included).
 //
 //   HouseAds                 the canvas, sortingOrder kSortingOrder, made at the first advert
-//     Banner                 "ad_banner", at the bottom (or top) centre, BannerSize dp
+//     Banner                 "ad_banner", at the bottom (or top) centre, BannerSize dp: Button
+//                            bound to AdBannerButton.Open
 //     FullScreen             a backdrop over the whole screen, taking every touch
 //       Picture              "ad_interstitial" or "ad_rewarded", whole, centred
 //       Progress             a thin bar along the bottom filling up as the time runs
@@ -24,6 +25,7 @@
 
 namespace lf {
 
+class AdBannerButton;
 class AdCloseButton;
 class Button;
 class Image;
@@ -39,7 +41,7 @@ class DrawnAdPresenter final : public AdPresenter {
   explicit DrawnAdPresenter(bool closesByItself);
   ~DrawnAdPresenter() override;
 
-  void ShowBanner(BannerSize size, BannerPosition position) override;
+  void ShowBanner(BannerSize size, BannerPosition position, std::function<void()> open) override;
   void HideBanner() override;
   void ShowFullScreen(AdKind kind, double seconds, std::function<bool()> close) override;
   void Countdown(double secondsLeft) override;
@@ -49,6 +51,7 @@ class DrawnAdPresenter final : public AdPresenter {
   struct Banner {
     BannerSize size;
     BannerPosition position;
+    std::function<void()> open;
   };
   struct FullScreen {
     AdKind kind;
@@ -61,6 +64,7 @@ class DrawnAdPresenter final : public AdPresenter {
     Ref<Text> label;
     Ref<Button> close;
     Ref<AdCloseButton> closer;
+    Ref<AdBannerButton> opener;
     const Sprite* interstitialArt = nullptr;
     const Sprite* rewardedArt = nullptr;
   };

@@ -28,6 +28,11 @@ void FreezeBall(bool value) {
   if (BallScript::Instance) BallScript::Instance->SetStatic(value);
 }
 
+// Leaving the win panel is the natural break where an advert held since the win may come up.
+void BreakForAdvert(bool leavingWinPanel) {
+  if (AdManager* ads = AdManager::Instance(); ads && leavingWinPanel) ads->NaturalBreak();
+}
+
 }  // namespace
 
 void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
@@ -211,11 +216,13 @@ void GamePlayUIManager::OnResumeButtonClick() {
 }
 
 void GamePlayUIManager::OnHomeButtonClick() {
+  BreakForAdvert(WinPanel());
   Load(SceneName::Home);
   Click();
 }
 
 void GamePlayUIManager::OnRestartButtonClick() {
+  BreakForAdvert(WinPanel());
   Load(SceneName::GamePlay);
   Click();
 }
@@ -257,6 +264,7 @@ void GamePlayUIManager::OnNextButtonClick() {
   Click();
   if (index < LevelData::TOTAL_LEVELS && HasLayout(index)) {
     Constance::Currentlevel = index;
+    BreakForAdvert(WinPanel());
     Load(SceneName::GamePlay);
   }
 }

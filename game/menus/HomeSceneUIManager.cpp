@@ -209,6 +209,8 @@ void HomeSceneUIManager::OnAboutButtonClick() {
 void HomeSceneUIManager::OnAboutPanelOkayButtonClick() {
   Click();
   AboutPanel(false);
+  // About opens from the settings, so closing it returns there.
+  SettingPanel(true);
 }
 
 void HomeSceneUIManager::OnExitPanelYesButtonClick() {

@@ -1,12 +1,14 @@
 #include "game/menus/ShopButton.h"
 #include "game/menus/MenuActions.h"
 
+#include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/menus/ShopDataManager.h"
 #include "game/menus/ShopUIManager.h"
 #include "game/services/AdManager.h"
 #include "platform/content/Field.h"
 #include "platform/object/GameObject.h"
+#include "platform/tween/Tween.h"
 
 namespace linefall {
 namespace {
@@ -87,7 +89,7 @@ void ShopButton::OnCoinBuyButtonClick() {
   if (Constance::Points() >= totalCoin) {
     Constance::Buy(name, totalCoin);
     if (ShopUIManager::Instance) ShopUIManager::Instance->SetCoinText();
-    UpdateSelectButtonUI();
+    Purchased();
     return;
   }
   if (!noticeSequence.Running()) noticeSequence = StartRoutine(ShowNoCoinAvailable());
@@ -121,11 +123,24 @@ void ShopButton::WatchAd_Failed() {}
 void ShopButton::CheckAdReward() {
   if (adswatched < totalCoin) return;
   Constance::SetBuy(name);
-  UpdateSelectButtonUI();
+  Purchased();
+}
+
+void ShopButton::Purchased() {
+  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::StarCollect);
+  lf::Transform& tile = transform();
+  lf::Tween::Scale(tile, lf::Vector3::One() * PURCHASE_POP, PURCHASE_POP_TIME).OnComplete([&tile] {
+    lf::Tween::Scale(tile, lf::Vector3::One(), PURCHASE_POP_TIME);
+  });
+  Select();
 }
 
 void ShopButton::OnSelectButtonClick() {
   Click();
+  Select();
+}
+
+void ShopButton::Select() {
   ShopDataManager* data = ShopDataManager::Instance.get();
   ShopUIManager* shop = ShopUIManager::Instance.get();
   if (!data || !shop) return;

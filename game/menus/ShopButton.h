@@ -19,6 +19,9 @@ class ShopButton final : public lf::Behaviour, public IAdProvider {
 
  public:
   static constexpr float NOTICE_TIME = 2.0f;  // seconds the not-enough-coins notice shows
+  // A bought tile pops to this scale and back, over these seconds each way.
+  static constexpr float PURCHASE_POP = 1.15f;
+  static constexpr float PURCHASE_POP_TIME = 0.15f;
 
   std::string name;
   int totalCoin = 0;  // coins to pay, or adverts to watch for an advert item
@@ -58,6 +61,9 @@ class ShopButton final : public lf::Behaviour, public IAdProvider {
   lf::Routine ShowNoCoinAvailable();
   // Whether the notice shows, and taking it away before its time (the back key).
   bool NoticeShowing() const;
+  // Bought, with coins or with the last advert it needed: the tile pops with a chime and the item
+  // is put on at once.
+  void Purchased();
   void HideNotice();
 
   void Fields(lf::FieldVisitor& v) override;
@@ -66,6 +72,8 @@ class ShopButton final : public lf::Behaviour, public IAdProvider {
   // The six things every state switches.
   void ShowState(const lf::Sprite* face, bool flash, bool lock, bool chosen, bool select, bool buy);
   void ShowAdCount();
+  // Puts the tile's item on, and moves the chosen state of its kind over to this tile.
+  void Select();
 };
 
 }  // namespace linefall

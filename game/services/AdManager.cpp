@@ -96,11 +96,15 @@ void AdManager::LoadInterstitial() {
 void AdManager::ShowInterstitial() {
   lf::AdSdk* sdk = Sdk();
   if (sdk && sdk->IsInterstitialReady()) {
-    fullScreenUp_ = true;
     sdk->ShowInterstitial();
+    fullScreenUp_ = !sdk->InterstitialHeld();
   } else {
     lf::Log::Info("interstitial not ready!!");
   }
+}
+
+void AdManager::NaturalBreak() {
+  if (lf::AdSdk* sdk = Sdk(); sdk && sdk->NaturalBreak()) fullScreenUp_ = true;
 }
 
 void AdManager::LoadRewarded() {

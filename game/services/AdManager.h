@@ -30,6 +30,9 @@ class AdManager final : public lf::Behaviour {
   void DestroyBanner();
   void LoadInterstitial();
   void ShowInterstitial();
+  // The player leaves a finished level: an interstitial the provider held for this moment
+  // comes up.
+  void NaturalBreak();
   void LoadRewarded();
   void ShowRewarded(IAdProvider& adProvider);
   // From a full-screen advert's show until it has closed (or failed to show): the advert, not

@@ -6,13 +6,19 @@
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/GameObject.h"
 #include "platform/sdk/PlatformServices.h"
 
 namespace linefall {
 
 namespace fs = std::filesystem;
 
-void NativeShare::Fields(lf::FieldVisitor& v) { v("ScreenshotName", ScreenshotName); }
+void NativeShare::Fields(lf::FieldVisitor& v) {
+  v("ScreenshotName", ScreenshotName);
+  v("notice", notice);
+  v("noticeText", noticeText);
+  v.State("noticeShowing", noticeSequence_.Running());
+}
 
 void NativeShare::ShareScreenshotWithText() {
   lf::Application& app = lf::Application::Current();
@@ -31,17 +37,28 @@ lf::Routine NativeShare::delayedShare(std::string screenShotPath, std::string te
   Share(text, screenShotPath, "", "");
 }
 
+lf::Routine NativeShare::ShowNotice(std::string text) {
+  if (lf::Text* label = noticeText.get()) label->text = text;
+  if (lf::GameObject* shown = notice.get()) shown->SetActive(true);
+  co_await lf::Seconds(NOTICE_TIME);
+  if (lf::GameObject* shown = notice.get()) shown->SetActive(false);
+}
+
 void NativeShare::Share(const std::string& shareText, const std::string& imagePath,
                         const std::string&, const std::string& subject) {
   auto& services = lf::PlatformServices::Current();
   lf::AndroidBridge* android = services.android.get();
   if (!android) {
-    if (services.SetClipboardText(shareText)) {
+    const bool copied = services.SetClipboardText(shareText);
+    if (copied) {
       lf::Log::Info("Shared: the link is on the clipboard, the screenshot is " + imagePath);
     } else {
       lf::Log::Info("Shared: the screenshot is " + imagePath + " and the link " + shareText +
                     " (no clipboard in this run)");
     }
+    // A second share while the notice shows starts its time again.
+    noticeSequence_.Stop();
+    noticeSequence_ = StartRoutine(ShowNotice(copied ? "LINK COPIED" : "SCREENSHOT SAVED"));
     return;
   }
   const std::string intentClass = "android.content.Intent";

@@ -1,11 +1,13 @@
 // Shares a picture of the current screen with a link to the game's store page: the capture is
 // written to the data folder, and once the file exists the system's share chooser opens (on a
-// desktop: the link goes to the clipboard and the log says where the picture is).
+// desktop: the link goes to the clipboard, a short notice says so, and the log says where the
+// picture is).
 #pragma once
 
 #include <string>
 
 #include "platform/object/Behaviour.h"
+#include "platform/ui/Text.h"
 
 namespace linefall {
 
@@ -14,8 +16,12 @@ class NativeShare final : public lf::Behaviour {
 
  public:
   static constexpr float kWait = 0.05f;
+  static constexpr float NOTICE_TIME = 2.0f;  // seconds the desktop's share notice shows
 
   std::string ScreenshotName = "screenshot.png";
+  // Editor-set: the notice a desktop share shows, where no share sheet answers the press.
+  lf::Ref<lf::GameObject> notice;
+  lf::Ref<lf::Text> noticeText;
 
   // Bound to a share button.
   void ShareScreenshotWithText();
@@ -25,6 +31,10 @@ class NativeShare final : public lf::Behaviour {
              const std::string& subject);
 
   void Fields(lf::FieldVisitor& v) override;
+
+ private:
+  lf::Routine ShowNotice(std::string text);
+  lf::RoutineHandle noticeSequence_;
 };
 
 }  // namespace linefall

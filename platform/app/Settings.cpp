@@ -29,8 +29,9 @@ Settings::Settings() {
       {"ads.fill", true},
       {"ads.interstitialSeconds", 3.0},
       {"ads.rewardedSeconds", 5.0},
-      {"ads.interstitialFirstWin", 3.0},
+      {"ads.interstitialFirstWin", 5.0},
       {"ads.interstitialPacingSeconds", 90.0},
+      {"ads.houseLink", "https://play.google.com/store/apps/details?id=com.linefall.dotfall"},
   };
 }
 

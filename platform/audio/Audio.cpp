@@ -48,7 +48,7 @@ void Audio::WaitForDevice() {
 void Audio::SwitchToDevice() {
   DeviceMixer opened = opening_.get();
   if (!opened.mixer) {
-    Log::Info("No sound device: playing silently (" + opened.error + ")");
+    Log::Warning("No sound device: playing silently (" + opened.error + ")");
     return;
   }
   device_ = std::move(opened.mixer);

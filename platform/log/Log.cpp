@@ -11,9 +11,11 @@
 namespace lf {
 namespace {
 
+enum class Level { Info, Warning, Error };
+
 struct Entry {
   std::string line;
-  bool error = false;
+  Level level = Level::Info;
 };
 
 struct LogState {
@@ -21,6 +23,7 @@ struct LogState {
   Recent<Entry> entries{Log::kKeptLines};
   std::ofstream file;
   bool echo = true;
+  bool echoInfo = false;
 };
 
 LogState& State() {
@@ -37,23 +40,49 @@ std::string Stamp() {
   return text;
 }
 
-void WriteLine(std::string_view line, bool error) {
+// The mark between a file line's time stamp and its text.
+const char* FileMark(Level level) {
+  switch (level) {
+    case Level::Info:
+      return " ";
+    case Level::Warning:
+      return " WARNING ";
+    case Level::Error:
+      return " ERROR ";
+  }
+  return " ";
+}
+
+const char* TerminalMark(Level level) {
+  switch (level) {
+    case Level::Info:
+      return "";
+    case Level::Warning:
+      return "[warning] ";
+    case Level::Error:
+      return "[error] ";
+  }
+  return "";
+}
+
+void WriteLine(std::string_view line, Level level) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  s.entries.Push({std::string(line), error});
-  if (s.echo) {
-    std::cerr << (error ? "[error] " : "") << line << '\n';
+  s.entries.Push({std::string(line), level});
+  if (s.echo && (level != Level::Info || s.echoInfo)) {
+    std::cerr << TerminalMark(level) << line << '\n';
   }
   if (s.file.is_open()) {
-    s.file << Stamp() << (error ? " ERROR " : " ") << line << '\n';
+    s.file << Stamp() << FileMark(level) << line << '\n';
     s.file.flush();
   }
 }
 
 }  // namespace
 
-void Log::Info(std::string_view line) { WriteLine(line, false); }
-void Log::Error(std::string_view line) { WriteLine(line, true); }
+void Log::Info(std::string_view line) { WriteLine(line, Level::Info); }
+void Log::Warning(std::string_view line) { WriteLine(line, Level::Warning); }
+void Log::Error(std::string_view line) { WriteLine(line, Level::Error); }
 
 void Log::OpenFile(const std::filesystem::path& file) {
   LogState& s = State();
@@ -62,7 +91,7 @@ void Log::OpenFile(const std::filesystem::path& file) {
   s.file.open(file, std::ios::app);
   if (!s.file.is_open()) return;
   for (const Entry& entry : s.entries) {
-    s.file << Stamp() << (entry.error ? " ERROR " : " ") << entry.line << '\n';
+    s.file << Stamp() << FileMark(entry.level) << entry.line << '\n';
   }
   s.file.flush();
 }
@@ -77,6 +106,12 @@ void Log::Echo(bool toStderr) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.echo = toStderr;
+}
+
+void Log::EchoInfo(bool toStderr) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echoInfo = toStderr;
 }
 
 std::vector<std::string> Log::Lines() {

@@ -72,6 +72,13 @@ class AdSdk {
   virtual void DestroyBanner() = 0;
   virtual void OnApplicationPause(bool paused) = 0;
 
+  // A provider may choose its moment, as mediation SDKs do: it holds a shown interstitial for the
+  // game's next natural break rather than put it up at once. True while one is held.
+  virtual bool InterstitialHeld() const { return false; }
+  // The game is at a natural break (the player leaves a finished level): a held interstitial
+  // comes up now. Answers whether a full-screen advert came up.
+  virtual bool NaturalBreak() { return false; }
+
   // Called once per frame on the main thread by the platform services: an SDK that raises
   // events of its own delivers them here.
   virtual void Pump() {}

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/app/BuildInfo.h"
 #include "platform/store/Store.h"
@@ -206,6 +207,36 @@ TEST_F(HarnessTest, ARunFromLaunchStartsEveryLongLivedService) {
   EXPECT_EQ(count("Sdk in initialized!!"), 1);
   EXPECT_EQ(count("Internet Available"), 3) << "a check at 0, 4 and 8 s";
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// The routine lines (a connectivity check every 4 s, the advert provider's) go to the log file
+// and the dump; the terminal gets them only with --verbose, and always gets the errors.
+TEST_F(HarnessTest, TheTerminalShowsRoutineLinesOnlyWhenVerbose) {
+  fs::create_directories(dir.path() / "data");
+  std::ofstream(dir.path() / "data" / "settings.json") << R"({"noSuchSetting": 1})";
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "default");
+    fs::remove(dir.path() / "data" / "linefall.log");
+    std::vector<std::string> args =
+        Headless({"--until", "5", "--script",
+                  Script("at 0 network on\nat 4.5 dump " + Out("d.json") + "\n")});
+    if (verbose) args.push_back("--verbose");
+    auto run = test::RunGame(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    for (const char* routine : {"Internet Available", "Sdk in initialized!!"}) {
+      EXPECT_EQ(run.output.find(routine) != std::string::npos, verbose) << routine;
+    }
+    EXPECT_NE(run.output.find("[error] Settings file"), std::string::npos) << run.output;
+
+    std::ifstream file(dir.path() / "data" / "linefall.log");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find(" Internet Available\n"), std::string::npos);
+    EXPECT_NE(text.str().find(" ERROR Settings file"), std::string::npos);
+    auto log = test::ReadJson(Out("d.json"))["log"].get<std::vector<std::string>>();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Internet Available"), 2) << "at 0 and 4 s";
+  }
 }
 
 TEST_F(HarnessTest, TheGamesContentChecksClean) {

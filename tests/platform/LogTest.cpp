@@ -27,6 +27,38 @@ TEST(Log, KeepsLinesFromEveryThreadInMemory) {
   Log::Echo(true);
 }
 
+// The terminal shows warnings and errors; plain lines only when asked for. Memory and the file
+// keep every line with its level.
+TEST(Log, TheTerminalShowsPlainLinesOnlyWhenAskedFor) {
+  test::TempDir dir;
+  Log::Clear();
+  Log::OpenFile(dir.path() / "log.txt");
+  auto writeAll = [] {
+    ::testing::internal::CaptureStderr();
+    Log::Info("routine");
+    Log::Warning("degraded");
+    Log::Error("broken");
+    return ::testing::internal::GetCapturedStderr();
+  };
+  EXPECT_EQ(writeAll(), "[warning] degraded\n[error] broken\n");
+  Log::EchoInfo(true);
+  EXPECT_EQ(writeAll(), "routine\n[warning] degraded\n[error] broken\n");
+  Log::EchoInfo(false);
+  Log::Echo(false);
+  EXPECT_EQ(writeAll(), "");
+  Log::Echo(true);
+  Log::CloseFile();
+
+  EXPECT_EQ(Log::Lines().size(), 9u);
+  std::ifstream file(dir.path() / "log.txt");
+  std::vector<std::string> marks;
+  for (std::string line; std::getline(file, line);) marks.push_back(line.substr(20));
+  EXPECT_EQ(marks, (std::vector<std::string>{"routine", "WARNING degraded", "ERROR broken",
+                                             "routine", "WARNING degraded", "ERROR broken",
+                                             "routine", "WARNING degraded", "ERROR broken"}));
+  Log::Clear();
+}
+
 // A long session must not grow memory line by line: memory keeps the most recent lines, says
 // how many it let go, and the file still gets every line.
 TEST(Log, KeepsTheMostRecentLinesInMemoryAndEveryLineInTheFile) {

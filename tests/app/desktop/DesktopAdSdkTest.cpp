@@ -45,11 +45,27 @@ const auto kReadiness = [](DesktopAdSdk& sdk) {
   return std::string(sdk.IsInterstitialReady() ? "interstitial ready" : "no interstitial") +
          (sdk.IsRewardedAvailable() ? ", rewarded ready" : ", no rewarded");
 };
-// A level as the game plays it: an interstitial asked for as it starts, offered as it is won.
+// A show request, then the natural break that puts a held interstitial up.
+const auto kShow = [](DesktopAdSdk& sdk) {
+  sdk.ShowInterstitial();
+  sdk.NaturalBreak();
+  return std::string();
+};
+const auto kBreak = [](DesktopAdSdk& sdk) {
+  return std::string(sdk.NaturalBreak() ? "break: advert up" : "break: no advert");
+};
+// A level as the game plays it: an interstitial asked for as it starts, offered as it is won,
+// and the player leaving the win panel at once.
 const auto kLevelStart = Do(&DesktopAdSdk::LoadInterstitial);
+const auto kWinOnly = [](DesktopAdSdk& sdk) {
+  if (!sdk.IsInterstitialReady()) return std::string("not ready");
+  sdk.ShowInterstitial();
+  return std::string(sdk.InterstitialHeld() ? "held" : "not held");
+};
 const auto kWin = [](DesktopAdSdk& sdk) {
   if (!sdk.IsInterstitialReady()) return std::string("not ready");
   sdk.ShowInterstitial();
+  sdk.NaturalBreak();
   return std::string();
 };
 const auto kAskReady = [](DesktopAdSdk& sdk) {
@@ -184,10 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
               "2 RewardedUnavailable", "6.75 closed", "6.75 RewardedClosed"}},
         Case{"InterstitialClosesOnlyAfterItsSeconds",
              true,
-             {{0, kInit},
-              {0, Do(&DesktopAdSdk::LoadInterstitial)},
-              {2, Do(&DesktopAdSdk::ShowInterstitial)},
-              {4.75, Closed}},
+             {{0, kInit}, {0, Do(&DesktopAdSdk::LoadInterstitial)}, {2, kShow}, {4.75, Closed}},
              6,
              // Headless: nobody presses close, so it closes itself when its seconds have run.
              {"0 SdkInitializationCompleted", "1 InterstitialReady", "2 InterstitialOpened",
@@ -196,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              {{0, kInit},
               {0, Do(&DesktopAdSdk::LoadInterstitial)},
-              {1.25, Do(&DesktopAdSdk::ShowInterstitial)},
+              {1.25, kShow},
               {1.25, kReadiness},
-              {1.25, Do(&DesktopAdSdk::ShowInterstitial)},
+              {1.25, kShow},
               {5, Do(&DesktopAdSdk::ShowInterstitial)},
               {5, Do(&DesktopAdSdk::LoadInterstitial)}},
              6,
@@ -297,6 +310,30 @@ INSTANTIATE_TEST_SUITE_P(
               "27 InterstitialShowSucceeded", "30 InterstitialClosed"},
              1,
              10},
+        Case{"TheWinsInterstitialWaitsForTheBreak",
+             true,
+             {{0, kInit}, {0, kLevelStart}, {2, kWinOnly}, {3, kReadiness}, {6, kBreak}},
+             10,
+             // Held, it is still the loaded advert; nothing is up until the player leaves.
+             {"0 SdkInitializationCompleted", "1 InterstitialReady", "2 held",
+              "3 interstitial ready, no rewarded", "6 break: advert up", "6 InterstitialOpened",
+              "6 InterstitialShowSucceeded", "9 InterstitialClosed"}},
+        Case{"AHeldInterstitialWithoutABreakIsKeptForTheNextWin",
+             true,
+             {{0, kInit},
+              {0, kLevelStart},
+              {2, kWinOnly},
+              {4, kLevelStart},
+              {5, kBreak},
+              {8, kWinOnly},
+              {9, kBreak}},
+             13,
+             // Never shown, so it does not start the pacing either.
+             {"0 SdkInitializationCompleted", "1 InterstitialReady", "2 held",
+              "4 InterstitialReady", "5 break: no advert", "8 held", "9 break: advert up",
+              "9 InterstitialOpened", "9 InterstitialShowSucceeded", "12 InterstitialClosed"},
+             1,
+             90},
         Case{"BannerShowsOnceLoaded",
              true,
              {{0, kInit}, {0, kBanner}, {3, Do(&DesktopAdSdk::DestroyBanner)}, {3, kBanner}},
@@ -310,7 +347,7 @@ class RecordingPresenter final : public AdPresenter {
   explicit RecordingPresenter(std::vector<std::string>& journal) : journal_(journal) {}
   std::function<bool()> close;
 
-  void ShowBanner(BannerSize size, BannerPosition position) override {
+  void ShowBanner(BannerSize size, BannerPosition position, std::function<void()>) override {
     journal_.push_back("banner " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                        (position == BannerPosition::Bottom ? " bottom" : " top"));
   }
@@ -352,6 +389,7 @@ TEST(DesktopAdSdkPresenter, ADrawnInterstitialStaysUntilItsCloseIsPressedInTime)
   sdk.LoadBanner({320, 50}, BannerPosition::Bottom);
   sdk.Pump();
   sdk.ShowInterstitial();
+  sdk.NaturalBreak();
   for (now = 0.5; now <= 3; now += 0.5) sdk.Pump();
   EXPECT_TRUE(sdk.FullScreenShown());
 
@@ -422,6 +460,7 @@ TEST(DesktopAdSdkInEngine, EventsArriveDuringFramesOnGameTime) {
   engine.Run(0.5);  // frames 1 to 30
   ASSERT_TRUE(sdk.IsInterstitialReady());
   sdk.ShowInterstitial();
+  sdk.NaturalBreak();
   engine.Run(3);
   EXPECT_EQ(events, (std::vector<std::string>{"0 init", "30 ready", "31 opened", "150 closed"}));
 }

@@ -76,7 +76,12 @@ class AdBench {
     const bool rewarded = kind == AdKind::RewardedVideo;
     rewarded ? sdk().LoadRewarded() : sdk().LoadInterstitial();
     t.Frames(1);
-    rewarded ? sdk().ShowRewarded() : sdk().ShowInterstitial();
+    if (rewarded) {
+      sdk().ShowRewarded();
+    } else {
+      sdk().ShowInterstitial();
+      sdk().NaturalBreak();
+    }
     ASSERT_TRUE(sdk().FullScreenShown());
     t.Frames(1);
   }
@@ -197,6 +202,31 @@ TEST(DrawnAdPresenterTest, TheBannerTakesOnlyTheTouchesOnItsOwnRectangle) {
   bench.finger.Tap(test::Screen(0, -700));
   EXPECT_EQ(bench.clicks, Events{"Above"});
   EXPECT_TRUE(bench.sdk().BannerShown());
+}
+
+// The banner advertises the house game: a tap on it, its PLAY among it, opens that game's page,
+// as a mediation SDK's banner does, and the banner stays up.
+TEST(DrawnAdPresenterTest, ATapOnTheBannersPlayOpensItsLink) {
+  AdBench bench;
+  bench.t.engine().settings().Set("ads.houseLink", "https://house.example/dotfall");
+  Events heard;
+  for (AdEvent event : {AdEvent::BannerClicked, AdEvent::BannerLeftApplication}) {
+    bench.sdk().On(event,
+                   [&heard, event](const AdEventArgs&) { heard.push_back(ToString(event)); });
+  }
+  bench.ShowBanner();
+  EXPECT_TRUE(bench.t.engine().app().OpenedUrls().empty());
+  // PLAY sits at 548/640 across the banner's art and 57/100 down it.
+  bench.finger.Tap(test::Screen(-480 + 960 * 548 / 640.0f, -810 - 150 * 0.57f));
+  bench.t.Frames(1);
+  EXPECT_EQ(bench.t.engine().app().OpenedUrls(),
+            std::vector<std::string>{"https://house.example/dotfall"});
+  EXPECT_EQ(heard, (Events{"BannerClicked", "BannerLeftApplication"}));
+  EXPECT_TRUE(bench.sdk().BannerShown());
+
+  bench.sdk().DestroyBanner();
+  bench.sdk().OpenBanner();
+  EXPECT_EQ(bench.t.engine().app().OpenedUrls().size(), 1u) << "no banner, nothing to open";
 }
 
 class FullScreenTest : public ::testing::TestWithParam<AdKind> {};

@@ -1,5 +1,6 @@
 // The interstitial offered at every win, as the game plays with the desktop provider's own
-// pacing: the first wins are seen, and a run of quick wins brings one advert, not one each.
+// pacing: the first wins are seen, the advert waits until the player leaves the win panel, and a
+// run of quick wins brings one advert, not one each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,43 +27,42 @@ class InterstitialPacingTest : public ::testing::Test {
     game->Run(2.0);  // the provider is up and the level's interstitial is loaded
   }
 
-  // Wins the level on screen; answers whether an interstitial came up over the win.
+  // Wins the level on screen and stays on the win panel until its stars have popped in; answers
+  // whether a full-screen advert covered any of it.
   bool Win() {
-    const std::size_t notReady = Count("interstitial not ready!!");
     GamePlayUIManager::Instance->TapToStartButtonClick();
     game->Frames(1);
     BallScript::Instance->WinPanelOpen();
+    const bool covered = AdManager::Instance()->FullScreenUp();
+    game->Run(3.5);
+    return covered || AdManager::Instance()->FullScreenUp();
+  }
+  // Leaves the win panel by one of its buttons; answers whether an interstitial came up as it
+  // left. The next screen is up, and its level has asked for an interstitial, on return.
+  bool Leave(void (GamePlayUIManager::*button)()) {
+    (GamePlayUIManager::Instance.get()->*button)();
     const bool shown = AdManager::Instance()->FullScreenUp();
-    EXPECT_NE(shown, Count("interstitial not ready!!") > notReady);
-    return shown;
-  }
-  // Plays the level again from the win panel, as the restart button does; the new level asks
-  // for an interstitial as it starts.
-  void Replay() {
     game->Run(4.0);  // a headless run's interstitial closes itself
-    ASSERT_FALSE(AdManager::Instance()->FullScreenUp());
-    GamePlayUIManager::Instance->OnRestartButtonClick();
-    game->Run(2.0);
-  }
-  static std::size_t Count(const std::string& line) {
-    const auto lines = lf::Log::Lines();
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+    EXPECT_FALSE(AdManager::Instance()->FullScreenUp());
+    return shown;
   }
 
   std::optional<GameSession> game;
 };
 
-TEST_F(InterstitialPacingTest, TheFirstTwoWinsAreSeenThenOnePer90Seconds) {
-  EXPECT_FALSE(Win()) << "first win";
-  Replay();
-  EXPECT_FALSE(Win()) << "second win";
-  Replay();
-  EXPECT_TRUE(Win()) << "third win";
-  Replay();
-  EXPECT_FALSE(Win()) << "a win 6 s after an interstitial";
-  game->Run(80.0);  // on the win panel; with the replay, 92 s since the interstitial
-  Replay();
-  EXPECT_TRUE(Win()) << "a win 90 s after it";
+TEST_F(InterstitialPacingTest, FourWinsAreSeenThenTheAdvertComesAsThePlayerLeavesTheWin) {
+  for (int win = 1; win <= 4; ++win) {
+    EXPECT_FALSE(Win()) << "win " << win;
+    EXPECT_FALSE(Leave(&GamePlayUIManager::OnRestartButtonClick)) << "win " << win;
+  }
+  EXPECT_FALSE(Win()) << "the fifth win, its panel and its stars are seen";
+  EXPECT_TRUE(Leave(&GamePlayUIManager::OnNextButtonClick)) << "NEXT after the fifth win";
+  EXPECT_FALSE(Win());
+  EXPECT_FALSE(Leave(&GamePlayUIManager::OnRestartButtonClick)) << "a win 8 s after the advert";
+  game->Run(80.0);  // playing; with that win, 92 s since the advert
+  EXPECT_FALSE(Win());
+  EXPECT_TRUE(Leave(&GamePlayUIManager::OnHomeButtonClick)) << "HOME, 90 s after it";
+  EXPECT_EQ(game->engine().scenes().ActiveName(), "Home");
 }
 
 }  // namespace

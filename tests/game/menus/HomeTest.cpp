@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "game/core/Constance.h"
+#include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/LevelData.h"
 #include "game/menus/SceneHandler.h"
 #include "game/services/ServiceTesting.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/GameSession.h"
+#include "tests/platform/render/RenderTesting.h"
 
 namespace linefall {
 namespace {
@@ -167,6 +174,78 @@ TEST_F(HomeTest, TheSwitchesAreStoredAndShownOnTheNextVisit) {
   EXPECT_EQ(home().musicImg->sprite, home().musicOn);
 }
 
+// How coloured a switch looks on screen: the mean spread between the strongest and the weakest
+// channel over the middle of its face (0 for grey, about 190 for the sunflower face).
+double Colourfulness(const lf::test::Png& shot, const lf::Image& image) {
+  const auto corners = static_cast<const lf::RectTransform&>(image.transform()).WorldCorners();
+  const float left = corners[1].x, right = corners[2].x;
+  const float top = std::min(corners[0].y, corners[1].y),
+              bottom = std::max(corners[0].y, corners[1].y);
+  const int x0 = static_cast<int>(left + (right - left) * 0.25f);
+  const int x1 = static_cast<int>(right - (right - left) * 0.25f);
+  const int y0 = static_cast<int>(top + (bottom - top) * 0.25f);
+  const int y1 = static_cast<int>(bottom - (bottom - top) * 0.25f);
+  double sum = 0;
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const lf::test::Rgb c = shot.At(x, y);
+      sum += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+      ++n;
+    }
+  }
+  return n ? sum / n : 0;
+}
+
+// Off must read as off at a glance, wherever the switches are: a greyed face (the coral slash
+// is the only colour left), not the lit face with a thin line across it.
+TEST(HomeSwitches, OffLooksPlainlyOffOnTheSettingsAndThePausePanel) {
+  struct Case {
+    const char* scene;
+    const char* open;
+    std::function<std::pair<lf::Image*, lf::Image*>(GameSession&)> switches;
+    const char* sound;
+    const char* music;
+  };
+  const Case cases[] = {
+      {"Home", "HomeSceneUIManager.OnSettingButtonClick",
+       [](GameSession& game) {
+         auto& home = game.Get<HomeSceneUIManager>("Canvas");
+         return std::pair{home.soundImg.get(), home.musicImg.get()};
+       },
+       "HomeSceneUIManager.OnSFXButtonClick", "HomeSceneUIManager.OnMusicButtonClick"},
+      {"GamePlay", "GamePlayUIManager.OnPauseButtonClick",
+       [](GameSession&) {
+         auto& screen = *GamePlayUIManager::Instance;
+         return std::pair{screen.soundImg.get(), screen.musicImg.get()};
+       },
+       "GamePlayUIManager.OnSFXButtonClick", "GamePlayUIManager.OnMusicButtonClick"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Constance::Currentlevel = 0;
+    GameSession game(c.scene, {.width = 540, .height = 960});
+    game.Frames(2);
+    const std::string on = (game.dataDir() / "on.png").string();
+    const std::string off = (game.dataDir() / "off.png").string();
+    ASSERT_EQ(game.Play(std::string("at 0 press ") + c.open + "\nafter 0.8 screenshot " + on +
+                        "\nafter 0.1 press " + c.sound + "\nafter 0.1 press " + c.music +
+                        "\nafter 0.1 screenshot " + off + "\n"),
+              "");
+    ASSERT_FALSE(Constance::IsSoundOn());
+    lf::test::Png lit(on), dark(off);
+    ASSERT_TRUE(lit.Loaded() && dark.Loaded());
+    const auto [sound, music] = c.switches(game);
+    ASSERT_TRUE(sound && music);
+    for (const lf::Image* image : {sound, music}) {
+      const double onColour = Colourfulness(lit, *image);
+      const double offColour = Colourfulness(dark, *image);
+      EXPECT_GT(onColour, 120) << "the lit face";
+      EXPECT_LT(offColour, onColour / 2) << "the off face is greyed";
+    }
+  }
+}
+
 TEST_F(HomeTest, ClearingAllDataAsksFirstAndNoLeavesEverything) {
   Constance::Points(300);
   Constance::LevelCompleted(5);
@@ -198,18 +277,27 @@ TEST_F(HomeTest, ClearingAllDataAsksFirstAndNoLeavesEverything) {
   EXPECT_EQ(CountLines("Fetching Data...."), fetches + 1) << "the remote records are fetched again";
 }
 
-TEST_F(HomeTest, TheAboutPanelNamesTheProductAndTheBuildsVersion) {
-  Press("OnSettingButtonClick");
-  game.Run(0.6);
-  Press("OnAboutButtonClick");
-  game.Run(0.6);
-  EXPECT_FALSE(home().SettingPanel());
-  EXPECT_TRUE(home().AboutPanel());
-  EXPECT_EQ(home().productNameText->text, lf::Application::ProductName());
-  EXPECT_EQ(home().versionText->text, "Version " + lf::Application::Version());
-  Press("OnAboutPanelOkayButtonClick");
-  game.Run(0.3);
-  EXPECT_FALSE(home().AboutPanel());
+// About is opened from the settings, and closing it, by its own button or the back key, goes back
+// there.
+TEST_F(HomeTest, TheAboutPanelNamesTheProductAndTheBuildsVersionAndClosesBackToTheSettings) {
+  for (bool byBackKey : {false, true}) {
+    SCOPED_TRACE(byBackKey ? "back key" : "its own button");
+    Press("OnSettingButtonClick");
+    game.Run(0.6);
+    Press("OnAboutButtonClick");
+    game.Run(0.6);
+    EXPECT_FALSE(home().SettingPanel());
+    EXPECT_TRUE(home().AboutPanel());
+    EXPECT_EQ(home().productNameText->text, lf::Application::ProductName());
+    EXPECT_EQ(home().versionText->text, "Version " + lf::Application::Version());
+    byBackKey ? Back() : Press("OnAboutPanelOkayButtonClick");
+    game.Run(0.6);
+    EXPECT_FALSE(home().AboutPanel());
+    EXPECT_TRUE(home().SettingPanel());
+    EXPECT_FALSE(home().ExitPanel());
+    Press("OnSettingPanelCloseButtonClick");
+    game.Run(0.6);
+  }
 }
 
 TEST_F(HomeTest, TheMoreGamesButtonShowsWhenTheRecordsSaySo) {

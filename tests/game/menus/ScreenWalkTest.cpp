@@ -100,6 +100,7 @@ TEST(ScreenWalk, AFullScreenAdvertHoldsTheBackKey) {
   game.Run(2.0);  // the adverts are loaded
   AdManager& ads = *AdManager::Instance();
   ads.ShowInterstitial();
+  ads.NaturalBreak();
   ASSERT_TRUE(ads.FullScreenUp());
   ASSERT_EQ(game.Play("at 0 key back\nafter 0.3 dump /dev/null\n"), "");
   EXPECT_EQ(game.engine().scenes().ActiveName(), "LevelSelection");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
@@ -20,6 +23,12 @@ using lf::test::GameSession;
 using Stored = std::vector<std::pair<std::string, int>>;
 
 enum class State { Locked, Owned, Chosen, Mixed };
+
+// How often the sound effect was asked for since launch.
+std::size_t Sounds(const std::string& effect) {
+  const auto& asked = SoundManager::requested;
+  return static_cast<std::size_t>(std::count(asked.begin(), asked.end(), effect));
+}
 
 // A tile's state as the player sees it: exactly one control and the face that goes with it.
 State StateOf(const ShopButton& t) {
@@ -127,16 +136,26 @@ TEST(Shop, AFreeItemThatIsNotChosenIsOwnedWithoutAPurchase) {
   EXPECT_EQ(shop.state("OceanSkin"), State::Chosen);
 }
 
-TEST(Shop, BuyingWithExactlyEnoughCoinsOwnsTheItemAndEmptiesTheBalance) {
+// A purchase is celebrated, a chime and the tile popping, and the bought item is put on.
+TEST(Shop, BuyingWithExactlyEnoughCoinsCelebratesPutsTheItemOnAndEmptiesTheBalance) {
   Shop shop({{"Points", 100}});
-  ASSERT_EQ(shop.game.Play("at 0.3 press ShopButton.OnCoinBuyButtonClick 0\n"), "");
+  const std::size_t chimes = Sounds("StarCollect");
+  ASSERT_EQ(shop.game.Play("at 0.3 press ShopButton.OnCoinBuyButtonClick 0\nafter 0.1 dump "
+                           "/dev/null\n"),
+            "");
   EXPECT_EQ(Constance::Points(), 0);
   EXPECT_EQ(shop.ui().coinText->text, "0") << "the balance label follows at once";
   EXPECT_TRUE(Constance::IsBuy("SunnySkin"));
-  EXPECT_EQ(shop.state("SunnySkin"), State::Owned) << "bought, not chosen";
-  EXPECT_EQ(shop.state("DefaultSkin"), State::Chosen);
-  EXPECT_EQ(ShopDataManager::Instance->CurrentSkin()->name, "DefaultSkin");
+  EXPECT_EQ(shop.state("SunnySkin"), State::Chosen) << "bought and put on";
+  EXPECT_EQ(shop.state("DefaultSkin"), State::Owned);
+  EXPECT_EQ(ShopDataManager::Instance->CurrentSkin()->name, "SunnySkin");
+  EXPECT_EQ(shop.ui().selectedSkinButton.get(), &shop.tile("SunnySkin"));
   EXPECT_FALSE(shop.tile("SunnySkin").NoticeShowing());
+  EXPECT_EQ(Sounds("StarCollect"), chimes + 1);
+  lf::Transform& tile = shop.tile("SunnySkin").transform();
+  EXPECT_GT(tile.LocalScale().x, 1.05f) << "the tile pops";
+  shop.game.Run(0.4);
+  EXPECT_FLOAT_EQ(tile.LocalScale().x, 1.0f) << "and settles";
 
   // Both halves of the purchase are in the file already.
   lf::Store file(shop.game.engine().store().File());
@@ -189,7 +208,8 @@ TEST(Shop, AdvertsWatchedCountTowardsTheItemAcrossVisitsUntilItIsOwned) {
   shop.game.Run(1.2);
   EXPECT_EQ(Constance::GetAdValue("PlanetSkin"), 2);
   EXPECT_TRUE(Constance::IsBuy("PlanetSkin"));
-  EXPECT_EQ(shop.state("PlanetSkin"), State::Owned);
+  EXPECT_EQ(shop.state("PlanetSkin"), State::Chosen) << "the last advert puts it on";
+  EXPECT_EQ(ShopDataManager::Instance->CurrentSkin()->name, "PlanetSkin");
   EXPECT_EQ(shop.state("MelonSkin"), State::Locked) << "other advert items are untouched";
   EXPECT_EQ(shop.price("MelonSkin"), "0/3");
 }

@@ -10,6 +10,8 @@
 #include "game/services/ServiceTesting.h"
 #include "platform/app/Application.h"
 #include "platform/sdk/PlatformServices.h"
+#include "platform/sdk/Sharing.h"
+#include "platform/ui/Text.h"
 #include "support/GameSession.h"
 #include "support/RecordingBridge.h"
 
@@ -105,6 +107,43 @@ TEST_F(NativeShareTest, OnTheDesktopTheLinkGoesToTheClipboardAndThePictureIsName
             std::vector<std::string>{"Shared: the screenshot is " + Screenshot().string() +
                                      " and the link " + kLink + " (no clipboard in this run)"});
   EXPECT_TRUE(IsPng(Screenshot()));
+}
+
+// A clipboard that takes every text, as a desktop session's does.
+class Clipboard final : public lf::Sharing {
+ public:
+  bool SetClipboardText(const std::string&) override { return true; }
+};
+
+// The settings' SHARE button answers the press on a desktop, where no share sheet opens: a short
+// notice says where the link went, and a second press starts its time again.
+TEST(NativeShareNotice, TheSettingsShareButtonShowsANoticeForTwoSeconds) {
+  for (bool clipboard : {true, false}) {
+    SCOPED_TRACE(clipboard ? "clipboard" : "no clipboard");
+    GameSession game("Home", {}, [clipboard](lf::Engine& engine) {
+      if (clipboard) engine.services().sharing = std::make_unique<Clipboard>();
+    });
+    game.Frames(2);
+    auto& notice = game.Object("Canvas/ShareNotice");
+    auto press = [&] {
+      ASSERT_EQ(game.Play("at 0 press NativeShare.ShareScreenshotWithText\n"), "");
+    };
+    ASSERT_EQ(game.Play("at 0 press HomeSceneUIManager.OnSettingButtonClick\nafter 0.6 dump "
+                        "/dev/null\n"),
+              "");
+    EXPECT_FALSE(notice.ActiveInHierarchy());
+    press();
+    game.Run(0.2);
+    ASSERT_TRUE(notice.ActiveInHierarchy());
+    EXPECT_EQ(game.Get<lf::Text>("Canvas/ShareNotice/Label").text,
+              clipboard ? "LINK COPIED" : "SCREENSHOT SAVED");
+    game.Run(1.5);
+    press();
+    game.Run(1.5);
+    EXPECT_TRUE(notice.ActiveInHierarchy()) << "the second press's notice has its own 2 s";
+    game.Run(0.8);
+    EXPECT_FALSE(notice.ActiveInHierarchy());
+  }
 }
 
 struct PressCase {
