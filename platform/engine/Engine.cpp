@@ -191,7 +191,9 @@ void Engine::Tick() {
 
   scheduler_.RunEndOfFrame();
   world_->EndOfFrame();
+  const bool loading = scenes_->LoadPending();
   scenes_->EndOfFrame();
+  if (loading) physics_->RestartSteps();
 }
 
 void Engine::SetFixedStep(bool fixed) {

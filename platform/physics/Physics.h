@@ -86,6 +86,9 @@ class Physics {
   // Runs as many fixed steps as the time accumulated allows; after each step, delivers the
   // contact-begin, contact-stay and trigger-enter events of that step. A delta that is not a
   // number or is below zero adds nothing.
+  // A scene starts on a whole step: the time left over from the scene before is dropped, so that
+  // a level plays the same whatever was played before it in the run.
+  void RestartSteps() { accumulator_ = 0; }
   void Simulate(double delta);
 
   // Brings the world to the transforms now, as the start of a step does: new colliders join,

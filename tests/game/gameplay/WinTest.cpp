@@ -287,5 +287,27 @@ TEST_F(WinTest, CoinsStopAtTheLargestBalanceRatherThanWrap) {
   }
 }
 
+// Physics starts on a whole step with each scene, so a level plays the same however many frames
+// came before it in the run (a replay in a long session as in a fresh one).
+TEST(LevelReplay, ALevelFallsTheSameWhateverFramesCameBefore) {
+  // Where the ball is at each of the first frames of its fall.
+  auto fall = [](int framesBefore) {
+    GameSession game("Home");
+    game.Frames(framesBefore);
+    Constance::Currentlevel = 0;
+    game.engine().scenes().Load("GamePlay");
+    game.Frames(2);
+    GamePlayUIManager::Instance->TapToStartButtonClick();
+    std::vector<float> heights;
+    for (int frame = 0; frame < 12; ++frame) {
+      game.Frames(1);
+      heights.push_back(BallScript::Instance->transform().Position().y);
+    }
+    return heights;
+  };
+  const std::vector<float> first = fall(6);
+  for (int before : {7, 8, 9}) EXPECT_EQ(fall(before), first) << before << " frames before";
+}
+
 }  // namespace
 }  // namespace linefall
