@@ -5,6 +5,7 @@
 #include "game/core/Constance.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Store.h"
 #include "support/GameSession.h"
 
@@ -44,6 +45,19 @@ TEST_F(StarTest, ItsFlagAndItsCoinsAreStoredTogetherAtTheTouch) {
   game.Run(0.8);
   EXPECT_EQ(ui().coinText->text, "50");
   EXPECT_EQ(Constance::Points(), Constance::Score) << "the landing pays nothing more";
+}
+
+TEST(StarBlink, ItBlinksWithoutEverLookingGone) {
+  GameSession game("GamePlay");  // the level waits for its tap: the ball stays put
+  game.Frames(2);
+  auto& renderer = *game.Object("LevelParent/Level01/Star1").GetComponent<lf::SpriteRenderer>();
+  float dimmest = 1;
+  for (int frame = 0; frame < 60 * 9; ++frame) {  // two blink cycles at least
+    game.Frames(1);
+    dimmest = std::min(dimmest, renderer.color.a);
+  }
+  EXPECT_LT(dimmest, 0.8f) << "it still blinks";
+  EXPECT_GE(dimmest, 0.6f - 1e-4f);
 }
 
 TEST_F(StarTest, LeavingTheLevelWhileItsCoinFliesLosesNothing) {
