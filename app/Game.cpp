@@ -9,6 +9,7 @@
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/HintManager.h"
 #include "game/gameplay/SpawnBall.h"
+#include "game/gameplay/TapHand.h"
 #include "game/level_objects/ButtonAnimation.h"
 #include "game/level_objects/Decorations.h"
 #include "game/level_objects/FallingCrate.h"
@@ -117,6 +118,7 @@ void RegisterGameTypes() {
   r.Component<waveMoveGeneration>();
   r.Component<Cloud>();
   r.Component<TrignometricScale>();
+  r.Component<TapHand>();
   r.Component<FallingCrate>();
   r.Component<Level>();
   r.Component<Setborder>();

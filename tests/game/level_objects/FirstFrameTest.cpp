@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/core/Constance.h"
+#include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/LevelData.h"
 #include "game/level_objects/Frame.h"
@@ -143,6 +144,25 @@ TEST_P(FirstFrame, TheHeaderStandsOnTheBoard) {
       EXPECT_LT(gap, (boardRight - boardLeft) / 3) << b.left << ".." << b.right;
     }
   }
+}
+
+// The TAP TO START hand, at its largest as it pulses, leaves the ball in sight on every level.
+TEST_P(FirstFrame, TheTapHandLeavesTheBallInSight) {
+  const Screen screen = GetParam();
+  std::ostringstream faults;
+  for (int level = 0; level < LevelData::TOTAL_LEVELS; ++level) {
+    auto game = OpenLevel(level, screen);
+    const Pixels hand = OnScreen(game->Get<lf::RectTransform>("Canvas/TapToStart/Hand"));
+    const float growX = hand.Width() * 0.05f, growY = hand.Height() * 0.05f;
+    const Box ball = BoundsOf(*BallScript::Instance->GetComponent<lf::SpriteRenderer>());
+    const lf::Camera& camera = *lf::Camera::Main();
+    const lf::Vector3 a = camera.WorldToScreenPoint({ball.left, ball.top, 0});
+    const lf::Vector3 b = camera.WorldToScreenPoint({ball.right, ball.bottom, 0});
+    if (b.x > hand.left - growX && a.x < hand.right + growX && b.y > hand.top - growY &&
+        a.y < hand.bottom + growY)
+      faults << "level " << level + 1 << "\n";
+  }
+  EXPECT_EQ(faults.str(), "") << screen.w << "x" << screen.h;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstFrame, ::testing::ValuesIn(kScreens), [](const auto& info) {
