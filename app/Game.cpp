@@ -5,6 +5,7 @@
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
+#include "game/gameplay/BoardText.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/HintManager.h"
@@ -119,6 +120,7 @@ void RegisterGameTypes() {
   r.Component<Cloud>();
   r.Component<TrignometricScale>();
   r.Component<TapHand>();
+  r.Component<BoardText>();
   r.Component<FallingCrate>();
   r.Component<Level>();
   r.Component<Setborder>();

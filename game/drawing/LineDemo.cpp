@@ -40,7 +40,7 @@ void LineDemo::EveryFrame() {
   downBeforeStart_.reset();
   if (lf::Input::PointerDown()) {
     lf::Vector2 p = PointerOnField();
-    drawnLine = lineFactory ? lineFactory->GetLine(p, p, kWidth, kColor) : nullptr;
+    drawnLine = lineFactory ? lineFactory->GetLine(p, p, kWidth, LineFactory::Ink()) : nullptr;
   } else if (lf::Input::PointerUp()) {
     if (drawnLine) Judge(*drawnLine);
     drawnLine = nullptr;
@@ -56,7 +56,7 @@ void LineDemo::StrokeFromBeforeTheStart() {
   lf::Vector2 from = *downBeforeStart_;
   downBeforeStart_.reset();
   if (!lineFactory) return;
-  Line* line = lineFactory->GetLine(from, PointerOnField(), kWidth, kColor);
+  Line* line = lineFactory->GetLine(from, PointerOnField(), kWidth, LineFactory::Ink());
   if (!line) return;
   Judge(*line);
 }
