@@ -5,10 +5,12 @@
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
+#include "game/gameplay/BoardText.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/HintManager.h"
 #include "game/gameplay/SpawnBall.h"
+#include "game/gameplay/TapHand.h"
 #include "game/level_objects/ButtonAnimation.h"
 #include "game/level_objects/Decorations.h"
 #include "game/level_objects/FallingCrate.h"
@@ -117,6 +119,8 @@ void RegisterGameTypes() {
   r.Component<waveMoveGeneration>();
   r.Component<Cloud>();
   r.Component<TrignometricScale>();
+  r.Component<TapHand>();
+  r.Component<BoardText>();
   r.Component<FallingCrate>();
   r.Component<Level>();
   r.Component<Setborder>();

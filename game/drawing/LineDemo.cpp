@@ -64,7 +64,7 @@ void LineDemo::Begin(lf::Vector2 screen) {
   drawnLine = nullptr;
   if (!lineFactory || !StartsStroke(screen)) return;
   const lf::Vector2 p = OnField(screen);
-  drawnLine = lineFactory->GetLine(p, p, kWidth, kColor);
+  drawnLine = lineFactory->GetLine(p, p, kWidth, LineFactory::Ink());
 }
 
 void LineDemo::Follow(lf::Vector2 screen) {

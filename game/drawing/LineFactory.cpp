@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/drawing/LineDemo.h"
+#include "game/menus/ShopDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 
@@ -11,6 +13,19 @@ void LineFactory::Fields(lf::FieldVisitor& v) {
   v("linePrefab", linePrefab);
   v("pooledLines", pooledLines);
   v("maxLines", maxLines);
+}
+
+namespace {
+
+const Background* ChosenBackground() {
+  return ShopDataManager::Instance ? ShopDataManager::Instance->CurrentBackground() : nullptr;
+}
+
+}  // namespace
+
+lf::Color LineFactory::Ink() {
+  const Background* background = ChosenBackground();
+  return background ? background->ink : LineDemo::kColor;
 }
 
 Line* LineFactory::GetLine(lf::Vector2 start, lf::Vector2 end, float width, lf::Color color) {
@@ -24,6 +39,7 @@ Line* LineFactory::GetLine(lf::Vector2 start, lf::Vector2 end, float width, lf::
     lf::Log::Error("The line template has no Line component");
     return nullptr;
   }
+  if (const Background* background = ChosenBackground()) line->nondrawcolor = background->warning;
   line->Initialise(start, end, width, color);
   copy.SetActive(true);
   Record(*line);

@@ -20,7 +20,9 @@ class LineFactory final : public lf::Behaviour {
   std::vector<lf::Ref<Line>> pooledLines;
   int maxLines = 50;
 
-  // A new segment, placed, shaped, coloured and active.
+  // The ink strokes are drawn in: the chosen background's, readable on it.
+  static lf::Color Ink();
+  // A new segment, placed, shaped, coloured and active; it warns in the background's colour.
   Line* GetLine(lf::Vector2 start, lf::Vector2 end, float width, lf::Color color);
   // The recorded segments whose own object is active, in order.
   std::vector<Line*> GetActive() const;

@@ -17,7 +17,8 @@ namespace {
 // The widest board, width over height: the portrait reference screen.
 constexpr float kWidestBoard = 1080.0f / 1920.0f;
 
-// w is the board's width in pixels: the screen's, or less on a screen wider than the board.
+// The board: S its half height in world units, w and h its size in pixels (the screen's, or less
+// on a screen of another shape).
 struct View {
   float S, w, h;
 };
@@ -28,8 +29,13 @@ lf::Vector2 ScreenSize() {
 
 View CurrentView(const lf::Camera* camera) {
   const lf::Vector2 screen = ScreenSize();
-  return {camera ? camera->orthographicSize : 0, std::min(screen.x, screen.y * kWidestBoard),
-          screen.y};
+  const BoardScaler* scaler = BoardScaler::Instance.get();
+  // Without a scaler (a bare test scene) the camera's view is the board's height.
+  if (!scaler || scaler->boardHalfHeight <= 0)
+    return {camera ? camera->orthographicSize : 0, std::min(screen.x, screen.y * kWidestBoard),
+            screen.y};
+  const float h = std::min(screen.y, screen.x / kWidestBoard);
+  return {scaler->boardHalfHeight, std::min(screen.x, h * kWidestBoard), h};
 }
 
 // The frame builder of the layout the gameplay screen has placed, if it has one.
@@ -44,9 +50,11 @@ Setborder* PlacedLevelBorders() {
 }  // namespace
 
 bool OnBoard(lf::Vector2 screen) {
-  const View view = CurrentView(nullptr);
-  const float margin = (ScreenSize().x - view.w) * 0.5f;
-  return screen.x >= margin && screen.x <= margin + view.w && screen.y >= 0 && screen.y <= view.h;
+  const View view = CurrentView(lf::Camera::Main());
+  const lf::Vector2 size = ScreenSize();
+  const float left = (size.x - view.w) * 0.5f, top = (size.y - view.h) * 0.5f;
+  return screen.x >= left && screen.x <= left + view.w && screen.y >= top &&
+         screen.y <= top + view.h;
 }
 
 // ---- Level
@@ -169,6 +177,15 @@ void BoardScaler::Fields(lf::FieldVisitor& v) {
   v("Scaler_Img_RT", Scaler_Img_RT);
   v("Current_Orientation", Current_Orientation);
   v("Old_Orientation", Old_Orientation);
+  v("header", header);
+  v("headerDock", headerDock);
+  v.State("boardHalfHeight", boardHalfHeight);
+}
+
+void BoardScaler::OnCreate() {
+  Instance = this;
+  if (lf::Camera* camera = lf::Camera::Main()) boardHalfHeight = camera->orthographicSize;
+  Fit();
 }
 
 std::string BoardScaler::Measure() const {
@@ -179,12 +196,30 @@ std::string BoardScaler::Measure() const {
 
 void BoardScaler::Current_Oreientation() { Current_Orientation = Measure(); }
 
+void BoardScaler::Fit() {
+  lf::Camera* camera = lf::Camera::Main();
+  const View view = CurrentView(camera);
+  if (camera && boardHalfHeight > 0) camera->orthographicSize = view.S * ScreenSize().y / view.h;
+  if (!header) return;
+  // In portrait the header spans the board; beside a landscape board there is room for a
+  // larger one, as large on the screen's short side as it is on a phone held upright.
+  float scale = 1;
+  if (Scaler_Img_RT && Measure() == "L" && headerDock > 0) {
+    const float margin = (Scaler_Img_RT->Rect().width - kBoardOnCanvas.x) / 2;
+    scale = std::max(1.f, std::min(kBoardOnCanvas.y / kBoardOnCanvas.x, margin / headerDock));
+  }
+  const float dock = scale > 1 ? headerDock : 0;
+  header->LocalScale({scale, scale, 1});
+  header->SizeDelta({kBoardOnCanvas.x / scale + 2 * dock, header->SizeDelta().y});
+}
+
 void BoardScaler::EveryFrame() {
   Current_Oreientation();
   const lf::Vector2 screen = ScreenSize();
   if (fittedScreen_ == lf::Vector2{}) fittedScreen_ = screen;
   if (screen == fittedScreen_) return;
   fittedScreen_ = screen;
+  Fit();
   if (Setborder* borders = PlacedLevelBorders()) borders->Refit();
   if (BorderManager::Instance) BorderManager::Instance->Set_Border();
 }

@@ -1,8 +1,10 @@
 // The level's frame and the fitting of the play field to the screen. Everything is placed from
-// the camera's orthographic size S (half the visible height) and the screen's w and h in
-// pixels: W = S * w / h is half the visible width. The board is never wider than the portrait
-// reference (9:16): a wider screen (a landscape window, a tablet) shows it centred, with the
-// backdrop filling the sides.
+// the board's half height S and its w and h in pixels: W = S * w / h is its half width. The board
+// keeps the portrait reference's shape (9:16) on every screen, because the levels are laid out
+// for it: a wider screen (a landscape window, a tablet) shows it centred with the backdrop at its
+// sides, a taller one (a long phone) shows it whole with the backdrop above and below. In a
+// gameplay scene S is the camera's orthographic size as the content gives it, and the camera is
+// widened to show the whole board on a taller screen.
 //
 // Level: the root of every layout; hands the layout's ball to the stuck watchdog.
 // Setborder: the visible frame, a row of tiles of the chosen background's line sprites along
@@ -23,8 +25,8 @@ namespace linefall {
 
 class Setborder;
 
-// Whether a screen point lies on the board, not in the margin beside it on a screen wider than
-// the board.
+// Whether a screen point lies on the board, not in the margin beside it (a screen wider than
+// the board) or above and below it (a taller one).
 bool OnBoard(lf::Vector2 screen);
 
 class Level final : public lf::Behaviour {
@@ -83,20 +85,30 @@ class BoardScaler final : public lf::Behaviour {
 
  public:
   static inline thread_local lf::Ref<BoardScaler> Instance;
+  // The board in canvas units: on every screen the canvas holds the reference board whole.
+  static constexpr lf::Vector2 kBoardOnCanvas{1080, 1920};
 
   lf::Ref<lf::RectTransform> Scaler_Img_RT;
   std::string Current_Orientation;  // "P" or "L"; editor-set until the first measurement
   std::string Old_Orientation;      // the orientation the frames were placed for
+  // The header (pause, restart, title, coins, undo, hint), laid out in content along the top of
+  // the board. On a landscape screen it grows to a finger's size and its two ends stand beside
+  // the board, each in a strip of `headerDock` header units.
+  lf::Ref<lf::RectTransform> header;
+  float headerDock = 350;
+  float boardHalfHeight = 0;  // S: the camera's orthographic size as the content gives it
 
   void Scale();
   void Current_Oreientation();
   void Fields(lf::FieldVisitor& v) override;
 
  private:
-  void OnCreate() override { Instance = this; }
+  void OnCreate() override;
   // Also refits both frames as soon as the screen changes size (a window being resized).
   void EveryFrame() override;
   std::string Measure() const;
+  // The camera and the header for the screen as it is now.
+  void Fit();
 
   lf::Vector2 fittedScreen_;  // the screen size the frames were last fitted to
 };

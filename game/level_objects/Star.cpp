@@ -13,8 +13,8 @@
 namespace linefall {
 namespace {
 
-// The blink: three fades out and in, then a hold at full opacity.
-constexpr float kSteps[] = {0, 1, 0, 1, 0, 1};
+// The blink: three dips and back, then a hold at full opacity.
+constexpr float kSteps[] = {Star::kDimmest, 1, Star::kDimmest, 1, Star::kDimmest, 1};
 
 }  // namespace
 

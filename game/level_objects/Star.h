@@ -16,6 +16,8 @@ class Star final : public lf::Behaviour {
 
  public:
   static constexpr float kShrinkTime = 0.1f;
+  // The faintest a blinking star gets, so that it never looks missing.
+  static constexpr float kDimmest = 0.6f;
 
   float randomTime = 0;      // each fade step of the blink, seconds
   float randomWaitTime = 0;  // the hold at full opacity after the blinks, seconds

@@ -19,6 +19,9 @@ void Background::Fields(lf::FieldVisitor& v) {
   v("background", background);
   v("horizontalLine", horizontalLine);
   v("verticalLine", verticalLine);
+  v("ink", ink);
+  v("warning", warning);
+  v("boardText", boardText);
 }
 
 const Skin* SkinData::GetSkin(const std::string& name) const {

@@ -28,6 +28,12 @@ struct Background {
   const lf::Sprite* background = nullptr;
   const lf::Sprite* horizontalLine = nullptr;
   const lf::Sprite* verticalLine = nullptr;
+  // What is drawn on the board over this background, each readable against it: the strokes,
+  // a stroke that crosses something, and the board's own words (TAP TO START, the lesson). The
+  // ink's default is the drawing's own.
+  lf::Color ink{0.169f, 0.176f, 0.259f, 1};      // #2B2D42
+  lf::Color warning{0.627f, 0.063f, 0.227f, 1};  // #A0103A
+  lf::Color boardText{0.169f, 0.176f, 0.259f, 1};
   void Fields(lf::FieldVisitor& v);
 };
 

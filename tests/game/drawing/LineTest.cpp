@@ -247,29 +247,41 @@ TEST_F(StrokeTest, APressThatBeganOnAButtonNeverBecomesAStroke) {
   EXPECT_TRUE(Lines().empty()) << "no stroke from the hint button to the tap";
 }
 
-// On a screen wider than the board (a tablet, a landscape window) the margins beside the frame
-// are no part of the field: a press there draws nothing.
+// On a screen of another shape than the board (a tablet, a landscape window, a long phone) the
+// margins beside, above or below the frame are no part of the field: a press there draws nothing.
 TEST(StrokeMargin, APressBesideTheBoardDrawsNothing) {
-  GameSession game("GamePlay", {.width = 1536, .height = 2048});
-  game.Frames(2);
-  GamePlayUIManager::Instance->TapToStartButtonClick();
-  game.Frames(1);
-  auto& input = game.engine().input();
-  const float board = 2048 * 1080.0f / 1920.0f, margin = (1536 - board) / 2;
-  for (const Vector2 from : {Vector2{margin * 0.5f, 1500}, Vector2{1536 - margin * 0.5f, 1500}}) {
-    input.QueuePointer(lf::Input::PointerAction::Down, from);
-    input.QueuePointer(lf::Input::PointerAction::Move, {768, 1600});
+  struct Case {
+    int width, height;
+    std::vector<Vector2> outside;
+    Vector2 inside;
+  };
+  // The board keeps the 1080x1920 shape: 1152 wide on 1536x2048, 1350 high on 1080x2400.
+  const Case cases[] = {
+      {1536, 2048, {{80, 1500}, {1456, 1500}}, {232, 1500}},
+      {1080, 2400, {{300, 200}, {300, 2300}}, {300, 560}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    GameSession game("GamePlay", {.width = c.width, .height = c.height});
+    game.Frames(2);
+    GamePlayUIManager::Instance->TapToStartButtonClick();
     game.Frames(1);
-    input.QueuePointer(lf::Input::PointerAction::Up, {768, 1600});
-    game.Frames(1);
-    EXPECT_EQ(game.world().FindObjectsOfType<Line>().size(), 0u) << from.x;
+    auto& input = game.engine().input();
+    const Vector2 centre{static_cast<float>(c.width) / 2, static_cast<float>(c.height) / 2 + 200};
+    auto stroke = [&](Vector2 from) {
+      input.QueuePointer(lf::Input::PointerAction::Down, from);
+      input.QueuePointer(lf::Input::PointerAction::Move, centre);
+      game.Frames(1);
+      input.QueuePointer(lf::Input::PointerAction::Up, centre);
+      game.Frames(1);
+    };
+    for (const Vector2 from : c.outside) {
+      stroke(from);
+      EXPECT_EQ(game.world().FindObjectsOfType<Line>().size(), 0u) << from.x << "," << from.y;
+    }
+    stroke(c.inside);
+    EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1) << "just inside the frame";
   }
-  input.QueuePointer(lf::Input::PointerAction::Down, {margin + 40, 1500});
-  input.QueuePointer(lf::Input::PointerAction::Move, {768, 1600});
-  game.Frames(1);
-  input.QueuePointer(lf::Input::PointerAction::Up, {768, 1600});
-  game.Frames(1);
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1) << "just inside the frame";
 }
 
 TEST_F(StrokeTest, ATapBeforeTheStartOnlyStarts) {

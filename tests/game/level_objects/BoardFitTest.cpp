@@ -1,5 +1,5 @@
-// The board on screens of every shape: never wider than the portrait reference, centred with the
-// backdrop at its sides, and refitted at once when a window changes size.
+// The board on screens of every shape: always the portrait reference's shape, centred with the
+// backdrop at its sides or above and below, and refitted at once when a window changes size.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -36,17 +36,18 @@ Walls Measure(GameSession& game) {
 
 float HalfHeight() { return lf::Camera::Main()->orthographicSize; }
 
-TEST(BoardFit, TheBoardIsNeverWiderThanThePortraitReference) {
+TEST(BoardFit, TheBoardKeepsThePortraitShapeOnEveryScreen) {
   struct Case {
     int w, h;
-    float halfWidthOverS;  // W / S
+    float cameraHalfHeight;  // what the camera shows above and below the centre
   };
-  for (Case c : {Case{1080, 1920, 0.5625f}, Case{1080, 2400, 0.45f}, Case{1536, 2048, 0.5625f},
-                 Case{1920, 1080, 0.5625f}}) {
+  constexpr float S = 9.6f, W = S * 0.5625f;  // the content's board
+  for (Case c : {Case{1080, 1920, S}, Case{1080, 2400, 12}, Case{1536, 2048, S},
+                 Case{1920, 1080, S}, Case{540, 960, S}}) {
     GameSession game("GamePlay", {.width = c.w, .height = c.h});
     game.Frames(3);
     const Walls walls = Measure(game);
-    const float S = HalfHeight(), W = S * c.halfWidthOverS;
+    EXPECT_FLOAT_EQ(HalfHeight(), c.cameraHalfHeight) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(walls.left, -W) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(walls.right, W) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(walls.top, S) << c.w << "x" << c.h;
@@ -90,12 +91,15 @@ TEST_F(WindowedBoard, AResizedWindowRefitsTheFrameAtOnce) {
   EXPECT_FALSE(light(shot.At(static_cast<int>(wallX), 300)))
       << lf::test::ToString(shot.At(static_cast<int>(wallX), 300));
 
-  // Narrower than the reference: the board takes the window's whole width.
+  // Narrower than the reference: the board takes the window's whole width, and the camera
+  // shows it whole with the backdrop above and below.
   SDL_SetWindowSize(window, 400, 960);
   game.Frames(2);
   Walls narrow = Measure(game);
-  EXPECT_FLOAT_EQ(narrow.right, S * 400 / 960);
-  EXPECT_LE(narrow.topTiles, portrait.topTiles);
+  EXPECT_FLOAT_EQ(narrow.right, S * 0.5625f);
+  EXPECT_FLOAT_EQ(narrow.top, S);
+  EXPECT_FLOAT_EQ(HalfHeight(), S * 0.5625f * 960 / 400);
+  EXPECT_EQ(narrow.topTiles, portrait.topTiles);
 }
 
 }  // namespace

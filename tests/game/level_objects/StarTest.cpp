@@ -48,6 +48,19 @@ TEST_F(StarTest, ItsFlagAndItsCoinsAreStoredTogetherAtTheTouch) {
   EXPECT_EQ(Constance::Points(), Constance::Score) << "the landing pays nothing more";
 }
 
+TEST(StarBlink, ItBlinksWithoutEverLookingGone) {
+  GameSession game("GamePlay");  // the level waits for its tap: the ball stays put
+  game.Frames(2);
+  auto& renderer = *game.Object("LevelParent/Level01/Star1").GetComponent<lf::SpriteRenderer>();
+  float dimmest = 1;
+  for (int frame = 0; frame < 60 * 9; ++frame) {  // two blink cycles at least
+    game.Frames(1);
+    dimmest = std::min(dimmest, renderer.color.a);
+  }
+  EXPECT_LT(dimmest, 0.8f) << "it still blinks";
+  EXPECT_GE(dimmest, 0.6f - 1e-4f);
+}
+
 TEST_F(StarTest, LeavingTheLevelWhileItsCoinFliesLosesNothing) {
   Collect();
   ui().OnRestartButtonClick();
