@@ -9,6 +9,8 @@ namespace linefall {
 namespace {
 constexpr const char* kSkinKey = "CurrentSkin";
 constexpr const char* kBackgroundKey = "CurrentBackground";
+constexpr const char* kDefaultSkin = "DefaultSkin";
+constexpr const char* kDefaultBackground = "DefaultBackground";
 }  // namespace
 
 void ShopDataManager::Fields(lf::FieldVisitor& v) {
@@ -23,9 +25,12 @@ void ShopDataManager::Fields(lf::FieldVisitor& v) {
 
 void ShopDataManager::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
 
+// A stored name that names nothing (a damaged store, an item an update took away) is the
+// default: the ball and the frame never go missing.
 const Skin* ShopDataManager::CurrentSkin() const {
   if (!skinData) return nullptr;
-  return skinData->GetSkin(lf::Store::Main().GetString(kSkinKey, "DefaultSkin"));
+  const Skin* skin = skinData->GetSkin(lf::Store::Main().GetString(kSkinKey, kDefaultSkin));
+  return skin ? skin : skinData->GetSkin(kDefaultSkin);
 }
 
 void ShopDataManager::CurrentSkin(const Skin& skin) {
@@ -35,8 +40,9 @@ void ShopDataManager::CurrentSkin(const Skin& skin) {
 
 const Background* ShopDataManager::CurrentBackground() const {
   if (!backgroundData) return nullptr;
-  return backgroundData->GetBackground(
-      lf::Store::Main().GetString(kBackgroundKey, "DefaultBackground"));
+  const Background* background = backgroundData->GetBackground(
+      lf::Store::Main().GetString(kBackgroundKey, kDefaultBackground));
+  return background ? background : backgroundData->GetBackground(kDefaultBackground);
 }
 
 void ShopDataManager::CurrentBackground(const Background& background) {
@@ -46,19 +52,21 @@ void ShopDataManager::CurrentBackground(const Background& background) {
 
 void ShopDataManager::FirstFrame() {
   if (!serving_) return;
-  // Stores the defaults on a first run; afterwards rewrites the stored names unchanged.
-  if (const Skin* skin = CurrentSkin()) {
-    CurrentSkin(*skin);
+  // Stores the defaults on a first run; afterwards rewrites the stored names unchanged. A name
+  // no catalogue holds stays stored (its item may come back) while the default is shown.
+  const std::string skin = lf::Store::Main().GetString(kSkinKey, kDefaultSkin);
+  if (const Skin* known = skinData ? skinData->GetSkin(skin) : nullptr) {
+    CurrentSkin(*known);
   } else {
-    lf::Log::Error("The stored skin '" + lf::Store::Main().GetString(kSkinKey, "DefaultSkin") +
-                   "' is in no catalogue; the ball keeps its own look");
+    lf::Log::Error("The stored skin '" + skin + "' is in no catalogue; the default skin is shown");
   }
-  if (const Background* background = CurrentBackground()) {
-    CurrentBackground(*background);
+  const std::string background = lf::Store::Main().GetString(kBackgroundKey, kDefaultBackground);
+  if (const Background* known =
+          backgroundData ? backgroundData->GetBackground(background) : nullptr) {
+    CurrentBackground(*known);
   } else {
-    lf::Log::Error("The stored background '" +
-                   lf::Store::Main().GetString(kBackgroundKey, "DefaultBackground") +
-                   "' is in no catalogue; the scenes keep their own background");
+    lf::Log::Error("The stored background '" + background +
+                   "' is in no catalogue; the default background is shown");
   }
 }
 

@@ -36,16 +36,26 @@ TEST(ShopDataManager, ASelectionReadsBackAsTheSameCatalogueEntry) {
   EXPECT_EQ(shop.CurrentBackground(), &night);
 }
 
-TEST(ShopDataManager, ANameNoCatalogueHoldsReadsAsNoChoice) {
+// A stored name no catalogue holds (a damaged store, an item an update took away) shows the
+// default, so that the ball and the frame's rails never go missing, and stays stored.
+TEST(ShopDataManager, ANameNoCatalogueHoldsReadsAsTheDefault) {
   GameSession game("Home");
   lf::Store::Main().SetString("CurrentSkin", "RetiredSkin");
+  lf::Store::Main().SetString("CurrentBackground", "Night");
   game.Frames(1);
-  EXPECT_EQ(ShopDataManager::Instance->CurrentSkin(), nullptr);
+  ShopDataManager& shop = *ShopDataManager::Instance;
+  ASSERT_NE(shop.CurrentSkin(), nullptr);
+  EXPECT_EQ(shop.CurrentSkin()->name, "DefaultSkin");
+  ASSERT_NE(shop.CurrentBackground(), nullptr);
+  EXPECT_EQ(shop.CurrentBackground()->name, "DefaultBackground");
   EXPECT_EQ(lf::Store::Main().GetString("CurrentSkin"), "RetiredSkin") << "nothing written for it";
-  bool logged = false;
-  for (const auto& line : lf::Log::Lines())
-    logged |= line.find("'RetiredSkin' is in no catalogue") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_EQ(lf::Store::Main().GetString("CurrentBackground"), "Night");
+  int logged = 0;
+  for (const auto& line : lf::Log::Lines()) {
+    logged += line.find("'RetiredSkin' is in no catalogue") != std::string::npos;
+    logged += line.find("'Night' is in no catalogue") != std::string::npos;
+  }
+  EXPECT_EQ(logged, 2);
 }
 
 TEST(KeptServices, ASceneHoldingDuplicatesLeavesTheFirstServing) {
