@@ -33,9 +33,12 @@ constexpr std::size_t kMaxScriptBytes = 64 << 20;
 // Every level the game counts has a layout in the catalogue and a stored solution that wins it.
 void CheckLevels(lf::AssetDatabase& db, const std::filesystem::path& contentDir,
                  std::vector<std::string>& errors) {
-  // One line for a catalogue that does not load, rather than one for each of its levels.
+  // A catalogue that does not load has its line from the content check, rather than one for each
+  // of its levels; one that is missing has this one.
   const LevelData* catalogue = db.Get<LevelData>("LevelData");
-  if (!catalogue) errors.push_back("data/LevelData.json: no level catalogue, so no level has a layout");
+  if (!catalogue && !std::filesystem::exists(contentDir / "data" / "LevelData.json")) {
+    errors.push_back("data/LevelData.json: no level catalogue, so no level has a layout");
+  }
   for (int index = 0; index < LevelData::TOTAL_LEVELS; ++index) {
     const std::string level =
         "level " + std::to_string(index + 1) + " (index " + std::to_string(index) + ")";
@@ -89,8 +92,8 @@ int Run(const CommandLine& cl) {
     lf::LocalFileError why;
     const std::optional<std::string> text = lf::ReadLocalFile(*cl.script, kMaxScriptBytes, why);
     if (!text) {
-      std::cerr << "linefall: cannot read the script " << cl.script->string() << ": it "
-                << why.why << '\n';
+      std::cerr << "linefall: cannot read the script " << cl.script->string() << ": it " << why.why
+                << '\n';
       return 2;
     }
     std::string error;

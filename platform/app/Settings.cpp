@@ -14,8 +14,9 @@ namespace {
 thread_local Settings* currentSettings = nullptr;
 // Unknown members named in the error line; the rest are counted.
 constexpr std::size_t kUnknownNamed = 5;
-// A settings file is a few hundred bytes; this is ample for every address and key.
-constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+// A settings file is a few hundred bytes; this is ample for every address and key, and still
+// takes a file of stray keys that is worth one error line.
+constexpr std::size_t kMaxSettingsBytes = 4 << 20;
 
 struct Range {
   std::string_view name;

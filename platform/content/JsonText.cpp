@@ -31,17 +31,19 @@ class Builder {
     }
     return Put(std::move(v)) != nullptr;
   }
-  bool binary(Json::binary_t&) { return Fail(std::string(where_) + ": binary values are not JSON"); }
+  bool binary(Json::binary_t&) {
+    return Fail(std::string(where_) + ": binary values are not JSON");
+  }
   bool start_object(std::size_t) { return Open(Json::object()); }
   bool start_array(std::size_t) { return Open(Json::array()); }
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(Json::string_t& name) {
-    if (name.size() > limits_.stringBytes) {
+    key_ = std::move(name);
+    if (key_.size() > limits_.stringBytes) {
       return Fail(At() + ": a member name longer than " + std::to_string(limits_.stringBytes) +
                   " bytes");
     }
-    key_ = std::move(name);
     if (open_.back().value->contains(key_)) {
       return Fail(At() + ": the member '" + Excerpt(key_) + "' appears twice");
     }
@@ -77,7 +79,8 @@ class Builder {
     std::string pointer;
     auto add = [&pointer](std::string_view part) {
       pointer += '/';
-      for (char ch : Excerpt(part)) pointer += ch == '~' ? "~0" : ch == '/' ? "~1" : std::string(1, ch);
+      for (char ch : Excerpt(part))
+        pointer += ch == '~' ? "~0" : ch == '/' ? "~1" : std::string(1, ch);
     };
     for (std::size_t i = 1; i < open_.size(); ++i) add(open_[i].name);
     if (!open_.empty()) {

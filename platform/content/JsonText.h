@@ -25,10 +25,8 @@ struct JsonLimits {
 // What the game's content stays far inside: its largest file is about 21 KB, its longest array
 // 60 items, its longest string 67 bytes and its largest document about 1,300 values.
 inline constexpr std::size_t kMaxContentFileBytes = 1 << 20;
-inline constexpr JsonLimits kContentJsonLimits{.depth = 64,
-                                               .arrayItems = 4096,
-                                               .stringBytes = 1024,
-                                               .values = 65536};
+inline constexpr JsonLimits kContentJsonLimits{
+    .depth = 64, .arrayItems = 4096, .stringBytes = 1024, .values = 65536};
 
 // The value of `text`, or nothing with `error` saying what is wrong, after `where` (a file
 // name): "where:LINE: malformed JSON (...)", "where: nested deeper than 64 levels",

@@ -27,7 +27,8 @@ std::optional<std::string> ReadLocalFile(const std::filesystem::path& file, std:
   // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = {errno == ENOENT ? LocalFileFault::kMissing : LocalFileFault::kUnreadable, CannotRead()};
+    error = {errno == ENOENT ? LocalFileFault::kMissing : LocalFileFault::kUnreadable,
+             CannotRead()};
     return std::nullopt;
   }
   struct stat info {};

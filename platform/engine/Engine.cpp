@@ -44,7 +44,8 @@ Engine::Engine(EngineOptions options, Platform platform)
   if (const std::string refused = RefuseToWrite(logFile); refused.empty()) {
     Log::OpenFile(logFile);
   } else {
-    Log::Error("The log file " + logFile.string() + " " + refused + "; the log is not kept on disk");
+    Log::Error("The log file " + logFile.string() + " " + refused +
+               "; the log is not kept on disk");
   }
 
   Settings::SetCurrent(&settings_);
