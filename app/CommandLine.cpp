@@ -10,8 +10,10 @@
 namespace linefall {
 namespace {
 
-// Seconds. A headless frame longer than a second skips physics steps; a run longer than a day of
-// game time is not a test.
+// Seconds. A headless frame longer than a second skips physics steps, one shorter than a
+// millisecond only slows the run (a physics step is 0.02 s); a run longer than a day of game time
+// is not a test.
+constexpr double kMinFrameTime = 0.001;
 constexpr double kMaxFrameTime = 1.0;
 constexpr double kMaxRunTime = 86400.0;
 
@@ -31,7 +33,7 @@ const char* Usage() {
          "  --settings FILE       settings file (default DIR/settings.json if present)\n"
          "  --script FILE         run an automation script\n"
          "  --screen WxH          screen size in pixels (headless 1080x1920, window 540x960)\n"
-         "  --dt SECONDS          frame time of a headless run (default 1/60, at most 1)\n"
+         "  --dt SECONDS          frame time of a headless run (default 1/60, 0.001 to 1)\n"
          "  --seed N              seed of every random draw\n"
          "  --until SECONDS       stop after this much game time\n"
          "  --scene NAME          start in scene NAME (the long-lived services are made first)\n"
@@ -98,7 +100,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       double d = 0;
       // from_chars takes "nan" and "inf": only a finite time in range is a time.
       const double most = flag == "--dt" ? kMaxFrameTime : kMaxRunTime;
-      if (!Parse(*v, d) || !(d >= 0 && d <= most) || (flag == "--dt" && d <= 0)) return bad(*v);
+      const double least = flag == "--dt" ? kMinFrameTime : 0.0;
+      if (!Parse(*v, d) || !(d >= least && d <= most)) return bad(*v);
       (flag == "--dt" ? cl.dt : cl.until) = d;
     } else if (flag == "--seed") {
       auto v = value();

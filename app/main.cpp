@@ -1,9 +1,8 @@
 // linefall: the game, and its automation harness (see the README and --help).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -14,10 +13,12 @@
 #include "app/Game.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "game/core/Constance.h"
+#include "game/core/EnumFields.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/app/GameFolders.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/content/LocalFile.h"
 #include "platform/content/Project.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
@@ -26,14 +27,22 @@ namespace {
 
 using namespace linefall;
 
+// A script may replay a session frame by frame: an hour of a move at every frame is about 4 MB.
+constexpr std::size_t kMaxScriptBytes = 64 << 20;
+
 // Every level the game counts has a layout in the catalogue and a stored solution that wins it.
 void CheckLevels(lf::AssetDatabase& db, const std::filesystem::path& contentDir,
                  std::vector<std::string>& errors) {
+  // A catalogue that does not load has its line from the content check, rather than one for each
+  // of its levels; one that is missing has this one.
   const LevelData* catalogue = db.Get<LevelData>("LevelData");
+  if (!catalogue && !std::filesystem::exists(contentDir / "data" / "LevelData.json")) {
+    errors.push_back("data/LevelData.json: no level catalogue, so no level has a layout");
+  }
   for (int index = 0; index < LevelData::TOTAL_LEVELS; ++index) {
     const std::string level =
         "level " + std::to_string(index + 1) + " (index " + std::to_string(index) + ")";
-    if (!catalogue || !catalogue->GetLevel(index)) {
+    if (catalogue && !catalogue->GetLevel(index)) {
       errors.push_back("data/LevelData.json: " + level + " has no layout");
     }
     char name[32];
@@ -57,7 +66,14 @@ int CheckContent(const lf::GameFolders& folders) {
   RegisterGameTypes();
   lf::AssetDatabase db({contentDir, folders.assets});
   lf::RegisterEngineAssetKinds(db);
-  for (const auto& scene : lf::ProjectSettings::Current().scenes) {
+  const auto& scenes = lf::ProjectSettings::Current().scenes;
+  for (std::string_view needed : lf::EnumNames<SceneName>::names) {
+    if (std::find(scenes.begin(), scenes.end(), needed) == scenes.end()) {
+      errors.push_back("project.json: the scene list lacks '" + std::string(needed) +
+                       "', which the game opens");
+    }
+  }
+  for (const auto& scene : scenes) {
     if (!std::filesystem::exists(contentDir / "scenes" / (scene + ".json"))) {
       errors.push_back("project.json: the scene '" + scene + "' has no file scenes/" + scene +
                        ".json");
@@ -73,21 +89,15 @@ int CheckContent(const lf::GameFolders& folders) {
 int Run(const CommandLine& cl) {
   std::optional<lf::Script> script;
   if (cl.script) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(*cl.script, ec)) {
-      std::cerr << "linefall: the script " << cl.script->string() << " is a directory\n";
-      return 2;
-    }
-    std::ifstream in(*cl.script);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-      std::cerr << "linefall: cannot read the script " << cl.script->string() << '\n';
+    lf::LocalFileError why;
+    const std::optional<std::string> text = lf::ReadLocalFile(*cl.script, kMaxScriptBytes, why);
+    if (!text) {
+      std::cerr << "linefall: cannot read the script " << cl.script->string() << ": it " << why.why
+                << '\n';
       return 2;
     }
     std::string error;
-    script =
-        lf::ParseScript(text.str(), cl.script->string(), std::filesystem::current_path(), error);
+    script = lf::ParseScript(*text, cl.script->string(), std::filesystem::current_path(), error);
     if (!script) {
       std::cerr << "linefall: " << error << '\n';
       return 2;

@@ -3,6 +3,7 @@
 // the shipped files so that its references to templates and sprites resolve.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/Game.h"
@@ -61,15 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fs::path input = InputFile(root);
   fs::remove(input);
   fuzz::WriteFile(input, data, size);
+  std::string error;
   if (kKind == "project") {
-    std::string error;
     lf::ProjectSettings settings = lf::ProjectSettings::Load(input, error);
     (void)settings.LayerIndex("Ball");
   } else {
     lf::AssetDatabase db({root, lf::build::kAssetDir});
     lf::RegisterEngineAssetKinds(db);
-    std::string error;
     (void)db.Find(kKind, "fuzz", &error);
+  }
+  // A file over one of the content limits is refused while it is parsed, in one short line.
+  for (const char* limit :
+       {"an array of more than", "a string longer than", "a member name longer than",
+        "more than 65536 values", "the file is larger than"}) {
+    if (error.find(limit) != std::string::npos &&
+        (error.find('\n') != std::string::npos || error.size() > 1024)) {
+      std::abort();
+    }
   }
   fuzz::ForgetLog();
   return 0;

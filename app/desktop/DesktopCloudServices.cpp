@@ -8,11 +8,13 @@
 #include <ctime>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Settings.h"
 #include "platform/content/JsonText.h"
+#include "platform/content/LocalFile.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/PlatformServices.h"
 
@@ -25,6 +27,7 @@ constexpr const char* kAnalyticsFile = "analytics.jsonl";
 constexpr const char* kTokenFile = "messaging_token";
 constexpr std::size_t kTokenBytes = 32;
 constexpr std::size_t kShortestToken = 32;  // hex digits
+constexpr std::size_t kMaxTokenFileBytes = 4096;
 constexpr const char* kValueKeys[] = {"update_data", "more_games"};
 
 std::string IsoUtc(SystemClock::time_point t) {
@@ -115,6 +118,11 @@ void DesktopCloudServices::LogEvent(const std::string& name) {
     return;
   }
   const auto file = options_.dataDir / kAnalyticsFile;
+  if (const std::string refused = RefuseToWrite(file); !refused.empty()) {
+    Log::Error("Analytics event '" + name + "' cannot be written to " + file.string() + ": it " +
+               refused);
+    return;
+  }
   std::ofstream out(file, std::ios::app);
   out << text << '\n';
   out.flush();
@@ -176,14 +184,22 @@ std::string DesktopCloudServices::GetValue(const std::string& key) {
 const std::string& DesktopCloudServices::Token() {
   if (token_) return *token_;
   const auto file = options_.dataDir / kTokenFile;
-  std::string kept;
-  if (std::ifstream in(file); in) in >> kept;
-  if (IsToken(kept)) return token_.emplace(kept);
+  LocalFileError why;
+  if (const std::optional<std::string> text = ReadLocalFile(file, kMaxTokenFileBytes, why)) {
+    std::string kept;
+    std::istringstream(*text) >> kept;
+    if (IsToken(kept)) return token_.emplace(kept);
+  } else if (why.fault != LocalFileFault::kMissing) {
+    Log::Error("The messaging token file " + file.string() + " " + why.why +
+               "; a new token replaces it");
+  }
 
   token_ = NewToken();
-  // Written beside, then renamed over, so that a crash never leaves half a token behind.
+  // Written beside, then renamed over, so that a crash never leaves half a token behind. Whatever
+  // was left beside goes first: a FIFO there would make opening it wait for a reader.
   const auto partial = options_.dataDir / (std::string(kTokenFile) + ".partial");
   std::error_code ec;
+  std::filesystem::remove(partial, ec);
   {
     std::ofstream out(partial, std::ios::trunc);
     out << *token_ << '\n';

@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "game/core/Constance.h"
 #include "game/drawing/LineDemo.h"
@@ -12,6 +10,8 @@
 #include "game/services/AdManager.h"
 #include "platform/automation/Script.h"
 #include "platform/content/Field.h"
+#include "platform/content/JsonText.h"
+#include "platform/content/LocalFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
@@ -64,14 +64,13 @@ std::optional<std::vector<HintStroke>> HintManager::LoadSolution(int level, std:
   char file[32];
   std::snprintf(file, sizeof file, "level-%02d.txt", level + 1);
   const auto path = lf::Engine::Current().options().contentDir / "solutions" / file;
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path.string();
+  lf::LocalFileError why;
+  const std::optional<std::string> text = lf::ReadLocalFile(path, lf::kMaxContentFileBytes, why);
+  if (!text) {
+    error = "cannot read " + path.string() + ": it " + why.why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseSolution(text.str(), path.string(), error);
+  return ParseSolution(*text, path.string(), error);
 }
 
 // ---- Buttons

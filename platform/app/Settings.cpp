@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/app/BuildInfo.h"
 #include "platform/content/JsonText.h"
+#include "platform/content/LocalFile.h"
 #include "platform/log/Log.h"
 
 namespace lf {
@@ -15,6 +14,31 @@ namespace {
 thread_local Settings* currentSettings = nullptr;
 // Unknown members named in the error line; the rest are counted.
 constexpr std::size_t kUnknownNamed = 5;
+// A settings file is a few hundred bytes; this is ample for every address and key, and still
+// takes a file of stray keys that is worth one error line.
+constexpr std::size_t kMaxSettingsBytes = 4 << 20;
+
+struct Range {
+  std::string_view name;
+  double least, most;
+};
+// Seconds of advert simulation stay within an hour (the pacing within a day), and the first win
+// with interstitials is counted from 1.
+constexpr Range kRanges[] = {
+    {"ads.loadSeconds", 0, 3600},
+    {"ads.interstitialSeconds", 0, 3600},
+    {"ads.rewardedSeconds", 0, 3600},
+    {"ads.interstitialFirstWin", 1, 1e6},
+    {"ads.interstitialPacingSeconds", 0, 86400},
+};
+
+const Range* RangeOf(std::string_view name) {
+  for (const Range& r : kRanges) {
+    if (r.name == name) return &r;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Settings::Settings() {
@@ -36,32 +60,29 @@ Settings::Settings() {
 }
 
 void Settings::Load(const std::filesystem::path& file, bool mustExist) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    Log::Error("Settings file " + file.string() + " is a directory; using defaults");
-    return;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) {
-    if (mustExist) Log::Error("Settings file " + file.string() + " cannot be read; using defaults");
+  LocalFileError error;
+  const std::optional<std::string> text = ReadLocalFile(file, kMaxSettingsBytes, error);
+  if (!text) {
+    if (mustExist || error.fault != LocalFileFault::kMissing) {
+      Log::Error("Settings file " + file.string() + " " + error.why + "; using defaults");
+    }
     return;
   }
   std::string why;
-  auto j = ParseJsonText(text.str(), file.string(), why);
+  auto j = ParseJsonText(*text, file.string(), why);
   if (!j || !j->is_object()) {
     Log::Error("Settings file " + file.string() + " is not a JSON object" +
                (j ? std::string() : " (" + why + ")") + "; using defaults");
     return;
   }
-  std::vector<std::string> unknown, wrongType;
-  Take("", *j, unknown, wrongType);
+  std::vector<std::string> unknown, wrongType, outOfRange;
+  Take("", *j, unknown, wrongType, outOfRange);
   const std::string prefix = "Settings file " + file.string() + ": ";
   ReportUnknown(prefix, unknown);
   for (const auto& name : wrongType) {
     Log::Error(prefix + "'" + name + "' has the wrong type; default kept");
   }
+  for (const auto& line : outOfRange) Log::Error(prefix + line + "; default kept");
 }
 
 void Settings::ReportUnknown(const std::string& prefix, const std::vector<std::string>& unknown) {
@@ -69,7 +90,7 @@ void Settings::ReportUnknown(const std::string& prefix, const std::vector<std::s
   // One line for them all: a file of a million stray keys must not flood the log.
   std::string names;
   for (std::size_t i = 0; i < std::min(unknown.size(), kUnknownNamed); ++i) {
-    names += (i ? ", '" : "'") + unknown[i] + "'";
+    names += (i ? ", '" : "'") + Excerpt(unknown[i]) + "'";
   }
   if (unknown.size() > kUnknownNamed) {
     names += " and " + std::to_string(unknown.size() - kUnknownNamed) + " more";
@@ -78,12 +99,13 @@ void Settings::ReportUnknown(const std::string& prefix, const std::vector<std::s
 }
 
 void Settings::Take(const std::string& prefix, const nlohmann::json& object,
-                    std::vector<std::string>& unknown, std::vector<std::string>& wrongType) {
+                    std::vector<std::string>& unknown, std::vector<std::string>& wrongType,
+                    std::vector<std::string>& outOfRange) {
   for (const auto& [key, value] : object.items()) {
     std::string name = prefix + key;
     auto known = values_.find(name);
     if (known == values_.end() && value.is_object()) {
-      Take(name + ".", value, unknown, wrongType);
+      Take(name + ".", value, unknown, wrongType, outOfRange);
       continue;
     }
     if (known == values_.end()) {
@@ -92,6 +114,12 @@ void Settings::Take(const std::string& prefix, const nlohmann::json& object,
     }
     if (known->second.type() != value.type() && !(known->second.is_number() && value.is_number())) {
       wrongType.push_back(std::move(name));
+      continue;
+    }
+    const Range* r = RangeOf(name);
+    if (r && !(value.get<double>() >= r->least && value.get<double>() <= r->most)) {
+      outOfRange.push_back("'" + name + "' is " + NumberText(value.get<double>()) + ", outside " +
+                           NumberText(r->least) + " to " + NumberText(r->most));
       continue;
     }
     known->second = value;

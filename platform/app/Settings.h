@@ -1,7 +1,8 @@
 // Settings: what a player or a test sets without rebuilding (the remote-configuration address,
 // the store address, the advert keys and the desktop advert simulation...). One JSON object;
 // nested objects name their members with dots ({"ads": {"fill": false}} is "ads.fill").
-// Every known member has a built-in default; an unknown one is an error line, not fatal.
+// Every known member has a built-in default; an unknown one, one of the wrong type and a number
+// outside its member's range are error lines, not fatal, and leave the default.
 #pragma once
 
 #include <filesystem>
@@ -33,9 +34,11 @@ class Settings {
 
  private:
   const nlohmann::json& Value(std::string_view name) const;
-  // Takes the known members of `object`, listing the names of the others.
+  // Takes the known members of `object` whose values are of their type and in their range,
+  // listing the others.
   void Take(const std::string& prefix, const nlohmann::json& object,
-            std::vector<std::string>& unknown, std::vector<std::string>& wrongType);
+            std::vector<std::string>& unknown, std::vector<std::string>& wrongType,
+            std::vector<std::string>& outOfRange);
   static void ReportUnknown(const std::string& prefix, const std::vector<std::string>& unknown);
 
   std::map<std::string, nlohmann::json, std::less<>> values_;

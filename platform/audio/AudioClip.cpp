@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/content/JsonText.h"
+
 namespace lf {
 
 bool ReadWavLength(const std::filesystem::path& file, double& seconds) {
@@ -86,7 +88,7 @@ void AudioClip::RegisterKind(AssetDatabase& db) {
         if (!std::filesystem::exists(wav, ec)) clip->file.replace_extension(".ogg");
         if (!(clip->file.extension() == ".ogg" ? ReadOggLength(clip->file, clip->length)
                                                : ReadWavLength(clip->file, clip->length))) {
-          error = "unknown audio clip '" + name + "' (no " + wav.string() + ")";
+          error = "unknown audio clip '" + Excerpt(name) + "' (no " + wav.string() + ")";
           return nullptr;
         }
         return clip;

@@ -76,7 +76,7 @@ void AudioSource::OnDeactivate() {
 void AudioSource::Fields(FieldVisitor& v) {
   v("clip", clip);
   v("loop", loop);
-  v("volume", volume);
+  v("volume", volume, {0, 1});
   v("mute", mute);
   v("playOnAwake", playOnAwake);
   v.State("playing", IsPlaying());

@@ -1,6 +1,26 @@
 #include "platform/content/Asset.h"
 
+#include <algorithm>
+
+#include "platform/content/JsonText.h"
+
 namespace lf {
+namespace {
+
+// A name is joined onto its kind's folder, so it must stay inside: parts separated by '/', none
+// of them empty, "." or "..", and no '\\' or NUL that the file system might read otherwise.
+bool NamesAFileInside(std::string_view name) {
+  if (name.empty() || name.find('\\') != name.npos || name.find('\0') != name.npos) return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == name.size()) return true;
+    start = end + 1;
+  }
+}
+
+}  // namespace
 
 void AssetDatabase::RegisterKind(std::string kind, Loader loader) {
   loaders_[std::move(kind)] = std::move(loader);
@@ -11,12 +31,19 @@ bool AssetDatabase::HasKind(std::string_view kind) const { return loaders_.conta
 const Asset* AssetDatabase::Find(std::string_view kind, std::string_view name, std::string* error) {
   std::string key = std::string(kind) + ":" + std::string(name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+  if (auto it = failed_.find(key); it != failed_.end()) {
+    if (error) *error = it->second;
+    return nullptr;
+  }
   auto loader = loaders_.find(kind);
   std::string why;
   if (loader == loaders_.end()) {
     why = "no assets of kind '" + std::string(kind) + "'";
+  } else if (!NamesAFileInside(name)) {
+    why = "the " + std::string(kind) + " name '" + Excerpt(name) +
+          "' is not a relative name inside its folder (no leading '/', no '.' or '..' parts)";
   } else if (loading_.contains(key)) {
-    why = "the " + std::string(kind) + " '" + std::string(name) + "' refers to itself";
+    why = "the " + std::string(kind) + " '" + Excerpt(name) + "' refers to itself";
   } else {
     loading_.insert(key);
     std::unique_ptr<Asset> asset = loader->second(*this, std::string(name), why);
@@ -26,6 +53,7 @@ const Asset* AssetDatabase::Find(std::string_view kind, std::string_view name, s
       asset->name_ = std::string(name);
       return (cache_[key] = std::move(asset)).get();
     }
+    failed_[key] = why;
   }
   if (error) *error = why;
   return nullptr;

@@ -39,7 +39,8 @@ class AssetDatabase {
   void RegisterKind(std::string kind, Loader loader);
   bool HasKind(std::string_view kind) const;
 
-  // Loads once and caches; a failure is not cached, so a later call says why again.
+  // Loads once and caches. A failure is kept as well, so that a later call says the same why
+  // without reading the file again (a broken template that a hundred levels use is read once).
   const Asset* Find(std::string_view kind, std::string_view name, std::string* error = nullptr);
   template <class T>
   const T* Get(std::string_view name, std::string* error = nullptr) {
@@ -64,6 +65,7 @@ class AssetDatabase {
   Folders folders_;
   std::map<std::string, Loader, std::less<>> loaders_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> cache_;  // "kind:name"
+  std::map<std::string, std::string, std::less<>> failed_;            // "kind:name" to why
   std::set<std::string, std::less<>> loading_;
   std::size_t loads_ = 0;
 };

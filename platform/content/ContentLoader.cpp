@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/content/DataAsset.h"
 #include "platform/content/JsonText.h"
+#include "platform/content/LocalFile.h"
 #include "platform/content/Project.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -67,11 +68,11 @@ void ReadComponentEntry(const Json& entry, GameObject& object, bool changeExisti
   if (!target) {
     auto made = Registry::Instance().CreateComponent(type);
     if (!made) {
-      c.Error("unknown component '" + type + "'");
+      c.Error("unknown component '" + Excerpt(type) + "'");
       return;
     }
     if (dynamic_cast<Transform*>(made.get())) {
-      c.Error("'" + type + "' is a transform: use \"rect\" or \"pos\" on the object");
+      c.Error("'" + Excerpt(type) + "' is a transform: use \"rect\" or \"pos\" on the object");
       return;
     }
     target = &object.AddComponent(std::move(made));
@@ -103,7 +104,7 @@ GameObject* BuildObject(const Json& e, Transform* parent, Document& d) {
   for (const auto& [key, value] : e.items()) {
     if (std::find(known.begin(), known.end(), key) == known.end()) {
       ReadContext::Scope s(c, key);
-      c.Error("unknown member '" + key + "' of an object entry");
+      c.Error("unknown member '" + Excerpt(key) + "' of an object entry");
     }
   }
 
@@ -172,7 +173,7 @@ GameObject* BuildObject(const Json& e, Transform* parent, Document& d) {
     if (layer) {
       object->Layer(*layer);
     } else {
-      c.Error("unknown layer " + it->dump());
+      c.Error("unknown layer " + Excerpt(it->dump()));
     }
   }
   if (auto it = e.find("active"); it != e.end()) {
@@ -270,21 +271,24 @@ void ResolveRefs(Document& d) {
     }
     GameObject* target = FindInDocument(d, path);
     if (!target) {
-      d.c.ErrorAt(ref.pointer, "the reference '@" + ref.path + "' names no object");
+      d.c.ErrorAt(ref.pointer, "the reference '@" + Excerpt(ref.path) + "' names no object");
       continue;
     }
     std::string error = ref.assign(*target, component);
-    if (!error.empty()) d.c.ErrorAt(ref.pointer, "the reference '@" + ref.path + "': " + error);
+    if (!error.empty()) {
+      d.c.ErrorAt(ref.pointer, "the reference '@" + Excerpt(ref.path) + "': " + error);
+    }
   }
 }
 
 std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& name,
                                     std::string& error) {
   fs::path file = db.folders().content / "templates" / (name + ".json");
+  const std::string where = Relative(file, db.folders().content);
   Json json;
-  if (!ReadJsonFile(file, json, error)) return nullptr;
+  if (!ReadJsonFile(file, where, json, error)) return nullptr;
   auto t = std::make_unique<Template>();
-  ReadContext c(Relative(file, db.folders().content), &db);
+  ReadContext c(where, &db);
   Document d{c, t->prototype, true};
   BuildObject(json, nullptr, d);
   ResolveRefs(d);
@@ -297,10 +301,11 @@ std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& name,
 
 std::unique_ptr<Asset> LoadScene(AssetDatabase& db, const std::string& name, std::string& error) {
   fs::path file = db.folders().content / "scenes" / (name + ".json");
+  const std::string where = Relative(file, db.folders().content);
   Json json;
-  if (!ReadJsonFile(file, json, error)) return nullptr;
+  if (!ReadJsonFile(file, where, json, error)) return nullptr;
   auto scene = std::make_unique<SceneAsset>();
-  ReadContext c(Relative(file, db.folders().content), &db);
+  ReadContext c(where, &db);
   Document d{c, scene->prototype, false};
   if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
     c.Error("a scene is {\"objects\": [...]}");
@@ -308,7 +313,7 @@ std::unique_ptr<Asset> LoadScene(AssetDatabase& db, const std::string& name, std
     for (const auto& [key, value] : json.items()) {
       if (key != "objects") {
         ReadContext::Scope s(c, key);
-        c.Error("unknown member '" + key + "' of a scene");
+        c.Error("unknown member '" + Excerpt(key) + "' of a scene");
       }
     }
     ReadContext::Scope s(c, "objects");
@@ -328,9 +333,10 @@ std::unique_ptr<Asset> LoadScene(AssetDatabase& db, const std::string& name, std
 
 std::unique_ptr<Asset> LoadData(AssetDatabase& db, const std::string& name, std::string& error) {
   fs::path file = db.folders().content / "data" / (name + ".json");
+  const std::string where = Relative(file, db.folders().content);
   Json json;
-  if (!ReadJsonFile(file, json, error)) return nullptr;
-  ReadContext c(Relative(file, db.folders().content), &db);
+  if (!ReadJsonFile(file, where, json, error)) return nullptr;
+  ReadContext c(where, &db);
   std::unique_ptr<DataAsset> data;
   if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
     c.Error("a data asset is {\"type\": \"Name\", ...}");
@@ -338,7 +344,7 @@ std::unique_ptr<Asset> LoadData(AssetDatabase& db, const std::string& name, std:
     data = Registry::Instance().CreateData(json["type"].get<std::string>());
     if (!data) {
       ReadContext::Scope s(c, "type");
-      c.Error("unknown data asset type '" + json["type"].get<std::string>() + "'");
+      c.Error("unknown data asset type '" + Excerpt(json["type"].get<std::string>()) + "'");
     } else {
       ReadFields(json, c, [&data](FieldVisitor& v) { data->Fields(v); });
     }
@@ -367,15 +373,14 @@ void CollectNames(const fs::path& folder, const fs::path& base, std::vector<std:
 
 }  // namespace
 
-bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+bool ReadJsonFile(const fs::path& file, std::string_view where, Json& out, std::string& error) {
+  LocalFileError why;
+  const std::optional<std::string> text = ReadLocalFile(file, kMaxContentFileBytes, why);
+  if (!text) {
+    error = std::string(where) + ": the file " + why.why;
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  auto parsed = ParseJsonText(buffer.str(), file.string(), error);
+  auto parsed = ParseJsonText(*text, where, error, kContentJsonLimits);
   if (!parsed) return false;
   out = std::move(*parsed);
   return true;
@@ -406,6 +411,15 @@ std::vector<std::string> CheckContent(AssetDatabase& db) {
   check(DataAsset::kAssetKind, "data");
   std::sort(errors.begin(), errors.end());
   errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
+  // A file that uses a broken one repeats its error after its own place ("levels/L1.json#/...:
+  // templates/Star.json: ..."): the broken file's own line says it once.
+  const std::set<std::string, std::less<>> reported(errors.begin(), errors.end());
+  std::erase_if(errors, [&reported](const std::string& line) {
+    for (std::size_t at = line.find(": "); at != std::string::npos; at = line.find(": ", at + 2)) {
+      if (reported.contains(std::string_view(line).substr(at + 2))) return true;
+    }
+    return false;
+  });
   return errors;
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/Asset.h"
@@ -26,8 +27,10 @@ namespace lf {
 // Registers the template, scene and data kinds on the database.
 void RegisterContentKinds(AssetDatabase& db);
 
-// Parses a JSON file, saying where it is malformed.
-bool ReadJsonFile(const std::filesystem::path& file, Json& out, std::string& error);
+// Parses a content file within the content limits (JsonText.h), saying where it is malformed
+// or over a limit; `where` names the file in the error.
+bool ReadJsonFile(const std::filesystem::path& file, std::string_view where, Json& out,
+                  std::string& error);
 
 // Loads every content file afresh and returns every error found, one line each.
 std::vector<std::string> CheckContent(AssetDatabase& db);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "platform/content/JsonText.h"
 #include "platform/content/Project.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
@@ -19,7 +20,7 @@ std::string ReadContext::Pointer() const {
   for (const auto& part : path_) {
     p += '/';
     // JSON pointer escaping of '~' and '/'.
-    for (char ch : part) {
+    for (char ch : Excerpt(part)) {
       if (ch == '~') {
         p += "~0";
       } else if (ch == '/') {
@@ -62,8 +63,35 @@ class ReadVisitor final : public FieldVisitor {
     ReadContext::Scope scope(c_, name);
     ops.read(*it, field, c_);
   }
+  void RangedField(const char* name, void* field, const FieldOps& ops, FieldRange range) override {
+    auto it = object_.find(name);
+    if (it != object_.end()) {
+      ReadContext::Scope scope(c_, name);
+      if (!WithinRange(*it, range)) {
+        seen.insert(name);
+        return;
+      }
+    }
+    Field(name, field, ops);
+  }
 
  private:
+  // Whether the number, or every number of the array, lies in `range`; else an error.
+  bool WithinRange(const Json& j, FieldRange range) {
+    const std::size_t count = j.is_array() ? j.size() : 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Json& e = j.is_array() ? j[i] : j;
+      if (!e.is_number()) continue;
+      const double v = e.get<double>();
+      if (!(v >= range.least && v <= range.most)) {
+        c_.Error("the number " + e.dump() + " is outside " + NumberText(range.least) + " to " +
+                 NumberText(range.most));
+        return false;
+      }
+    }
+    return true;
+  }
+
   const Json& object_;
   ReadContext& c_;
 };
@@ -123,7 +151,7 @@ void ReadFields(const Json& object, ReadContext& c,
   for (const auto& [key, value] : object.items()) {
     if (key == "type" || v.seen.contains(key)) continue;
     ReadContext::Scope scope(c, key);
-    c.Error("unknown field '" + key + "'");
+    c.Error("unknown field '" + Excerpt(key) + "'");
   }
 }
 
@@ -164,7 +192,7 @@ namespace {
 bool ToFloat(const Json& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.get<double>();
-  if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+  if (!(std::abs(d) <= kMaxContentNumber)) return false;
   out = static_cast<float>(d);
   return true;
 }
@@ -231,6 +259,12 @@ bool ReadColor(const Json& j, Color& out, ReadContext& c) {
   }
   float v[4] = {1, 1, 1, 1};
   if (!ReadFloats(j, v, 3, 4, c)) return false;
+  for (float channel : v) {
+    if (!(channel >= 0 && channel <= 1)) {
+      c.Error("a colour's channels lie in 0 to 1, not " + NumberText(channel));
+      return false;
+    }
+  }
   out = {v[0], v[1], v[2], v[3]};
   return true;
 }
@@ -254,7 +288,7 @@ bool ReadLayerMask(const Json& j, LayerMask& out, ReadContext& c) {
     if (e.is_string()) layer = ProjectSettings::Current().LayerIndex(e.get<std::string>());
     if (e.is_number_integer() && IntegerFits(e, 0, 31)) layer = e.get<int>();
     if (!layer) {
-      c.Error("unknown layer " + e.dump());
+      c.Error("unknown layer " + Excerpt(e.dump()));
       return false;
     }
     mask.bits |= 1u << *layer;

@@ -4,6 +4,9 @@
 //   void Fields(FieldVisitor& v) override { v("msck", msck); v("nondrawcolor", nondrawcolor); }
 //
 // A field is loaded, copied and dumped; v.State("name", value) is run-time state, dumped only.
+// v("name", field, {least, most}) bounds every number of a field (a vector's or a colour's each)
+// when it is read; without one, a number's range is its type's, and content's floats, vectors
+// and colour channels stay within kMaxContentNumber (a colour's channels within 0 to 1).
 // Supported field types: bool, integers, float, std::string, Vector2, Vector3, Color, LayerMask,
 // enumerations with LF_ENUM_NAMES, Ref<T> to objects and components, const T* to assets,
 // records (types with a Fields member), and std::vector of any of these. Visited fields must be
@@ -43,6 +46,15 @@ struct LayerMask {
   constexpr bool operator==(const LayerMask&) const = default;
 };
 
+// Content gives no number beyond this (its largest is a few thousand), and the physics and the
+// renderer stay exact well past it.
+inline constexpr double kMaxContentNumber = 1e6;
+
+// The closed range a field's numbers are read in.
+struct FieldRange {
+  double least, most;
+};
+
 struct FieldOps {
   void (*read)(const Json&, void*, ReadContext&);
   Json (*write)(const void*, WriteContext&);
@@ -76,6 +88,10 @@ class FieldVisitor {
     Field(name, &field, OpsFor<std::remove_cv_t<T>>());
   }
   template <class T>
+  void operator()(const char* name, T& field, FieldRange range) {
+    RangedField(name, &field, OpsFor<std::remove_cv_t<T>>(), range);
+  }
+  template <class T>
   void State(const char* name, const T& value) {
     if (WantsState()) StateValue(name, &value, OpsFor<std::remove_cv_t<T>>());
   }
@@ -84,6 +100,10 @@ class FieldVisitor {
 
  protected:
   virtual void Field(const char* name, void* field, const FieldOps& ops) = 0;
+  // Only reading heeds the range; every other visitor takes the field as any other.
+  virtual void RangedField(const char* name, void* field, const FieldOps& ops, FieldRange) {
+    Field(name, field, ops);
+  }
   virtual bool WantsState() const { return false; }
   virtual void StateValue(const char* /*name*/, const void* /*value*/, const FieldOps& /*ops*/) {}
 };

@@ -1,12 +1,10 @@
 #include "platform/content/Project.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/content/JsonText.h"
+#include "platform/content/LocalFile.h"
 
 namespace lf {
 namespace {
@@ -35,14 +33,13 @@ std::optional<int> ProjectSettings::SortingLayerIndex(std::string_view name) con
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& file, std::string& error) {
   ProjectSettings s;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  LocalFileError why;
+  const std::optional<std::string> text = ReadLocalFile(file, kMaxContentFileBytes, why);
+  if (!text) {
+    error = file.string() + ": " + why.why;
     return s;
   }
-  auto parsed = ParseJsonText(text.str(), file.string(), error);
+  auto parsed = ParseJsonText(*text, file.string(), error, kContentJsonLimits);
   if (!parsed) return s;
   nlohmann::json& j = *parsed;
   if (!j.is_object()) {
@@ -62,7 +59,7 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& file, std::st
       for (const auto& pair : *it) {
         auto a = s.LayerIndex(pair.at(0).get<std::string>());
         auto b = s.LayerIndex(pair.at(1).get<std::string>());
-        if (!a || !b) throw std::out_of_range("unknown layer in " + pair.dump());
+        if (!a || !b) throw std::out_of_range("unknown layer in " + Excerpt(pair.dump()));
         s.collides[*a] &= ~(1u << *b);
         s.collides[*b] &= ~(1u << *a);
       }

@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/content/LocalFile.h"
 #include "platform/content/Registry.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -38,7 +39,14 @@ Engine::Engine(EngineOptions options, Platform platform)
   MainThread::SetCurrent(mainThread_);
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
-  Log::OpenFile(options_.dataDir / "linefall.log");
+  // Opening a FIFO to write waits for a reader: what is not a regular file is left alone.
+  const auto logFile = options_.dataDir / "linefall.log";
+  if (const std::string refused = RefuseToWrite(logFile); refused.empty()) {
+    Log::OpenFile(logFile);
+  } else {
+    Log::Error("The log file " + logFile.string() + " " + refused +
+               "; the log is not kept on disk");
+  }
 
   Settings::SetCurrent(&settings_);
   if (options_.settingsFile) {

@@ -8,9 +8,9 @@
 #include <netinet/in.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "platform/content/LocalFile.h"
 
 namespace lf {
 namespace {
@@ -94,9 +94,12 @@ std::vector<NetworkInterface> UpInterfaces() {
   return up;
 }
 
+// The kernel's route tables: a few lines an interface.
+constexpr std::size_t kMaxRouteTableBytes = 1 << 20;
+
 std::string ReadAll(const char* path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  LocalFileError why;
+  return ReadLocalFile(path, kMaxRouteTableBytes, why).value_or(std::string{});
 }
 
 }  // namespace

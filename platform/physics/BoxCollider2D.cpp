@@ -11,7 +11,7 @@ namespace lf {
 
 void BoxCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
-  v("size", size);
+  v("size", size, {0, 1e4});
 }
 
 void BoxCollider2D::BuildShapes(ShapeSink& sink, Vector2 scale) {

@@ -9,7 +9,7 @@ namespace lf {
 
 void CircleCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
-  v("radius", radius);
+  v("radius", radius, {0, 1e4});
 }
 
 void CircleCollider2D::BuildShapes(ShapeSink& sink, Vector2 scale) {

@@ -20,8 +20,8 @@ class PhysicsMaterial2D final : public DataAsset {
   float bounciness = kDefaultBounciness;
 
   void Fields(FieldVisitor& v) override {
-    v("friction", friction);
-    v("bounciness", bounciness);
+    v("friction", friction, {0, 100});
+    v("bounciness", bounciness, {0, 1});
   }
 };
 

@@ -96,10 +96,10 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 
 void Rigidbody2D::Fields(FieldVisitor& v) {
   v("bodyType", bodyType_);
-  v("gravityScale", gravityScale);
-  v("mass", mass);
-  v("linearDamping", linearDamping);
-  v("angularDamping", angularDamping);
+  v("gravityScale", gravityScale, {-100, 100});
+  v("mass", mass, {1e-3, 1e4});
+  v("linearDamping", linearDamping, {0, 1000});
+  v("angularDamping", angularDamping, {0, 1000});
   v("freezeRotation", freezeRotation);
   v("collisionDetection", collisionDetection);
   v.State("velocity", Velocity());

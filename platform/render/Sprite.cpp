@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/content/JsonText.h"
+
 namespace lf {
 
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
@@ -58,7 +60,7 @@ void Sprite::RegisterKind(AssetDatabase& db) {
           sprite->file = std::exchange(sprite->halfFile, {});
           return sprite;
         }
-        error = "unknown sprite '" + name + "' (no " + sprite->file.string() + ")";
+        error = "unknown sprite '" + Excerpt(name) + "' (no " + sprite->file.string() + ")";
         return nullptr;
       });
 }

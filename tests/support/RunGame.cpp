@@ -38,9 +38,9 @@ std::vector<std::string> ChildEnvironment() {
 }
 
 // The game binary started with `args` under the file actions given.
-int Spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions,
-          pid_t& pid) {
-  std::vector<std::string> all = {LINEFALL_GAME_BINARY};
+int Spawn(const std::filesystem::path& binary, const std::vector<std::string>& args,
+          const posix_spawn_file_actions_t& actions, pid_t& pid) {
+  std::vector<std::string> all = {binary.string()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -60,12 +60,16 @@ pid_t StartGame(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  const int rc = Spawn(args, actions, pid);
+  const int rc = Spawn(LINEFALL_GAME_BINARY, args, actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -1;
 }
 
 GameRun RunGame(const std::vector<std::string>& args) {
+  return RunGameFrom(LINEFALL_GAME_BINARY, args);
+}
+
+GameRun RunGameFrom(const std::filesystem::path& binary, const std::vector<std::string>& args) {
   int fds[2];
   GameRun run;
   if (pipe(fds) != 0) return run;
@@ -75,7 +79,7 @@ GameRun RunGame(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   pid_t pid = 0;
-  int rc = Spawn(args, actions, pid);
+  int rc = Spawn(binary, args, actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {

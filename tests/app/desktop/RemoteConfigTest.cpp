@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"RedirectToAFile",
                   {.status = 301, .headers = {{"Location", "file:///etc/passwd"}}}},
         BadAnswer{"NumberTooLargeForADouble",
-                  {.body = R"({"update_data": "{}", "more_games": -1e400})"}}),
+                  {.body = R"({"update_data": "{}", "more_games": -1e400})"}},
+        BadAnswer{"AMemberNamedTwice",
+                  {.body = R"({"update_data": "{}", "more_games": "{}", "update_data": "{}"})"}}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return info.param.name; });
 
 TEST_F(RemoteConfigTest, WithoutAnAddressTheFetchHasFailedAtOnce) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,6 +103,20 @@ TEST(Settings, HostileFilesGiveTheDefaultsAndOneLine) {
        "not a JSON object"},
       {"100000 unknown keys", [&] { std::ofstream(file) << manyKeys; },
        "unknown settings 'k0', 'k1', 'k10', 'k100', 'k1000' and 99995 more ignored"},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+       "is not a regular file"},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+      {"300 MB",
+       [&] {
+         std::ofstream{file};
+         std::filesystem::resize_file(file, 300 << 20);
+       },
+       "is larger than 4194304 bytes"},
+      {"a member named twice", [&] { std::ofstream(file) << R"({"ads": {"fill": 1, "fill": 2}})"; },
+       "the member 'fill' appears twice"},
+      {"a stray key of a megabyte",
+       [&] { std::ofstream(file) << "{\"" << std::string(1 << 20, 'k') << "\": 1}"; },
+       "unknown setting 'kkkk"},
   };
   Log::Echo(false);
   for (const Case& c : cases) {
@@ -112,8 +128,47 @@ TEST(Settings, HostileFilesGiveTheDefaultsAndOneLine) {
     s.Load(file, true);
     EXPECT_TRUE(s.Bool("ads.fill"));
     ASSERT_EQ(Log::Count(), 1u);
-    EXPECT_NE(Log::Lines()[0].find(c.says), std::string::npos) << Log::Lines()[0];
+    EXPECT_NE(Log::Lines()[0].find(c.says), std::string::npos) << Log::Lines()[0].substr(0, 300);
+    EXPECT_LT(Log::Lines()[0].size(), 400u) << "a long input is quoted short";
   }
+  Log::Echo(true);
+}
+
+// Numbers of the right type but beyond what they mean keep the default, each with a line.
+TEST(Settings, NumbersOutsideTheirRangeKeepTheDefault) {
+  test::TempDir dir;
+  const auto file = dir.path() / "settings.json";
+  struct Case {
+    const char* json;
+    const char* name;
+    double kept;
+  };
+  const Case cases[] = {
+      {R"({"ads": {"loadSeconds": 1e308}})", "ads.loadSeconds", 1},
+      {R"({"ads": {"loadSeconds": -1}})", "ads.loadSeconds", 1},
+      {R"({"ads": {"interstitialFirstWin": -5}})", "ads.interstitialFirstWin", 5},
+      {R"({"ads": {"interstitialFirstWin": 1e20}})", "ads.interstitialFirstWin", 5},
+      {R"({"ads.interstitialPacingSeconds": -1e308})", "ads.interstitialPacingSeconds", 90},
+      {R"({"ads": {"rewardedSeconds": 1e9}})", "ads.rewardedSeconds", 5},
+  };
+  Log::Echo(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::ofstream(file) << c.json;
+    Log::Clear();
+    Settings s;
+    s.Load(file, true);
+    EXPECT_EQ(s.Number(c.name), c.kept);
+    ASSERT_EQ(Log::Count(), 1u);
+    EXPECT_NE(Log::Lines()[0].find(std::string("'") + c.name + "' is "), std::string::npos)
+        << Log::Lines()[0];
+    EXPECT_NE(Log::Lines()[0].find("default kept"), std::string::npos) << Log::Lines()[0];
+  }
+  std::ofstream(file) << R"({"ads": {"loadSeconds": 0, "interstitialFirstWin": 1}})";
+  Settings edge;
+  edge.Load(file, true);
+  EXPECT_EQ(edge.Number("ads.loadSeconds"), 0);
+  EXPECT_EQ(edge.Number("ads.interstitialFirstWin"), 1);
   Log::Echo(true);
 }
 

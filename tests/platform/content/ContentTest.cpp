@@ -51,6 +51,7 @@ class Probe final : public Component {
   const Template* prefab = nullptr;
   const Sprite* sprite = nullptr;
   std::vector<Entry> entries;
+  float share = 0;
 
   void Fields(FieldVisitor& v) override {
     v("number", number);
@@ -66,6 +67,7 @@ class Probe final : public Component {
     v("prefab", prefab);
     v("sprite", sprite);
     v("entries", entries);
+    v("share", share, {0, 1});
     v.State("doubled", number * 2);
   }
 };
@@ -267,12 +269,32 @@ TEST_F(ContentTest, ValuesOutOfRangeAreErrors) {
        "components/0/mask: the layer mask 4294967296 is out of range"},
       {R"([{"name": "A", "components": [{"type": "Probe", "point": [0, 1e40]}]}])",
        "components/0/point: the number 1e+40 is out of range"},
+      // A number a float holds may still be far beyond what content means.
+      {R"([{"name": "A", "components": [{"type": "Probe", "real": 1e30}]}])",
+       "components/0/real: the number 1e+30 is out of range"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "share": 1.5}]}])",
+       "components/0/share: the number 1.5 is outside 0 to 1"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "share": -0.1}]}])",
+       "components/0/share: the number -0.1 is outside 0 to 1"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "tint": [1.8e19, 0, 0, 1]}]}])",
+       "components/0/tint: the number 1.8e+19 is out of range"},
+      {R"([{"name": "A", "components": [{"type": "Probe", "tint": [1, 0, 1.5]}]}])",
+       "components/0/tint: a colour's channels lie in 0 to 1"},
+      {R"([{"name": "A", "components": [{"type": "Rigidbody2D", "angularDamping": 1e30}]}])",
+       "components/0/angularDamping: the number 1e+30"},
+      {R"([{"name": "A", "components": [{"type": "Rigidbody2D", "mass": 0}]}])",
+       "components/0/mass: the number 0 is outside 0.001 to 10000"},
+      {R"([{"name": "A", "rect": {"anchoredPosition": [0, 1.2e38]}}])",
+       "objects/0/rect/anchoredPosition: the number 1.2e+38 is out of range"},
   };
+  RegisterEngineTypes();
   for (const Case& c : cases) {
     std::string error = LoadScene(c.objects);
     EXPECT_NE(error.find(c.error), std::string::npos) << c.objects << "\n gave: " << error;
+    EXPECT_EQ(error.find("unknown field"), std::string::npos) << error;
     EXPECT_EQ(scene, nullptr);
   }
+  EXPECT_EQ(LoadScene(R"([{"name": "A", "components": [{"type": "Probe", "share": 1}]}])"), "");
 }
 
 TEST_F(ContentTest, NestingDeeperThanContentEverIsRefused) {
@@ -289,6 +311,63 @@ TEST_F(ContentTest, NumbersBeyondADoubleAreMalformedJson) {
   std::string error = LoadScene(R"([{"name": "A", "pos": [2e308, 0]}])");
   EXPECT_NE(error.find("Main.json: malformed JSON"), std::string::npos) << error;
   EXPECT_EQ(scene, nullptr);
+}
+
+// Content is parsed within limits that the game's own stays far inside, and refused at the first
+// value past one, in one line that quotes no more than a short part of the input.
+TEST_F(ContentTest, ContentOverItsLimitsIsRefusedInOneShortLine) {
+  auto many = [](std::size_t n, const std::string& item) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    return out + "]";
+  };
+  struct Case {
+    std::string objects;
+    std::string error;
+  };
+  const Case cases[] = {
+      {many(4097, R"({"name": "A"})"), "Main.json#/objects/4096: an array of more than 4096 items"},
+      {R"([{"name": ")" + std::string(1025, 'n') + R"("}])",
+       "Main.json#/objects/0/name: a string longer than 1024 bytes"},
+      {R"([{"name": "A", ")" + std::string(100000, 'k') + R"(": 1}])",
+       "Main.json#/objects/0/kkkkkkkk"},
+      {many(20, many(4000, "0")), "Main.json: more than 65536 values"},
+      {R"([{"name": "A", "tag": "x", "name": "B"}])",
+       "Main.json#/objects/0/name: the member 'name' appears twice"},
+      {R"([{"name": "A"}])" + std::string(1 << 20, ' '),
+       "Main.json: the file is larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    std::string error = LoadScene(c.objects);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    EXPECT_EQ(scene, nullptr);
+  }
+}
+
+// A name is joined onto its folder: one that is absolute or climbs out would open any file.
+TEST_F(ContentTest, NamesThatLeaveTheirFolderAreRefused) {
+  const std::string thing = (folder.path() / "templates" / "Thing").string();
+  const std::string star = (fs::path(build::kAssetDir) / "sprites" / "star").string();
+  const std::string names[] = {
+      R"("prefab": ")" + thing + "\"",
+      R"("prefab": "../templates/Thing")",
+      R"("prefab": "sub/../../templates/Thing")",
+      R"("prefab": "./Thing")",
+      R"("prefab": "")",
+      R"("sprite": ")" + star + "\"",
+      R"("sprite": "../sprites/star")",
+  };
+  for (const std::string& name : names) {
+    std::string error =
+        LoadScene(R"([{"name": "A", "components": [{"type": "Probe", )" + name + "}]}]");
+    EXPECT_NE(error.find("is not a relative name inside its folder"), std::string::npos)
+        << name << "\n gave: " << error;
+    EXPECT_EQ(scene, nullptr);
+  }
+  EXPECT_NE(LoadScene(R"([{"template": "../templates/Thing"}])").find("not a relative name"),
+            std::string::npos);
 }
 
 TEST_F(ContentTest, ProjectSettingsRefuseAGravityOutOfRange) {
