@@ -266,7 +266,7 @@ Sample Measure(lf::Engine& engine) {
   s.analyticsDropped = engine.capabilities().AnalyticsEventsDropped();
   s.sounds = SoundManager::requested.Size();
   s.soundsDropped = SoundManager::requested.Dropped();
-  s.openedUrls = engine.app().OpenedUrls().size();
+  s.openedUrls = engine.app().OpenedUrls().Size();
   s.posted = engine.mainThread().Pending();
   s.routines = engine.scheduler().RoutineCount() + engine.scheduler().CallCount();
   s.tweens = engine.tweens().ActiveCount();
@@ -315,7 +315,7 @@ std::vector<std::string> Verdict(const std::vector<Sample>& samples, const Optio
                    std::to_string(options.rssSlackKb) + ")");
     }
     if (s.logLines > lf::Log::kKeptLines || s.analytics > lf::DesktopCloudServices::kKeptEvents ||
-        s.sounds > SoundManager::kKeptRequests) {
+        s.sounds > SoundManager::kKeptRequests || s.openedUrls > lf::Application::kKeptUrls) {
       fault(s, "an in-memory record is over its bound");
     }
     // Every round ends on the same screen with the same progress: what lives there is the same,
