@@ -153,8 +153,9 @@ double Engine::NextFrameTime() {
 //     that are due, in start order;
 //  6. tweens advance, running their start and completion callbacks;
 //  7. the frame is drawn (headless: only when a picture is wanted);
-//  8. end of frame: sequences waiting for it resume, destroyed objects are removed, and a
-//     requested scene load takes effect.
+//  8. end of frame: sequences waiting for it resume, destroyed objects are removed, a
+//     requested scene load takes effect, and a save that waits for a busy store file tries
+//     again.
 void Engine::Tick() {
   if (fixedStep_) {
     clock_.AdvanceFixed(options_.frameTime);
@@ -192,6 +193,7 @@ void Engine::Tick() {
   scheduler_.RunEndOfFrame();
   world_->EndOfFrame();
   scenes_->EndOfFrame();
+  store_->Retry();
 }
 
 void Engine::SetFixedStep(bool fixed) {
