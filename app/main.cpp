@@ -13,10 +13,12 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/desktop/DesktopPlatform.h"
+#include "app/desktop/StopSignals.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/app/GameFolders.h"
+#include "platform/app/StopRequest.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Project.h"
 #include "platform/log/Log.h"
@@ -137,7 +139,7 @@ int Run(const CommandLine& cl) {
   const bool endsWithScript = cl.headless && !cl.until;
   const auto framePeriod = std::chrono::microseconds(16667);
   auto nextFrame = std::chrono::steady_clock::now();
-  while (!engine.QuitRequested()) {
+  while (!engine.QuitRequested() && !lf::StopRequested()) {
     engine.Tick();
     if (cl.until && engine.clock().Now() + 1e-9 >= *cl.until) break;
     if (endsWithScript && (!automation || automation->Finished())) break;
@@ -150,6 +152,11 @@ int Run(const CommandLine& cl) {
         nextFrame = now;
       }
     }
+  }
+  if (const int signal = lf::StopRequested()) {
+    lf::Log::Info("Stopped by " + SignalName(signal));
+    engine.store().Flush(kStopSaveWait);
+    return StoppedStatus(signal);
   }
   // A save the medium refused left its changes pending: one last try, and a run that loses
   // progress does not end as a success.
@@ -181,5 +188,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl->checkContent) return CheckContent(lf::FindGameFolders());
+  CatchStopSignals();
   return Run(*cl);
 }
