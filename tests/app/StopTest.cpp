@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/BuildInfo.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
 #include "support/RunGame.h"
@@ -84,7 +85,7 @@ TEST_P(StopTest, ASignalEndsTheRunAtOnceSavingWhatWaits) {
       [&] {
         return fs::exists(shot) && (!c.storeHeld || Contains(log, "held by another program"));
       },
-      std::chrono::seconds(20));
+      std::chrono::seconds(60));
 
   kill(pid, c.signal);
   const auto sent = Clock::now();
@@ -94,7 +95,7 @@ TEST_P(StopTest, ASignalEndsTheRunAtOnceSavingWhatWaits) {
   }
   int status = 0;
   const bool ended =
-      WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(5));
+      WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(10));
   const auto took = Clock::now() - sent;
   if (!ended) {
     kill(pid, SIGKILL);
@@ -102,9 +103,10 @@ TEST_P(StopTest, ASignalEndsTheRunAtOnceSavingWhatWaits) {
   }
   sqlite3_close(other);
   ASSERT_TRUE(ready) << "the run never reached its screenshot";
-  ASSERT_TRUE(ended) << "still running 5 s after the signal";
-  // The run ends within a second; twice that leaves room for a loaded machine.
-  EXPECT_LT(took, std::chrono::seconds(2));
+  ASSERT_TRUE(ended) << "still running 10 s after the signal";
+  // The run ends within a second; twice that leaves room for a loaded machine, and the sanitizer
+  // build's leak check at exit takes a good part of a second of its own.
+  EXPECT_LT(took, std::chrono::seconds(build::kAddressSanitizer ? 5 : 2));
   ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, saving nothing";
   EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
   EXPECT_TRUE(Contains(log, c.signal == SIGTERM ? "Stopped by SIGTERM" : "Stopped by SIGINT"));
