@@ -198,7 +198,8 @@ std::vector<lf::DumpSection> DumpSections(lf::Engine& engine) {
        [&engine] {
          return nlohmann::json{{"log", lf::Log::Dropped()},
                                {"analytics", engine.capabilities().AnalyticsEventsDropped()},
-                               {"sounds", SoundManager::requested.Dropped()}};
+                               {"sounds", SoundManager::requested.Dropped()},
+                               {"openedUrls", engine.app().OpenedUrls().Dropped()}};
        }},
       // The progress as the game reads it, defaults included (the store lists stored keys).
       {"progress", [] {

@@ -12,11 +12,13 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/desktop/DesktopPlatform.h"
+#include "app/desktop/StopSignals.h"
 #include "game/core/Constance.h"
 #include "game/core/EnumFields.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/app/GameFolders.h"
+#include "platform/app/StopRequest.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/LocalFile.h"
 #include "platform/content/Project.h"
@@ -147,7 +149,7 @@ int Run(const CommandLine& cl) {
   const bool endsWithScript = cl.headless && !cl.until;
   const auto framePeriod = std::chrono::microseconds(16667);
   auto nextFrame = std::chrono::steady_clock::now();
-  while (!engine.QuitRequested()) {
+  while (!engine.QuitRequested() && !lf::StopRequested()) {
     engine.Tick();
     if (cl.until && engine.clock().Now() + 1e-9 >= *cl.until) break;
     if (endsWithScript && (!automation || automation->Finished())) break;
@@ -160,6 +162,11 @@ int Run(const CommandLine& cl) {
         nextFrame = now;
       }
     }
+  }
+  if (const int signal = lf::StopRequested()) {
+    lf::Log::Info("Stopped by " + SignalName(signal));
+    engine.store().Flush(kStopSaveWait);
+    return StoppedStatus(signal);
   }
   // A save the medium refused left its changes pending: one last try, and a run that loses
   // progress does not end as a success.
@@ -192,5 +199,6 @@ int main(int argc, char** argv) {
   }
   lf::Log::EchoInfo(cl->verbose);
   if (cl->checkContent) return CheckContent(lf::FindGameFolders());
+  CatchStopSignals();
   return Run(*cl);
 }

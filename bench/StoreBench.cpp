@@ -1,12 +1,17 @@
 // One accessor write with the save that follows it, on a store the size of a well-played game.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "game/core/Constance.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
@@ -54,6 +59,65 @@ void AccessorWriteWithSave(benchmark::State& state, const fs::path& folder) {
   fs::remove_all(dir);
   lf::Log::Echo(true);
 }
+
+// Another process that opens `file` and holds its write lock (a transaction begun and left
+// open) until `release` is closed; its process id, once it holds the lock, or -1.
+pid_t HoldWriteLock(const fs::path& file, int& release) {
+  int held[2];
+  int wait[2];
+  if (pipe(held) != 0) return -1;
+  if (pipe(wait) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(held[0]);
+    close(wait[1]);
+    sqlite3* db = nullptr;
+    char byte = 0;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        write(held[1], &byte, 1) == 1) {
+      while (read(wait[0], &byte, 1) > 0) {
+      }
+    }
+    _exit(0);
+  }
+  close(held[1]);
+  close(wait[0]);
+  char byte = 0;
+  const bool holds = pid > 0 && read(held[0], &byte, 1) == 1;
+  close(held[0]);
+  release = wait[1];
+  return holds ? pid : -1;
+}
+
+// A level in play, with a coin write and its save in every frame, while another program holds
+// the store's write lock: the longest frame, and whether the saves land once the lock is let go.
+void FramesWhileAnotherProgramHoldsTheStore(benchmark::State& state) {
+  linefall::bench::BenchEngine game("locked-store", {"GamePlay", 1});
+  lf::Engine& engine = *game.engine;
+  int release = -1;
+  const pid_t holder = HoldWriteLock(engine.store().File(), release);
+  if (holder < 0) {
+    state.SkipWithError("no process could hold the store's lock");
+    return;
+  }
+  double longest = 0;
+  int coins = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    linefall::Constance::Points(++coins);
+    engine.Tick();
+    longest = std::max(
+        longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  close(release);
+  waitpid(holder, nullptr, 0);
+  for (int frame = 0; frame < 3; ++frame) engine.Tick();
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["landed_after_release"] = engine.store().Pending() ? 0 : 1;
+}
+BENCHMARK(FramesWhileAnotherProgramHoldsTheStore)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 dev_t DeviceOf(const fs::path& path) {
   struct stat info {};

@@ -36,7 +36,7 @@ std::string Application::Identifier() const {
 void Application::Quit() { quit_ = true; }
 
 bool Application::OpenURL(const std::string& url) {
-  openedUrls_.push_back(url);
+  openedUrls_.Push(url);
   if (!IsWebAddress(url)) {
     Log::Error("Refused to open '" + url + "': only http and https addresses are opened");
     return false;

@@ -5,14 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/app/LinkOpener.h"
+#include "platform/log/Recent.h"
 
 namespace lf {
 
 class Application {
  public:
+  // The opened links kept in memory, as many as the log keeps lines.
+  static constexpr std::size_t kKeptUrls = 5000;
+
   struct Options {
     std::filesystem::path dataPath;
     // Where links go (none in headless runs and tests, which only record them).
@@ -31,9 +34,9 @@ class Application {
   bool QuitRequested() const { return quit_; }
 
   // Hands an http or https address to the opener; anything else is refused with an error line.
-  // Every address asked for is recorded.
+  // Every address asked for is recorded, the kKeptUrls most recent ones in memory.
   bool OpenURL(const std::string& url);
-  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+  const Recent<std::string>& OpenedUrls() const { return openedUrls_; }
 
   // Asks for a PNG of a coming frame under `fileName` in the data folder.
   void CaptureScreenshot(const std::string& fileName);
@@ -46,7 +49,7 @@ class Application {
  private:
   Options options_;
   bool quit_ = false;
-  std::vector<std::string> openedUrls_;
+  Recent<std::string> openedUrls_{kKeptUrls};
   std::filesystem::path captureRequest_;
 };
 

@@ -141,7 +141,10 @@ void Automation::Begin(const ScriptStep& step) {
       } else {
         engine_.store().SetString(step.a, step.b);
       }
-      if (!engine_.store().Save()) return Fail(step, "the store could not be saved");
+      // A save that waits for another program to let go of the file lands later.
+      if (!engine_.store().Save() && !engine_.store().Waiting()) {
+        return Fail(step, "the store could not be saved");
+      }
       break;
     }
     case K::Screenshot:

@@ -58,7 +58,7 @@ Json StateDump(Engine& engine, const std::vector<DumpSection>& sections) {
   dump["objects"] = std::move(objects);
 
   dump["log"] = Log::Lines();
-  dump["openedUrls"] = engine.app().OpenedUrls();
+  dump["openedUrls"] = engine.app().OpenedUrls().Items();
   for (const auto& section : sections) dump[section.name] = section.build();
   return dump;
 }

@@ -161,8 +161,10 @@ double Engine::NextFrameTime() {
 //     that are due, in start order;
 //  6. tweens advance, running their start and completion callbacks;
 //  7. the frame is drawn (headless: only when a picture is wanted);
-//  8. end of frame: sequences waiting for it resume, destroyed objects are removed, and a
-//     requested scene load takes effect.
+//  8. end of frame: sequences waiting for it resume, destroyed objects are removed, a
+//     requested scene load takes effect (physics then starts the new scene on a whole step), and
+//     a save that waits for a busy store file tries
+//     again.
 void Engine::Tick() {
   if (fixedStep_) {
     clock_.AdvanceFixed(options_.frameTime);
@@ -202,6 +204,7 @@ void Engine::Tick() {
   const bool loading = scenes_->LoadPending();
   scenes_->EndOfFrame();
   if (loading) physics_->RestartSteps();
+  store_->Retry();
 }
 
 void Engine::SetFixedStep(bool fixed) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/app/BuildInfo.h"
+#include "platform/app/StopRequest.h"
 
 namespace lf {
 namespace {
@@ -171,22 +172,26 @@ void CurlHttpClient::Pump() {
   for (auto& item : ready) item.done(std::move(item.response));
 }
 
+// A run asked to stop waits no longer: it ends without the answers.
 void CurlHttpClient::WaitForAnswers(std::chrono::milliseconds limit) {
+  constexpr std::chrono::milliseconds kSlice{50};
+  const auto end = std::chrono::steady_clock::now() + limit;
   if (impl_->multi && !impl_->threaded) {
-    const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
       {
         std::lock_guard lock(impl_->mutex);
-        if (impl_->unanswered == 0) return;
+        if (impl_->unanswered == 0 || StopRequested()) return;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return;
-      impl_->Step(static_cast<int>(std::min<long long>(left.count(), 50)));
+      impl_->Step(static_cast<int>(std::min<long long>(left.count(), kSlice.count())));
     }
   }
   std::unique_lock lock(impl_->mutex);
-  impl_->answered.wait_for(lock, limit, [this] { return impl_->unanswered == 0; });
+  while (!impl_->answered.wait_for(lock, kSlice, [this] { return impl_->unanswered == 0; })) {
+    if (StopRequested() || std::chrono::steady_clock::now() >= end) return;
+  }
 }
 
 void CurlHttpClient::Impl::Run() {

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kApplicationId = 0x4C46'5354;  // "LFST"
 constexpr int kSchemaVersion = 1;
 
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int kOpenWaitMs = 2000;
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -173,6 +173,7 @@ struct Db {
   Statement put;
   Statement erase;
   Statement clear;
+  bool busy = false;  // the last Write was refused by another program's lock
 
   ~Db() { Close(false); }
 
@@ -224,9 +225,9 @@ struct Db {
     if (rc != SQLITE_OK) return {Outcome::kUnavailable, sqlite3_errstr(rc)};
     sqlite3_extended_result_codes(handle, 1);
     // Another program reading or writing the file (a second copy of the game is kept out by the
-    // lock) holds it for moments: wait for it, briefly, not forever. A save it still refuses
-    // stays pending for the next one, and for the last one at shutdown.
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    // lock) holds it for moments: opening waits for it, briefly, not forever. Saves set their own
+    // wait (Store::kFrameWait, Store::kShutdownWait).
+    sqlite3_busy_timeout(handle, kOpenWaitMs);
     if (!readOnly && sqlite3_db_readonly(handle, "main") == 1) {
       return {Outcome::kUnavailable, "the file is read-only"};
     }
@@ -358,6 +359,7 @@ struct Db {
       if (rc == SQLITE_OK) rc = Step(put.get());
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    busy = (rc & 0xff) == SQLITE_BUSY;
     if (rc == SQLITE_OK) return true;
     error = sqlite3_errmsg(handle);
     if (!sqlite3_get_autocommit(handle)) {
@@ -392,6 +394,10 @@ class SqliteFile final : public StoreMedium {
   bool Write(const Entries& values, const Changes& changes, bool clearAll,
              std::string& error) override {
     return db_.Write(values, changes, clearAll, error);
+  }
+  bool Busy() const override { return db_.busy; }
+  void WaitWhenBusy(std::chrono::milliseconds wait) override {
+    if (db_.handle) sqlite3_busy_timeout(db_.handle, static_cast<int>(wait.count()));
   }
   fs::path Location() const override { return file_; }
 

@@ -69,6 +69,24 @@ bool Store::Save() {
     saveDeferred_ = true;
     return true;
   }
+  // One try a frame while the file is busy: the frame's Retry makes it.
+  if (waiting_) return false;
+  return Write(kFrameWait);
+}
+
+void Store::Retry() {
+  if (waiting_ && batches_ == 0) Write(kFrameWait);
+}
+
+bool Store::Flush(std::chrono::milliseconds wait) {
+  if (medium_->HeldElsewhere() || !Pending()) return true;
+  if (Write(wait)) return true;
+  Log::Error("store: " + std::to_string(dirty_.size() + (clearAll_ ? 1 : 0)) +
+             " change(s) could not be saved to " + File().string() + " and are lost");
+  return false;
+}
+
+bool Store::Write(std::chrono::milliseconds wait) {
   if (medium_->HeldElsewhere()) return false;  // said once, when the store was opened
   if (!medium_->Writable()) {
     Log::Error("store: not saved, " + File().string() + " cannot be written");
@@ -76,22 +94,23 @@ bool Store::Save() {
   }
   if (!clearAll_ && dirty_.empty()) return true;
   std::string error;
+  medium_->WaitWhenBusy(wait);
   if (!medium_->Write(values_, dirty_, clearAll_, error)) {
-    Log::Error("store: saving " + File().string() + " failed: " + error);
+    if (!medium_->Busy()) {
+      Log::Error("store: saving " + File().string() + " failed: " + error);
+    } else if (!waiting_) {
+      Log::Error("store: " + File().string() +
+                 " is held by another program; the save waits and is tried again every frame");
+    }
+    waiting_ = medium_->Busy();
     return false;
   }
+  if (waiting_) Log::Info("store: the save that waited reached " + File().string());
+  waiting_ = false;
   dirty_.clear();
   clearAll_ = false;
   if (onSaved_) onSaved_();
   return true;
-}
-
-bool Store::Flush() {
-  if (medium_->HeldElsewhere() || !Pending()) return true;
-  if (Save()) return true;
-  Log::Error("store: " + std::to_string(dirty_.size() + (clearAll_ ? 1 : 0)) +
-             " change(s) could not be saved to " + File().string() + " and are lost");
-  return false;
 }
 
 Store& Store::Main() {

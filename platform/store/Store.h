@@ -1,8 +1,13 @@
 // The persistent key-value store: string keys holding 32-bit integers or strings, kept on a
 // medium (on the desktop, one SQLite file in the data folder). Reads and writes work on memory;
 // Save() makes the whole store durable in one transaction. Main thread only.
+//
+// A save never holds a frame up for long: while another program holds the file (a tool with a
+// transaction open), a save waits a few milliseconds at most, then keeps its changes pending and
+// the engine tries them again once a frame (Retry) until the file is free, and at shutdown.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +23,12 @@ namespace lf {
 class Store {
  public:
   using Value = StoreMedium::Value;
+
+  // How long a save in a frame waits for another program to let go of the file: a small part of
+  // a frame at 60 Hz.
+  static constexpr std::chrono::milliseconds kFrameWait{4};
+  // How long the last save at shutdown waits for it.
+  static constexpr std::chrono::milliseconds kShutdownWait{2000};
 
   // Holds what the medium holds; changes reach it at Save().
   explicit Store(std::unique_ptr<StoreMedium> medium);
@@ -38,15 +49,21 @@ class Store {
 
   // Writes every change since the last save; afterwards the file holds exactly the store's
   // contents. Returns false (with an error line) when the medium refused the write. Inside a
-  // Batch the write waits for the batch's end (and this returns true).
+  // Batch the write waits for the batch's end (and this returns true). While the file is busy
+  // (Waiting()), this returns false and the changes join the save that waits.
   bool Save();
+  // Once a frame: a save that waits for a busy file tries again (at most kFrameWait).
+  void Retry();
 
   // Whether changes wait for a save (one the medium refused, or none asked yet).
   bool Pending() const { return clearAll_ || !dirty_.empty(); }
-  // At shutdown: saves what is pending. False, with an error line that says progress is lost,
-  // when it cannot be written; true when nothing waits, or when another copy of the game holds
-  // the file (said when it was opened).
-  bool Flush();
+  // Whether a save waits for another program to let go of the file; it lands at a later Retry,
+  // or at the shutdown's Flush.
+  bool Waiting() const { return waiting_; }
+  // At shutdown: saves what is pending, waiting up to `wait` for a busy file. False, with an
+  // error line that says progress is lost, when it cannot be written; true when nothing waits,
+  // or when another copy of the game holds the file (said when it was opened).
+  bool Flush(std::chrono::milliseconds wait = kShutdownWait);
 
   // One game event made of several changes (a win with its reward): every Save() asked for
   // while a batch is alive becomes one transaction when the outermost batch ends, so that a
@@ -77,12 +94,16 @@ class Store {
   static void SetMain(Store* store);
 
  private:
+  // One transaction of every pending change, waiting up to `wait` for a busy file.
+  bool Write(std::chrono::milliseconds wait);
+
   std::unique_ptr<StoreMedium> medium_;
   StoreMedium::Entries values_;
   StoreMedium::Changes dirty_;
   bool clearAll_ = false;
   int batches_ = 0;
   bool saveDeferred_ = false;
+  bool waiting_ = false;
   std::function<void()> onSaved_;
 };
 

@@ -3,6 +3,7 @@
 // each save as one transaction.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,11 @@ class StoreMedium {
   // All of the changes reach the medium, or none of them (false, with `error` set).
   virtual bool Write(const Entries& values, const Changes& changes, bool clearAll,
                      std::string& error) = 0;
+  // Whether the last Write was refused only because another program holds the medium for the
+  // moment, so that the same write may succeed later.
+  virtual bool Busy() const { return false; }
+  // How long a Write waits for another program to let go of the medium before it gives up.
+  virtual void WaitWhenBusy(std::chrono::milliseconds /*wait*/) {}
   // The file the medium writes, or empty.
   virtual std::filesystem::path Location() const = 0;
   // Whether another copy of the game holds the medium: it then hands over what it holds and

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +36,21 @@ class HarnessTest : public ::testing::Test {
   test::TempDir dir;
   int scripts = 0;
 };
+
+// The sanitizer build checks its own runs for leaks with the suppressions built in: a run with a
+// screenshot, given none of the test run's settings for the leak checker, exits 0.
+TEST_F(HarnessTest, ASanitizerRunWithAScreenshotExitsCleanOnItsOwn) {
+  if (!build::kAddressSanitizer) GTEST_SKIP() << "only the sanitizer build checks for leaks";
+  const char* options = std::getenv("LSAN_OPTIONS");
+  const std::string kept = options ? options : "";
+  unsetenv("LSAN_OPTIONS");
+  const test::GameRun run =
+      test::RunGame(Headless({"--script", Script("at 0.2 screenshot " + Out("s.png") + "\n")}));
+  if (options) setenv("LSAN_OPTIONS", kept.c_str(), 1);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::exists(Out("s.png")));
+}
 
 TEST_F(HarnessTest, AScriptedRunDumpsTheFreshInstallState) {
   auto run = test::RunGame(Headless({"--script", Script("at 0.5 dump " + Out("d.json") + "\n")}));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -478,6 +479,43 @@ TEST_F(StoreTest, ASaveRefusedByALockStaysPendingForTheLastSave) {
   }
   sqlite3_close(other);
   EXPECT_EQ(Store(file_).GetInt("Points"), 250);
+}
+
+// While another program holds the write lock, saves cost a frame a few milliseconds, not the
+// two seconds of a long busy wait; what they wrote is kept together and lands at the first try
+// once the file is free, with no new save asked for.
+TEST_F(StoreTest, SavesWhileAnotherProgramHoldsTheFileWaitAndLandAtTheNextRetry) {
+  { Store(file_).Save(); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    Store store(file_);
+    const auto start = std::chrono::steady_clock::now();
+    store.SetInt("Points", 250);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.Waiting());
+    store.SetInt("LevelComplete", 3);
+    EXPECT_FALSE(store.Save()) << "joins the save that waits";
+    for (int frame = 0; frame < 10; ++frame) store.Retry();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000))
+        << "a dozen tries on a held file, far less than one long busy wait";
+    const std::vector<std::string> lines = Log::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("held by") != l.npos; }),
+              1)
+        << "said once, not every frame";
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    store.Retry();
+    EXPECT_FALSE(store.Waiting());
+    EXPECT_FALSE(store.Pending());
+    EXPECT_NE(Log::Lines().back().find("the save that waited reached"), std::string::npos);
+  }
+  sqlite3_close(other);
+  Store reopened(file_);
+  EXPECT_EQ(reopened.GetInt("Points"), 250);
+  EXPECT_EQ(reopened.GetInt("LevelComplete"), 3);
 }
 
 }  // namespace

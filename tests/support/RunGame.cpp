@@ -9,31 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/BuildInfo.h"
-
 extern char** environ;
 
 namespace lf::test {
 namespace {
 
-// Under the address sanitizer the game starts with Mesa's modules preloaded (after the
-// sanitizer's runtime where that is a library of its own, as g++ links it: it must come first),
-// so that they stay loaded to the end and their few kept allocations are reachable rather than
-// leaks in frames without a name.
 std::vector<std::string> ChildEnvironment() {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  if (!build::kAddressSanitizer) return env;
-  std::ifstream maps("/proc/self/maps");
-  std::string preload;
-  for (std::string line; preload.empty() && std::getline(maps, line);) {
-    if (auto at = line.find('/'); at != std::string::npos && line.find("libasan.so") != line.npos) {
-      preload = line.substr(at) + " ";
-    }
-  }
-  std::erase_if(env, [](const std::string& e) { return e.rfind("LD_PRELOAD=", 0) == 0; });
-  env.push_back("LD_PRELOAD=" + preload +
-                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so libEGL_mesa.so.0 libGLX_mesa.so.0");
   return env;
 }
 

@@ -10,10 +10,12 @@
 #include "app/Game.h"
 #include "app/desktop/DesktopCloudServices.h"
 #include "app/desktop/DesktopPlatform.h"
+#include "app/desktop/StopSignals.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
+#include "platform/app/StopRequest.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/RectTransform.h"
@@ -116,7 +118,9 @@ class Driver final : public lf::FrameObserver {
   double Now() const { return engine_.clock().Now(); }
   const std::string& Error() const { return error_; }
 
-  void Tick() {
+  // One frame; false, with the error set, once the run is asked to stop.
+  bool Tick() {
+    if (lf::StopRequested()) return Fail("stopped");
     engine_.Tick();
     ++frames_;
     // A scene asked for in this frame replaces the old one at its end: its first frame is the
@@ -125,6 +129,7 @@ class Driver final : public lf::FrameObserver {
       ++loads_;
       loadedAt_ = Now() + engine_.options().frameTime;
     }
+    return true;
   }
 
   // Presses the button once it is on screen, free to take the touch and still (a panel that
@@ -139,7 +144,7 @@ class Driver final : public lf::FrameObserver {
       last = at;
       if (still == kStillFrames) break;
       if (Now() > until) return Fail("no button " + handler + " to press: " + why);
-      Tick();
+      if (!Tick()) return false;
     }
     lf::ScriptStep step;
     step.kind = byName ? lf::ScriptStep::Kind::PressName : lf::ScriptStep::Kind::Press;
@@ -157,7 +162,7 @@ class Driver final : public lf::FrameObserver {
     const double until = Now() + kButtonWait;
     while (loads_ == before) {
       if (Now() > until) return Fail(handler + " loaded no scene");
-      Tick();
+      if (!Tick()) return false;
     }
     return true;
   }
@@ -169,7 +174,8 @@ class Driver final : public lf::FrameObserver {
     for (lf::ScriptStep& step : script.steps) step.time += loadedAt_;
     if (!RunScript(std::move(script), kPlayTime)) return false;
     const double until = loadedAt_ + kPlayTime;
-    while (!Won() && Now() < until) Tick();
+    while (!Won() && Now() < until && Tick()) {
+    }
     return Won();
   }
 
@@ -185,10 +191,13 @@ class Driver final : public lf::FrameObserver {
     rect->StopMovement();
   }
 
-  // Lets the screen settle: entry animations end, buttons stop growing.
-  void Settle(double seconds) {
+  // Lets the screen settle: entry animations end, buttons stop growing. False once stopped.
+  bool Settle(double seconds) {
     const double until = Now() + seconds;
-    while (Now() < until) Tick();
+    while (Now() < until) {
+      if (!Tick()) return false;
+    }
+    return true;
   }
 
   std::uint64_t Frames() const { return frames_; }
@@ -202,10 +211,12 @@ class Driver final : public lf::FrameObserver {
   bool RunScript(lf::Script script, double timeout) {
     automation_.emplace(engine_, std::move(script), hooks_);
     const double until = Now() + timeout;
-    while (!automation_->Finished() && !automation_->Failure() && Now() < until) Tick();
+    while (!automation_->Finished() && !automation_->Failure() && Now() < until && Tick()) {
+    }
     std::optional<std::string> failure = automation_->Failure();
     const bool finished = automation_->Finished();
     automation_.reset();
+    if (!error_.empty()) return false;
     if (failure) return Fail(*failure);
     return finished || Fail("a script did not finish in " + std::to_string(timeout) + " s");
   }
@@ -231,9 +242,11 @@ bool PlayFromHome(Driver& d, const Solution& s, bool& won) {
   won = false;
   if (!d.PressAndLoad("HomeSceneUIManager.OnShopButtonClick") ||
       !d.PressAndLoad("ShopUIManager.BackButtonClick") ||
-      !d.PressAndLoad("HomeSceneUIManager.OnLevelSelectionButtonClick") ||
-      (d.Settle(0.3), d.ShowLevel(s.level - 1),
-       !d.PressAndLoad(std::to_string(s.level - 1), 0, true)) ||
+      !d.PressAndLoad("HomeSceneUIManager.OnLevelSelectionButtonClick") || !d.Settle(0.3)) {
+    return false;
+  }
+  d.ShowLevel(s.level - 1);
+  if (!d.PressAndLoad(std::to_string(s.level - 1), 0, true) ||
       !d.Press("GamePlayUIManager.OnPauseButtonClick") ||
       !d.Press("GamePlayUIManager.OnResumeButtonClick") ||
       !d.PressAndLoad("GamePlayUIManager.OnRestartButtonClick")) {
@@ -266,7 +279,7 @@ Sample Measure(lf::Engine& engine) {
   s.analyticsDropped = engine.capabilities().AnalyticsEventsDropped();
   s.sounds = SoundManager::requested.Size();
   s.soundsDropped = SoundManager::requested.Dropped();
-  s.openedUrls = engine.app().OpenedUrls().size();
+  s.openedUrls = engine.app().OpenedUrls().Size();
   s.posted = engine.mainThread().Pending();
   s.routines = engine.scheduler().RoutineCount() + engine.scheduler().CallCount();
   s.tweens = engine.tweens().ActiveCount();
@@ -315,7 +328,7 @@ std::vector<std::string> Verdict(const std::vector<Sample>& samples, const Optio
                    std::to_string(options.rssSlackKb) + ")");
     }
     if (s.logLines > lf::Log::kKeptLines || s.analytics > lf::DesktopCloudServices::kKeptEvents ||
-        s.sounds > SoundManager::kKeptRequests) {
+        s.sounds > SoundManager::kKeptRequests || s.openedUrls > lf::Application::kKeptUrls) {
       fault(s, "an in-memory record is over its bound");
     }
     // Every round ends on the same screen with the same progress: what lives there is the same,
@@ -358,6 +371,17 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   Driver driver(engine);
+  // A step that failed, or a stop asked from outside (the driver fails its next frame): the run
+  // ends, a stopped one saving what is pending.
+  auto end = [&](const std::string& where) {
+    if (const int signal = lf::StopRequested()) {
+      engine.store().Flush(kStopSaveWait);
+      err << "linefall_soak: stopped by " << SignalName(signal) << '\n';
+      return StoppedStatus(signal);
+    }
+    err << "linefall_soak: " << where << ": " << driver.Error() << '\n';
+    return 1;
+  };
   std::vector<Sample> samples;
   for (int round = 1; round <= options.rounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
@@ -374,17 +398,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       } else {
         s.lost.push_back(solution.name);
       }
-      if (!carried) {
-        err << "linefall_soak: round " << round << ", " << solution.name << ": " << driver.Error()
-            << '\n';
-        return 1;
-      }
+      if (!carried) return end("round " + std::to_string(round) + ", " + solution.name);
     }
     if (!ClearAllData(driver)) {
-      err << "linefall_soak: round " << round << ", clearing all data: " << driver.Error() << '\n';
-      return 1;
+      return end("round " + std::to_string(round) + ", clearing all data");
     }
-    driver.Settle(kSettleTime);
+    if (!driver.Settle(kSettleTime)) return end("round " + std::to_string(round));
     Sample m = Measure(engine);
     m.round = round;
     m.plays = s.plays;

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "app/desktop/StopSignals.h"
 #include "tools/soak/Soak.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr const char* kUsage = R"(usage: linefall_soak [--rounds N] [--data-dir 
   Fails (exit 1) when a solution does not win, the open files change, RSS rises more than KB
   (default 1024) above its level after round 1, or a record or queue grows past its bound.
   DIR is emptied first (default: a folder under the temporary folder, removed at the end).
+  SIGTERM or SIGINT stop it within a second (exit 128 + the signal's number).
 )";
 
 template <class T>
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  linefall::CatchStopSignals();
   const int status = linefall::soak::Run(options, std::cout, std::cerr);
   std::error_code ec;
   if (ownDir) std::filesystem::remove_all(options.dataDir, ec);

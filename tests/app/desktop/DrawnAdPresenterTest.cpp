@@ -215,7 +215,7 @@ TEST(DrawnAdPresenterTest, ATapOnTheBannersPlayOpensItsLink) {
                    [&heard, event](const AdEventArgs&) { heard.push_back(ToString(event)); });
   }
   bench.ShowBanner();
-  EXPECT_TRUE(bench.t.engine().app().OpenedUrls().empty());
+  EXPECT_TRUE(bench.t.engine().app().OpenedUrls().Empty());
   // PLAY sits at 548/640 across the banner's art and 57/100 down it.
   bench.finger.Tap(test::Screen(-480 + 960 * 548 / 640.0f, -810 - 150 * 0.57f));
   bench.t.Frames(1);
@@ -226,7 +226,7 @@ TEST(DrawnAdPresenterTest, ATapOnTheBannersPlayOpensItsLink) {
 
   bench.sdk().DestroyBanner();
   bench.sdk().OpenBanner();
-  EXPECT_EQ(bench.t.engine().app().OpenedUrls().size(), 1u) << "no banner, nothing to open";
+  EXPECT_EQ(bench.t.engine().app().OpenedUrls().Size(), 1u) << "no banner, nothing to open";
 }
 
 class FullScreenTest : public ::testing::TestWithParam<AdKind> {};

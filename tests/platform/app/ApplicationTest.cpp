@@ -40,7 +40,20 @@ TEST(Application, OpensOnlyWebAddresses) {
     EXPECT_EQ(Log::Lines().front().rfind(c.opened ? "Open link: " : "Refused to open", 0), 0u)
         << c.url;
   }
-  EXPECT_EQ(app.OpenedUrls().size(), std::size(cases)) << "every address asked for is recorded";
+  EXPECT_EQ(app.OpenedUrls().Size(), std::size(cases)) << "every address asked for is recorded";
+  Log::Echo(true);
+}
+
+// A run that opens links for hours keeps the most recent ones, and counts those let go.
+TEST(Application, OpenedLinksAreBoundedWithADroppedCount) {
+  Log::Echo(false);
+  Application app({.dataPath = "/tmp"});
+  const std::size_t opened = Application::kKeptUrls + 3;
+  for (std::size_t i = 0; i < opened; ++i) app.OpenURL("https://example.com/" + std::to_string(i));
+  EXPECT_EQ(app.OpenedUrls().Size(), Application::kKeptUrls);
+  EXPECT_EQ(app.OpenedUrls().Dropped(), 3u);
+  EXPECT_EQ(app.OpenedUrls()[0], "https://example.com/3") << "the oldest go first";
+  EXPECT_EQ(app.OpenedUrls().Back(), "https://example.com/" + std::to_string(opened - 1));
   Log::Echo(true);
 }
 
