@@ -12,6 +12,8 @@
 
 #include "app/Game.h"
 #include "app/web/WebPlatform.h"
+#include "game/core/Constance.h"
+#include "game/gameplay/LevelData.h"
 #include "platform/app/GameFolders.h"
 #include "platform/automation/StateDump.h"
 #include "platform/log/Recent.h"
@@ -110,6 +112,23 @@ EMSCRIPTEN_KEEPALIVE void linefall_fixed_step(int fixed) {
   if (g_engine) g_engine->SetFixedStep(fixed != 0);
 }
 
+// Another tab took the store over: this one stops where it is (web/page.js shows why).
+EMSCRIPTEN_KEEPALIVE void linefall_hold() {
+  if (!g_engine) return;
+  g_engine->SetPaused(true);
+  emscripten_pause_main_loop();
+}
+
+// The browser lets the game save again after refusing it at the start of the visit.
+EMSCRIPTEN_KEEPALIVE void linefall_store_back() {
+  if (g_engine) g_engine->store().Save();
+}
+
+// The level being played (from 0), or -1 off the gameplay screen: a reload starts it again.
+EMSCRIPTEN_KEEPALIVE int linefall_level() {
+  return g_engine && g_engine->scenes().ActiveName() == "GamePlay" ? Constance::Currentlevel : -1;
+}
+
 // The page goes to the background or comes back.
 EMSCRIPTEN_KEEPALIVE void linefall_visible(int visible) {
   if (g_engine) g_engine->SetPaused(visible == 0);
@@ -137,7 +156,14 @@ int main() {
   ResetRunState();
   g_engine = std::make_unique<lf::Engine>(options, MakeWebPlatform(options));
   RegisterGameTypes();
-  if (!StartGame(*g_engine, std::nullopt)) return 1;
+  // A reload during a level comes back to that level's start.
+  std::optional<std::string> scene;
+  if (const int level = EM_ASM_INT({ return LinefallPage.resumeLevel(); });
+      level >= 0 && level < LevelData::TOTAL_LEVELS && LevelData::HasLayout(level)) {
+    Constance::Currentlevel = level;
+    scene = "GamePlay";
+  }
+  if (!StartGame(*g_engine, scene)) return 1;
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }

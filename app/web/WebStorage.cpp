@@ -13,7 +13,6 @@
 // The page's side is LinefallStore in page.js; texts come as copies this side frees.
 EM_JS(char*, lf_web_store_take, (int failure), { return LinefallStore.take(failure); });
 EM_JS(int, lf_web_store_open, (), { return LinefallStore.db ? 1 : 0; });
-EM_JS(int, lf_web_store_held_elsewhere, (), { return LinefallStore.heldElsewhere ? 1 : 0; });
 EM_JS(int, lf_web_store_put, (const char* key, const char* text),
       { return LinefallStore.put(UTF8ToString(key), UTF8ToString(text)) ? 1 : 0; });
 
@@ -42,19 +41,12 @@ std::string Take(int which) {
 class BrowserStorage final : public lf::StoreMedium {
  public:
   void Load(Entries& values, Changes& changes) override {
-    open_ = lf_web_store_open() != 0;
-    if (!open_) {
+    if (lf_web_store_open() == 0) {
       const std::string why = Take(1);
       lf::Log::Error("store: this browser keeps no progress (" +
                      (why.empty() ? std::string("no IndexedDB") : why) +
-                     "); changes stay for this visit only");
+                     "); changes stay for this visit until it lets the game save");
       return;
-    }
-    heldElsewhere_ = lf_web_store_held_elsewhere() != 0;
-    if (heldElsewhere_) {
-      lf::Log::Error(
-          "store: Linefall is open in another tab; this one shows its progress and saves "
-          "nothing");
     }
     const std::string text = Take(0);
     if (text.empty()) return;
@@ -79,8 +71,8 @@ class BrowserStorage final : public lf::StoreMedium {
     }
   }
 
-  bool Writable() const override { return open_; }
-  bool HeldElsewhere() const override { return heldElsewhere_; }
+  // The page opens the storage again while it is refused, and says when it is back.
+  bool Writable() const override { return lf_web_store_open() != 0; }
 
   bool Write(const Entries& values, const Changes&, bool, std::string& error) override {
     nlohmann::json document = nlohmann::json::object();
@@ -95,10 +87,6 @@ class BrowserStorage final : public lf::StoreMedium {
   }
 
   std::filesystem::path Location() const override { return "IndexedDB linefall/store"; }
-
- private:
-  bool open_ = false;
-  bool heldElsewhere_ = false;
 };
 
 }  // namespace

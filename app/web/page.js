@@ -7,41 +7,36 @@ var LinefallStore = {
   db: null,
   text: null,
   failure: null,
-  // Another tab of the game holds the store: this one reads it and writes nothing, so that the
-  // two never overwrite each other's progress.
-  heldElsewhere: false,
+  // The latest document handed to the browser, written again while the browser refuses it.
+  latest: null,
+  retry: 0,
 
-  // The store's lock for as long as the page lives (where the browser has Web Locks).
-  lock: function () {
-    return new Promise(function (done) {
-      if (!navigator.locks) {
-        done();
-        return;
-      }
-      navigator.locks.request("linefall-store", {ifAvailable: true}, function (lock) {
-        LinefallStore.heldElsewhere = lock === null;
-        done();
-        return lock === null ? undefined : new Promise(function () {});
-      }).catch(function () { done(); });
+  // Reads the saved document before the game starts; a refusal leaves db null, says why on
+  // screen and tries again now and then.
+  open: function () {
+    return LinefallStore.connect().then(function () {
+      if (LinefallStore.db) return;
+      LinefallPage.storageNotice(LinefallStore.failure);
+      LinefallStore.retryOpen();
     });
   },
 
-  // Reads the saved document before the game starts; a refusal leaves db null and says why.
-  open: function () {
+  connect: function () {
     return new Promise(function (done) {
+      var fail = function (why) {
+        LinefallStore.failure = String(why || "refused");
+        done();
+      };
       var request;
       try {
+        if (typeof indexedDB === "undefined" || !indexedDB) throw new Error("no IndexedDB");
         request = indexedDB.open("linefall", 1);
       } catch (e) {
-        LinefallStore.failure = String(e && e.message || e);
-        done();
+        fail(e && e.message || e);
         return;
       }
       request.onupgradeneeded = function () { request.result.createObjectStore("store"); };
-      request.onerror = function () {
-        LinefallStore.failure = String(request.error && request.error.message || "refused");
-        done();
-      };
+      request.onerror = function () { fail(request.error && request.error.message); };
       request.onsuccess = function () {
         var db = request.result;
         try {
@@ -51,16 +46,29 @@ var LinefallStore = {
             LinefallStore.text = typeof get.result === "string" ? get.result : null;
             done();
           };
-          get.onerror = function () {
-            LinefallStore.failure = String(get.error && get.error.message || "unreadable");
-            done();
-          };
+          get.onerror = function () { fail(get.error && get.error.message || "unreadable"); };
         } catch (e) {
-          LinefallStore.failure = String(e && e.message || e);
-          done();
+          fail(e && e.message || e);
         }
       };
     });
+  },
+
+  // The storage came back during the visit: with nothing saved before, what this visit holds is
+  // saved now; over a saved progress the game starts again from it rather than write the empty
+  // start over it.
+  retryOpen: function () {
+    setTimeout(function () {
+      LinefallStore.connect().then(function () {
+        if (!LinefallStore.db) {
+          LinefallStore.retryOpen();
+        } else if (LinefallStore.text !== null) {
+          location.reload();
+        } else if (Module._linefall_store_back) {
+          Module._linefall_store_back();
+        }
+      });
+    }, 3000);
   },
 
   // A copy of the saved document (or, with `failure`, of why there is none) in the game's
@@ -70,21 +78,88 @@ var LinefallStore = {
     return text === null ? 0 : LinefallWeb.copy(text);
   },
 
-  // Queues one write; a refusal that comes later reaches the game's log.
+  // Queues one write; a refusal that comes later reaches the game's log and the screen, and the
+  // latest document is written again until the browser takes it.
   put: function (key, text) {
-    if (!LinefallStore.db || LinefallStore.heldElsewhere) return false;
-    var refused = function (why) {
-      Module.ccall("linefall_store_refused", null, ["string"], [String(why || "refused")]);
-    };
+    if (!LinefallStore.db || LinefallTabs.lost) return false;
+    if (key === "values") LinefallStore.latest = text;
     try {
       var tx = LinefallStore.db.transaction("store", "readwrite", {durability: "strict"});
       tx.objectStore("store").put(text, key);
-      tx.onabort = function () { refused(tx.error && tx.error.message); };
+      tx.onabort = function () {
+        var why = tx.error ? tx.error.name + ": " + tx.error.message : "refused";
+        Module.ccall("linefall_store_refused", null, ["string"], [why]);
+        LinefallPage.storageNotice(why);
+        if (key === "values" && text === LinefallStore.latest) LinefallStore.again();
+      };
       return true;
     } catch (e) {
-      refused(e && e.message || e);
+      LinefallPage.storageNotice(String(e && e.message || e));
       return false;
     }
+  },
+
+  again: function () {
+    clearTimeout(LinefallStore.retry);
+    LinefallStore.retry = setTimeout(function () {
+      if (LinefallStore.latest !== null) LinefallStore.put("values", LinefallStore.latest);
+    }, 3000);
+  }
+};
+
+// One tab at a time plays and saves, holding the store's Web Lock for as long as it lives. A tab
+// that finds it held shows so, with a button that takes it over, and starts once it gets it;
+// a tab whose lock was taken stops and shows the same notice.
+var LinefallTabs = {
+  name: "linefall-store",
+  held: false,
+  lost: false,
+
+  // Resolves once this tab holds the lock (at once where the browser has no Web Locks).
+  lock: function () {
+    return new Promise(function (held) {
+      if (!navigator.locks) {
+        held();
+        return;
+      }
+      var granted = function (lock) {
+        if (!lock || LinefallTabs.held) return undefined;
+        LinefallTabs.held = true;
+        LinefallPage.elsewhereNotice(false);
+        held();
+        return new Promise(function () {});
+      };
+      var request = function (options) {
+        navigator.locks.request(LinefallTabs.name, options, granted).catch(function () {
+          // Taken over by another tab.
+          if (LinefallTabs.held) LinefallTabs.taken();
+        });
+      };
+      var steal = sessionStorage.getItem("linefall-steal") === "1";
+      sessionStorage.removeItem("linefall-steal");
+      if (steal) {
+        request({steal: true});
+        return;
+      }
+      navigator.locks.request(LinefallTabs.name, {ifAvailable: true}, function (lock) {
+        if (lock) return granted(lock);
+        LinefallPage.elsewhereNotice(true, function () { request({steal: true}); });
+        request({});
+        return undefined;
+      }).catch(function () { if (LinefallTabs.held) LinefallTabs.taken(); });
+    });
+  },
+
+  // Another tab took the lock: this one stops, and plays again from the saved progress when the
+  // player asks for it or once the other tab is closed.
+  taken: function () {
+    LinefallTabs.lost = true;
+    if (Module._linefall_hold) Module._linefall_hold();
+    LinefallPage.elsewhereNotice(true, function () {
+      sessionStorage.setItem("linefall-steal", "1");
+      location.reload();
+    });
+    navigator.locks.request(LinefallTabs.name, function () { location.reload(); });
   }
 };
 
@@ -178,11 +253,77 @@ var LinefallPage = {
     LinefallPage.firstFrameAt = performance.now();
   },
 
-  // The player left from the exit confirmation: a tap starts the game again.
+  // The player left from the exit confirmation: a tap starts the game again, and the back
+  // button leaves the page rather than step through the game's own history entry.
   left: function () {
     document.getElementById("canvas").style.display = "none";
     LinefallPage.note("See you soon! Tap to play again.");
     document.body.addEventListener("click", function () { location.reload(); }, {once: true});
+    window.removeEventListener("popstate", LinefallPage.back);
+    if (history.state && history.state.linefall === "game") history.back();
+  },
+
+  // The level a reload of this tab during play comes back to, or -1.
+  resumeLevel: function () {
+    var level = Number(sessionStorage.getItem("linefall-level"));
+    sessionStorage.removeItem("linefall-level");
+    return level > 0 ? level - 1 : -1;
+  },
+
+  // A panel of the page's own over the game, read out as it appears.
+  panel: function (id, css) {
+    var panel = document.getElementById(id);
+    if (panel) return panel;
+    panel = document.createElement("div");
+    panel.id = id;
+    panel.setAttribute("role", "alert");
+    panel.style.cssText = "position: fixed; z-index: 2; box-sizing: border-box; color: #f8f4e3;" +
+                          " font: bold 18px sans-serif; text-align: center; " + css;
+    document.body.appendChild(panel);
+    return panel;
+  },
+
+  // Said once a visit: the progress cannot be kept in this browser, and why.
+  storageNotice: function (why) {
+    if (LinefallPage.storageTold) return;
+    LinefallPage.storageTold = true;
+    var panel = LinefallPage.panel("storage-notice",
+                                   "left: 8px; right: 8px; top: 8px; padding: 12px 16px;" +
+                                   " border-radius: 12px; background: rgba(43, 45, 66, 0.92);");
+    panel.textContent = "Your progress cannot be kept in this browser (private mode, or its " +
+                        "storage is full or turned off): " + why + ". Linefall keeps trying " +
+                        "while you play. ";
+    var ok = document.createElement("button");
+    ok.textContent = "OK";
+    ok.style.cssText = "font: bold 18px sans-serif; margin-left: 8px; padding: 6px 18px;";
+    ok.addEventListener("click", function () { panel.style.display = "none"; });
+    panel.appendChild(ok);
+  },
+
+  // Whether the game is open in another tab, with a button that plays it here instead.
+  elsewhereNotice: function (show, playHere) {
+    var panel = LinefallPage.panel("elsewhere-notice",
+                                   "inset: 0; display: none; flex-direction: column; gap: 24px;" +
+                                   " align-items: center; justify-content: center; padding: 2em;" +
+                                   " font-size: 22px; background: #2b2d42;");
+    panel.style.display = show ? "flex" : "none";
+    if (!show) return;
+    panel.textContent = "";
+    var text = document.createElement("div");
+    text.textContent = "Linefall is open in another tab. It plays and saves in one tab at a time.";
+    var button = document.createElement("button");
+    button.id = "play-here";
+    button.textContent = "Play here";
+    button.style.cssText = "font: bold 24px sans-serif; padding: 14px 36px; border: 0;" +
+                           " border-radius: 28px; background: #ffc43d; color: #2b2d42;";
+    button.addEventListener("click", playHere, {once: true});
+    panel.append(text, button);
+  },
+
+  // The browser's back button: the game's back key, with the page's entry put back.
+  back: function () {
+    history.pushState({linefall: "game"}, "");
+    if (Module._linefall_back) Module._linefall_back();
   }
 };
 
@@ -200,18 +341,22 @@ Object.assign(Module, {
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   addRunDependency("linefall-store");
-  LinefallStore.lock().then(LinefallStore.open).then(function () {
+  LinefallTabs.lock().then(LinefallStore.open).then(function () {
     removeRunDependency("linefall-store");
   });
 });
 
 // The back button of a phone's browser comes as a step back in the page's history: the page
 // keeps one entry of its own to step back from, and hands the step to the game as its back key.
-history.replaceState({linefall: "base"}, "");
-history.pushState({linefall: "game"}, "");
-window.addEventListener("popstate", function () {
+if (!history.state || history.state.linefall !== "game") {
+  history.replaceState({linefall: "base"}, "");
   history.pushState({linefall: "game"}, "");
-  if (Module._linefall_back) Module._linefall_back();
+}
+window.addEventListener("popstate", LinefallPage.back);
+
+window.addEventListener("pagehide", function () {
+  var level = Module._linefall_level && !LinefallTabs.lost ? Module._linefall_level() : -1;
+  if (level >= 0) sessionStorage.setItem("linefall-level", String(level + 1));
 });
 
 document.addEventListener("visibilitychange", function () {

@@ -19,7 +19,9 @@ constexpr PanelTimes kPopUpTimes{InternetChecking::SCALE_ONE_ONE_ANIMATION_TIME,
 
 void InternetChecking::Fields(lf::FieldVisitor& v) {
   v("popUp", popUp);
+  v("offlineMark", offlineMark);
   v.State("PopUp", PopUp());
+  v.State("OfflineMark", offlineMark && offlineMark->ActiveSelf());
 }
 
 void InternetChecking::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
@@ -38,7 +40,7 @@ void InternetChecking::FirstFrame() {
     lf::JavaValue manager =
         android->Call(activity, "getSystemService", {std::string("connectivity")});
     if (auto* m = std::get_if<lf::JavaObject>(&manager)) connectivityManager = *m;
-  } else if (!services.connectivity) {
+  } else {
     lf::Log::Info(kUnsupported);
   }
   InvokeRepeating([this] { IsInternetAvailable(); }, 0, kCheckInterval);
@@ -56,15 +58,17 @@ void InternetChecking::IsInternetAvailable() {
       auto* yes = std::get_if<bool>(&answer);
       connected = yes && *yes;
     }
-  } else if (services.connectivity) {
-    // Answered later when the question goes to a worker; by then this may be gone.
-    lf::Ref<InternetChecking> self(this);
-    services.connectivity->Ask([self](bool answer) {
-      if (InternetChecking* checking = self.get()) checking->Answer(answer);
-    });
-    return;
   } else {
+    // Elsewhere the game plays on without a connection: the check says so and, where the
+    // platform can tell, only marks the screen while there is none.
     lf::Log::Info(kUnsupported);
+    if (services.connectivity) {
+      // Answered later when the question goes to a worker; by then this may be gone.
+      lf::Ref<InternetChecking> self(this);
+      services.connectivity->Ask([self](bool answer) {
+        if (InternetChecking* checking = self.get()) checking->Mark(answer);
+      });
+    }
     return;
   }
   Answer(connected);
@@ -78,6 +82,10 @@ void InternetChecking::Answer(bool connected) {
     lf::Log::Info("No internet connection");
     PopUp(true);
   }
+}
+
+void InternetChecking::Mark(bool connected) {
+  if (offlineMark) offlineMark->SetActive(!connected);
 }
 
 void InternetChecking::Quit() { lf::Application::Current().Quit(); }

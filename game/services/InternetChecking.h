@@ -1,5 +1,7 @@
-// Watches the network connection every 4 seconds and blocks play behind a pop-up while there is
-// none. Kept across scene loads with its pop-up, so the watch covers every screen.
+// Watches the network connection every 4 seconds. On Android it blocks play behind a pop-up
+// while there is none; elsewhere a check only logs that it is not supported there, and a small
+// mark, which takes no touch, shows while the platform reports no connection. Kept across scene
+// loads with its pop-up and mark, so the watch covers every screen.
 #pragma once
 
 #include "platform/android/AndroidBridge.h"
@@ -20,6 +22,8 @@ class InternetChecking final : public lf::Behaviour {
   lf::JavaObject connectivityManager;
   lf::JavaObject networkInfo;
   lf::Ref<lf::GameObject> popUp;
+  // Shown off Android while the platform reports no connection; never in the way of play.
+  lf::Ref<lf::GameObject> offlineMark;
 
   bool PopUp() const;
   void PopUp(bool value);
@@ -33,6 +37,7 @@ class InternetChecking final : public lf::Behaviour {
  private:
   void OnCreate() override;
   void Answer(bool connected);
+  void Mark(bool connected);
   void FirstFrame() override;
 
   bool serving_ = false;

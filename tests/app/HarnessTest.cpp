@@ -221,7 +221,8 @@ TEST_F(HarnessTest, ARunFromLaunchStartsEveryLongLivedService) {
   EXPECT_EQ(count("Remote data loaded and ready for use."), 1);
   EXPECT_EQ(count("Using Updated Version"), 1);
   EXPECT_EQ(count("Sdk in initialized!!"), 1);
-  EXPECT_EQ(count("Internet Available"), 3) << "a check at 0, 4 and 8 s";
+  EXPECT_EQ(count("Internet checking is only supported on Android."), 4)
+      << "the first frame, then a check at 0, 4 and 8 s";
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 

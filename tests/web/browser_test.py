@@ -80,6 +80,7 @@ class Browser:
         port = self.port = port_file.read_text().split()[0]
         pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
         page = next(p for p in pages if p["type"] == "page")
+        self.target = page["id"]
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120,
                                                   suppress_origin=True)
         self.next_id = 0
@@ -96,6 +97,11 @@ class Browser:
         tab.next_id, tab.errors, tab.console = 0, [], []
         tab.target = target["id"]
         return tab
+
+    def address(self):
+        """The address the page shows, as the browser lists it."""
+        pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list"))
+        return next(p["url"] for p in pages if p["id"] == self.target)
 
     def close_tab(self):
         self.socket.close()
@@ -243,7 +249,7 @@ def replay(browser, solution):
         browser.wait_for(f"!linefall.pressPoint({json.dumps(first[2][0])}).error", "the level's button")
     game_seconds(browser, 1.0)  # the level's entry animation
     # The level's play is measured from here: its loading is behind it.
-    browser.eval("frameGaps.length = 0; linefall.frameWork(true)")
+    browser.eval("window.frameGaps = []; linefall.frameWork(true)")
     start = browser.eval("linefall.time()") - first[0]
     for at, kind, args in steps:
         until_game_time(browser, start + at)
@@ -262,6 +268,85 @@ def replay(browser, solution):
             t = i / moves
             browser.touch("touchMove", a["x"] + (b["x"] - a["x"]) * t, a["y"] + (b["y"] - a["y"]) * t)
         browser.touch("touchEnd")
+
+
+def win_level(browser, level, shot=None):
+    """Plays level `level` (from 1) from its start to a win by its stored solution, on a clock of
+    frames, restarting it should a stroke come a frame late; the progress after the win and the
+    attempt that won."""
+    browser.eval("linefall.fixedStep(true)")
+    try:
+        for attempt in range(1, 4):
+            if attempt > 1:
+                press(browser, "GamePlayUIManager.OnRestartButtonClick")
+            replay(browser, ROOT / f"content/solutions/level-{level:02d}.txt")
+            if shot and attempt == 1:
+                time.sleep(0.4)
+                browser.screenshot(shot)
+            try:
+                return browser.wait_for_play(
+                    "(function () { var p = linefall.state().progress;"
+                    f" return p.LevelCompleted >= {level} ? p : null; }})()", "the win", limit=8), attempt
+            except Failure:
+                if attempt == 3:
+                    raise
+    finally:
+        browser.eval("linefall.fixedStep(false)")
+
+
+def reload(browser, until="linefall.state().scene === 'Home'", what="home after a reload"):
+    browser.eval("window.beforeReload = true")
+    browser.call("Page.reload")
+    browser.wait_for(f"!window.beforeReload && linefall.ready() && {until}", what)
+
+
+def checker(browser):
+    return browser.eval("linefall.state().objects.find(function (o) {"
+                        " return o.path === 'Services/InternetChecking'; }).components.InternetChecking")
+
+
+def shown(browser, element):
+    """The text of the page's element `element` where it is on screen, else null."""
+    return browser.eval(f"(function () {{ var e = document.getElementById({json.dumps(element)});"
+                        " return e && e.offsetParent !== null || e && getComputedStyle(e).position"
+                        " === 'fixed' && getComputedStyle(e).display !== 'none' ? e.textContent"
+                        " : null; })()")
+
+
+def toggle_sound(browser):
+    """A save as the player makes one: the sound switch of the settings panel."""
+    press(browser, "HomeSceneUIManager.OnSettingButtonClick")
+    game_seconds(browser, 0.7)
+    press(browser, "HomeSceneUIManager.OnSFXButtonClick")
+    game_seconds(browser, 0.2)
+    press(browser, "HomeSceneUIManager.OnSettingPanelCloseButtonClick")
+    game_seconds(browser, 0.5)
+
+
+def step_back(browser):
+    """The browser's back button."""
+    history = browser.call("Page.getNavigationHistory")
+    entry = history["entries"][history["currentIndex"] - 1]
+    browser.call("Page.navigateToHistoryEntry", entryId=entry["id"])
+
+
+# Ways a browser refuses its storage, as pages run before the game's own code: the script, what
+# the notice names as the reason, and whether the test lets the storage come back within the visit.
+STORAGE_REFUSALS = [
+    ("no IndexedDB", "Object.defineProperty(window, 'indexedDB', {value: undefined});",
+     "no IndexedDB", False),
+    ("indexedDB.open throwing",
+     "IDBFactory.prototype.open = function () { throw new DOMException("
+     "'The user denied permission to access the database.', 'SecurityError'); };",
+     "denied permission", False),
+    ("indexedDB.open reporting an error until the test lets it open",
+     "(function () { var open = IDBFactory.prototype.open; IDBFactory.prototype.open = function () {"
+     " if (!sessionStorage.getItem('refusing')) return open.apply(this, arguments);"
+     " var request = {error: new DOMException("
+     "'Internal error opening backing store', 'UnknownError')}; setTimeout(function () {"
+     " request.onerror(); }, 0); return request; }; })();",
+     "backing store", True),
+]
 
 
 def renderer_cpu_seconds(browser):
@@ -347,25 +432,8 @@ def run(args):
         # they are sent, and a loaded machine draws fewer frames a second, so that on the wall
         # clock's time it would run the ball past a stroke still on its way. A stroke can still
         # come a frame late, as a player's can: then the level is restarted and played again.
-        browser.eval("linefall.fixedStep(true)")
-        won = None
-        for attempt in range(1, 4):
-            if attempt > 1:
-                press(browser, "GamePlayUIManager.OnRestartButtonClick")
-            replay(browser, ROOT / "content/solutions/level-01.txt")
-            if shots and attempt == 1:
-                time.sleep(0.4)
-                browser.screenshot(shots / "level.png")
-            try:
-                won = browser.wait_for_play(
-                    "(function () { var p = linefall.state().progress;"
-                    " return p.LevelCompleted >= 1 ? p : null; })()", "the win", limit=8)
-                break
-            except Failure:
-                if attempt == 3:
-                    raise
+        won, attempt = win_level(browser, 1, shots / "level.png" if shots else None)
         report.append(f"level 1 won at attempt {attempt} of 3")
-        browser.eval("linefall.fixedStep(false)")
         if args.report:
             gaps = sorted(browser.eval("frameGaps"))
             work = sorted(browser.eval("linefall.frameWork(false)"))
@@ -378,17 +446,17 @@ def run(args):
         if shots:
             browser.screenshot(shots / "win.png")
         coins = won["Points"]
+        step_back(browser)  # home from the win panel
+        browser.wait_for("linefall.state().scene === 'Home'", "home after the win")
 
-        browser.eval("window.beforeReload = true")
-        browser.call("Page.reload")
-        browser.wait_for("!window.beforeReload && linefall.ready()", "the first frame again")
-        browser.wait_for("linefall.state().scene === 'Home'", "home after the reload")
+        reload(browser)
         kept = state(browser)["progress"]
         if kept["LevelCompleted"] < 1 or kept["Points"] != coins:
             raise Failure(f"after the reload the progress is {kept}, not level 1 won with {coins} coins")
         report.append(f"level 1 won ({coins} coins), kept across a reload")
 
-        # Installable, and played offline once visited.
+        # Installable, and played offline once visited: no pop-up stands in the way, a mark
+        # says so, and a level is won.
         problems = browser.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
         if problems:
             raise Failure(f"the page cannot be installed: {problems}")
@@ -396,32 +464,111 @@ def run(args):
         browser.call("Network.enable")
         browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
                      downloadThroughput=-1, uploadThroughput=-1)
-        browser.eval("window.beforeReload = true")
-        browser.call("Page.reload")
-        browser.wait_for("!window.beforeReload && linefall.state().scene === 'Home'",
-                         "home with no network")
+        reload(browser, what="home with no network")
         if state(browser)["progress"]["Points"] != coins:
             raise Failure("offline, the progress is not there")
-        report.append("installable, and plays offline after the first visit")
+        game_seconds(browser, 6.0)  # more than a connectivity check's period
+        if checker(browser)["PopUp"] or not checker(browser)["OfflineMark"]:
+            raise Failure(f"offline, the connectivity check shows {checker(browser)}, not only a mark")
+        press(browser, "HomeSceneUIManager.OnPlayButtonClick")
+        browser.wait_for("linefall.state().scene === 'GamePlay'", "level 2 offline")
+        won, attempt = win_level(browser, 2, shots / "offline-level.png" if shots else None)
+        if checker(browser)["PopUp"]:
+            raise Failure("the no-connection pop-up came up during the level")
+        coins = won["Points"]
+        report.append(f"installable, and level 2 won offline after the first visit (attempt {attempt})")
+        game_seconds(browser, 2.5)
+        step_back(browser)  # home from the win panel
+        browser.wait_for("linefall.state().scene === 'Home'", "home after the offline win")
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
 
-        # A second tab shows the progress and leaves the store to the first.
+        # A second tab shows that the game is open elsewhere and plays nothing until it takes
+        # the game over; the first then stops, and reloads from what the second saved once it
+        # is closed.
         tab = browser.other_tab(url)
         try:
-            tab.call("Runtime.enable")
-            tab.wait_for("linefall.state().scene === 'Home'", "home in a second tab")
-            second = tab.eval("linefall.state()")
-            if second["progress"]["Points"] != coins or not any(
-                    "open in another tab" in line for line in second["log"]):
-                raise Failure("a second tab does not show the progress and leave the store alone")
+            for domain in ("Page", "Runtime"):
+                tab.call(domain + ".enable")
+            tab.call("Emulation.setDeviceMetricsOverride", **PHONE)
+            tab.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            tab.wait_for("!!document.getElementById('play-here')", "the second tab's notice")
+            time.sleep(1.0)
+            if not shown(tab, "elsewhere-notice") or tab.eval("linefall.ready()"):
+                raise Failure("a second tab does not say that the game is open elsewhere, or plays")
+            if shots:
+                tab.screenshot(shots / "second-tab.png")
+            tab.eval("document.getElementById('play-here').click()")
+            tab.wait_for("linefall.ready() && linefall.state().scene === 'Home'",
+                         "the game in the second tab after taking it over")
+            browser.wait_for("document.getElementById('elsewhere-notice') &&"
+                             " document.getElementById('elsewhere-notice').style.display === 'flex'",
+                             "the first tab's notice")
+            stopped = browser.eval("linefall.time()")
+            time.sleep(0.5)
+            if browser.eval("linefall.time()") != stopped:
+                raise Failure("the first tab plays on after the second took the game over")
+            if state(tab)["progress"]["Points"] != coins:
+                raise Failure("the second tab does not start from the saved progress")
+            press(tab, "HomeSceneUIManager.OnPlayButtonClick")
+            tab.wait_for("linefall.state().scene === 'GamePlay'", "level 3 in the second tab")
+            won, _ = win_level(tab, 3)
+            coins = won["Points"]
+            game_seconds(tab, 1.0)
         finally:
             browser.errors += tab.errors
             browser.console += ["second tab: " + line for line in tab.console]
             tab.close_tab()
-        report.append("a second tab shows the progress and saves nothing")
+        browser.wait_for("!document.getElementById('elsewhere-notice') || document.getElementById("
+                         "'elsewhere-notice').style.display !== 'flex'", "the first tab back", 60)
+        browser.wait_for("linefall.ready() && linefall.state().scene === 'Home'",
+                         "home in the first tab again")
+        back = state(browser)["progress"]
+        if back["LevelCompleted"] < 3 or back["Points"] != coins:
+            raise Failure(f"the first tab came back with {back}, not the second tab's win")
+        report.append("a second tab takes the game over on request and its win is kept")
+
+        # Storage the browser refuses: the player is told, and nothing saved before is lost.
+        before = state(browser)["store"]
+        for name, script, reason, passes in STORAGE_REFUSALS:
+            added = browser.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+            browser.eval("sessionStorage.setItem('refusing', '1')")
+            reload(browser, what=f"home with {name}")
+            notice = shown(browser, "storage-notice")
+            if not notice or reason not in notice:
+                raise Failure(f"with {name}, the page shows {notice!r}, not the reason")
+            if shots and name == STORAGE_REFUSALS[0][0]:
+                browser.screenshot(shots / "storage-notice.png")
+            if state(browser)["progress"]["Points"] != 0:
+                raise Failure(f"with {name}, the game shows a progress it cannot have read")
+            if passes:
+                browser.eval("sessionStorage.removeItem('refusing')")
+                browser.wait_for("linefall.state().progress.Points === " + str(coins),
+                                 f"the saved progress once {name} passes", 20)
+            else:
+                toggle_sound(browser)
+            browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
+            reload(browser)
+            if state(browser)["store"] != before:
+                raise Failure(f"after {name}, the store holds {state(browser)['store']}, not {before}")
+        report.append("every refusal of the storage is told on screen and loses nothing")
+
+        # A reload during a level comes back to that level's start.
+        press(browser, "HomeSceneUIManager.OnPlayButtonClick")
+        browser.wait_for("linefall.state().scene === 'GamePlay'", "a level")
+        level = state(browser)["statics"]["Constance.Currentlevel"]
+        game_seconds(browser, 1.0)
+        reload(browser, "linefall.state().scene !== 'SplashScene'", "the game after a reload")
+        again = state(browser)
+        if again["scene"] != "GamePlay" or again["statics"]["Constance.Currentlevel"] != level:
+            raise Failure(f"a reload during level {level + 1} opens {again['scene']}")
+        report.append("a reload during a level comes back to its start")
+        press(browser, "GamePlayUIManager.OnPauseButtonClick")
+        game_seconds(browser, 0.7)
+        press(browser, "GamePlayUIManager.OnHomeButtonClick")
+        browser.wait_for("linefall.state().scene === 'Home'", "home from the level")
 
         # A saved document that cannot be read is kept aside, and the game starts anew.
-        browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
-                     downloadThroughput=-1, uploadThroughput=-1)
         browser.eval("new Promise(function (done) { var tx = LinefallStore.db.transaction("
                      "'store', 'readwrite'); tx.objectStore('store').put('{not json', 'values');"
                      " tx.oncomplete = done; })")
@@ -438,6 +585,22 @@ def run(args):
                 "cannot be read" in line for line in fresh["log"]):
             raise Failure("a damaged store is not kept aside with a fresh start and a log line")
         report.append("a damaged store is kept aside and the game starts anew")
+
+        # Leaving from the exit confirmation: the back button then leaves the page.
+        step_back(browser)
+        browser.wait_for("linefall.state().objects.some(function (o) {"
+                         " return o.path === 'Canvas/ExitPanel' && o.activeInHierarchy; })",
+                         "the exit confirmation")
+        game_seconds(browser, 0.7)
+        press(browser, "HomeSceneUIManager.OnExitPanelYesButtonClick")
+        browser.wait_for("document.getElementById('note').style.display === 'flex'", "the goodbye")
+        step_back(browser)
+        deadline = time.time() + 10
+        while "index.html" in browser.address():
+            if time.time() > deadline:
+                raise Failure("back after leaving from the exit confirmation stays on the game")
+            time.sleep(0.2)
+        report.append("back after leaving from the exit confirmation leaves the page")
         if browser.errors:
             raise Failure("the console holds errors:\n  " + "\n  ".join(browser.errors))
         if args.report:

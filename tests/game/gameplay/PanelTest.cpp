@@ -4,6 +4,7 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/services/InternetChecking.h"
+#include "game/services/ServiceTesting.h"
 #include "support/GameSession.h"
 
 namespace linefall {
@@ -168,15 +169,20 @@ TEST_F(BackKeyTest, GoesHomeFromTheWinPanel) {
   EXPECT_EQ(game.engine().scenes().ActiveName(), "Home");
 }
 
-TEST_F(BackKeyTest, LeavesTheNoConnectionPopUpWhereItIs) {
-  ASSERT_EQ(game.Play("at 0 network off\n"), "");
+// On Android, where the pop-up blocks play.
+TEST(BackKey, LeavesTheNoConnectionPopUpWhereItIs) {
+  lf::test::RecordingBridge* bridge = nullptr;
+  GameSession game("GamePlay", {}, test::OnAndroid(bridge));
+  game.Frames(2);
+  GamePlayUIManager::Instance->TapToStartButtonClick();
+  bridge->SetNetwork(false);
   for (int guard = 0; guard < 600 && !InternetChecking::Instance->PopUp(); ++guard) game.Frames(1);
   ASSERT_TRUE(InternetChecking::Instance->PopUp()) << "no check within 10 s";
   game.Run(0.6);
-  Back();
+  ASSERT_EQ(game.Play("at 0 key back\n"), "");
   game.Run(0.6);
   EXPECT_TRUE(InternetChecking::Instance->PopUp());
-  EXPECT_FALSE(ui().Pause()) << "nothing opens behind it";
+  EXPECT_FALSE(GamePlayUIManager::Instance->Pause()) << "nothing opens behind it";
 }
 
 }  // namespace

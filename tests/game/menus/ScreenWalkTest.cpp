@@ -6,6 +6,7 @@
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/InternetChecking.h"
+#include "game/services/ServiceTesting.h"
 #include "platform/object/World.h"
 #include "support/GameSession.h"
 
@@ -69,15 +70,16 @@ TEST(ScreenWalk, EveryScreenIsReachedAndLeftWithTheButtonsAndTheBackKey) {
   EXPECT_FALSE(Up(game.world(), "Canvas/ExitPanel"));
 }
 
-// The no-connection pop-up and a full-screen advert stand above every screen: the back key
-// leaves the screen below them as it was.
+// The no-connection pop-up (on Android) and a full-screen advert stand above every screen: the
+// back key leaves the screen below them as it was.
 TEST(ScreenWalk, TheBackKeyIsHeldByTheServicesPopUpsOnEveryScreen) {
   const char* const scenes[] = {"Home", "LevelSelection", "Shop", "GamePlay"};
   for (const char* scene : scenes) {
     SCOPED_TRACE(scene);
-    GameSession game(scene);
+    lf::test::RecordingBridge* bridge = nullptr;
+    GameSession game(scene, {}, test::OnAndroid(bridge));
     game.Run(0.6);
-    ASSERT_EQ(game.Play("at 0 network off\n"), "");
+    bridge->SetNetwork(false);
     for (int guard = 0; guard < 600 && !InternetChecking::Instance->PopUp(); ++guard) {
       game.Frames(1);
     }

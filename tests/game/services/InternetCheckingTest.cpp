@@ -7,7 +7,6 @@
 
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/services/ServiceTesting.h"
-#include "platform/net/Connectivity.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Ui.h"
 #include "support/GameSession.h"
@@ -46,12 +45,7 @@ class CheckerTest : public ::testing::Test {
 class AndroidCheckerTest : public CheckerTest {
  protected:
   AndroidCheckerTest() {
-    game.emplace("Home", lf::test::TestEngineOptions{}, [this](lf::Engine& engine) {
-      auto owned = std::make_unique<RecordingBridge>();
-      bridge = owned.get();
-      engine.services().android = std::move(owned);
-      engine.services().connectivity = nullptr;
-    });
+    game.emplace("Home", lf::test::TestEngineOptions{}, test::OnAndroid(bridge));
   }
   RecordingBridge* bridge = nullptr;
 };
@@ -122,24 +116,37 @@ TEST_F(AndroidCheckerTest, ThePopUpShowsWhileOfflineReplaysItsShowAndHidesWhenBa
   EXPECT_EQ(BoxScale(), 0.0f);
 }
 
-// Off Android, the system's own answer, which the harness can switch.
-TEST_F(CheckerTest, OnLinuxTheSystemAnswersAndTheHarnessCanSwitchIt) {
+// Off Android the game plays on without a connection: a check only logs that it is not supported
+// there, and a mark follows the system's answer, which the harness can switch.
+TEST_F(CheckerTest, OffAndroidACheckOnlyLogsAndMarksTheScreenWhileOffline) {
   game.emplace("Home");
-  ASSERT_EQ(game->Play("at 0 network off\nat 2 network on"), "");
-  EXPECT_EQ(CountLines(kUnsupported), 0u);
-  EXPECT_EQ(CountLines(kOffline), 1u);
-  EXPECT_EQ(CountLines(kAvailableLine), 0u);
-  EXPECT_TRUE(checker().PopUp()) << "the connection came back after the first check";
-
-  NextCheck();
-  EXPECT_EQ(CountLines(kAvailableLine), 1u);
-  game->Run(0.4);
-  EXPECT_FALSE(checker().PopUp());
-
+  lf::GameObject& mark = *checker().offlineMark;
   ASSERT_EQ(game->Play("at 0 network off"), "");
-  NextCheck();
-  EXPECT_EQ(CountLines(kOffline), 2u);
-  EXPECT_TRUE(checker().PopUp());
+  EXPECT_EQ(CountLines(kUnsupported), 2u) << "the first frame, then the first check";
+  EXPECT_TRUE(mark.ActiveSelf()) << "offline from the first check";
+  ASSERT_EQ(game->Play("at 0 network on\nafter 3.9 network off"), "");
+  EXPECT_TRUE(mark.ActiveSelf()) << "back between two checks: not noticed until the next";
+  game->Run(8.2);
+  EXPECT_EQ(CountLines(kUnsupported), 5u) << "one line every 4 seconds";
+  EXPECT_TRUE(mark.ActiveSelf());
+  ASSERT_EQ(game->Play("at 0 network on"), "");
+  game->Run(4);
+  EXPECT_FALSE(mark.ActiveSelf());
+  EXPECT_EQ(Checks(), 0u) << "no Android answer is logged";
+  EXPECT_FALSE(checker().PopUp());
+}
+
+// Offline in a level off Android, the mark takes no touch and the back key works as ever.
+TEST_F(CheckerTest, OffAndroidNoConnectionLeavesPlayAlone) {
+  game.emplace("GamePlay");
+  ASSERT_EQ(game->Play("at 0 network off\nafter 4.5 dump /dev/null"), "");
+  ASSERT_TRUE(checker().offlineMark->ActiveSelf());
+  ASSERT_FALSE(checker().PopUp());
+  ASSERT_EQ(game->Play("at 0 press GamePlayUIManager.OnPauseButtonClick"), "");
+  game->Frames(1);
+  EXPECT_TRUE(GamePlayUIManager::Instance->Pause());
+  ASSERT_EQ(game->Play("at 0.6 key back\nafter 0.4 dump /dev/null"), "");
+  EXPECT_FALSE(GamePlayUIManager::Instance->Pause()) << "the back key closed the pause panel";
 }
 
 TEST_F(CheckerTest, WithNothingToAskEveryCheckOnlySaysSo) {
@@ -155,15 +162,10 @@ TEST_F(CheckerTest, WithNothingToAskEveryCheckOnlySaysSo) {
   EXPECT_FALSE(checker().PopUp());
 }
 
-// Up, the pop-up takes every touch meant for the screen behind it.
+// Up (on Android), the pop-up takes every touch meant for the screen behind it.
 TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
-  lf::SystemConnectivity* system = nullptr;
-  game.emplace("GamePlay", lf::test::TestEngineOptions{}, [&system](lf::Engine& engine) {
-    auto owned = std::make_unique<lf::SystemConnectivity>();
-    owned->Override(true);
-    system = owned.get();
-    engine.services().connectivity = std::move(owned);
-  });
+  RecordingBridge* bridge = nullptr;
+  game.emplace("GamePlay", lf::test::TestEngineOptions{}, test::OnAndroid(bridge));
   game->Frames(2);
   std::string why;
   const auto pause =
@@ -172,7 +174,7 @@ TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
   const std::string tap = "at 0 tap " + std::to_string(static_cast<int>(pause->x)) + " " +
                           std::to_string(static_cast<int>(pause->y));
 
-  system->Override(false);
+  bridge->SetNetwork(false);
   NextCheck();
   game->Run(0.7);
   ASSERT_TRUE(checker().PopUp());
@@ -182,7 +184,7 @@ TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
   const std::string failure = game->Play("at 0 press GamePlayUIManager.OnPauseButtonClick");
   EXPECT_NE(failure.find("covered"), std::string::npos) << failure;
 
-  system->Override(true);
+  bridge->SetNetwork(true);
   NextCheck();
   game->Run(0.4);
   ASSERT_FALSE(checker().PopUp());
@@ -192,8 +194,10 @@ TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
 }
 
 TEST_F(CheckerTest, ThePopUpsOwnButtonQuits) {
-  game.emplace("Home");
-  ASSERT_EQ(game->Play("at 0 network off\nafter 0.7 press InternetChecking.Quit"), "");
+  RecordingBridge* bridge = nullptr;
+  game.emplace("Home", lf::test::TestEngineOptions{}, test::OnAndroid(bridge));
+  bridge->SetNetwork(false);
+  ASSERT_EQ(game->Play("at 0.7 press InternetChecking.Quit"), "");
   EXPECT_TRUE(game->engine().QuitRequested());
 }
 

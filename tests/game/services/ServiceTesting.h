@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/sdk/PlatformServices.h"
 #include "support/GameSession.h"
+#include "support/RecordingBridge.h"
 
 namespace linefall::test {
 
@@ -48,6 +51,18 @@ inline bool RunUntil(lf::test::GameSession& game, const std::function<bool()>& d
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// A session's setup that runs the game as on Android, through a bridge the engine keeps and
+// `bridge` points to (connected until told otherwise): the one platform where the no-connection
+// pop-up blocks play.
+inline lf::test::GameSession::Setup OnAndroid(lf::test::RecordingBridge*& bridge) {
+  return [&bridge](lf::Engine& engine) {
+    auto owned = std::make_unique<lf::test::RecordingBridge>();
+    bridge = owned.get();
+    engine.services().android = std::move(owned);
+    engine.services().connectivity = nullptr;
+  };
 }
 
 }  // namespace linefall::test
