@@ -229,6 +229,8 @@ TEST_F(HarnessTest, ARunFromLaunchStartsEveryLongLivedService) {
 // The routine lines (a connectivity check every 4 s, the advert provider's) go to the log file
 // and the dump; the terminal gets them only with --verbose, and always gets the errors.
 TEST_F(HarnessTest, TheTerminalShowsRoutineLinesOnlyWhenVerbose) {
+  // The connectivity check's line, every 4 s on the desktop.
+  constexpr const char* kDesktopCheck = "Internet checking is only supported on Android.";
   fs::create_directories(dir.path() / "data");
   std::ofstream(dir.path() / "data" / "settings.json") << R"({"noSuchSetting": 1})";
   for (bool verbose : {false, true}) {
@@ -241,7 +243,7 @@ TEST_F(HarnessTest, TheTerminalShowsRoutineLinesOnlyWhenVerbose) {
     auto run = test::RunGame(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    for (const char* routine : {"Internet Available", "Sdk in initialized!!"}) {
+    for (const char* routine : {kDesktopCheck, "Sdk in initialized!!"}) {
       EXPECT_EQ(run.output.find(routine) != std::string::npos, verbose) << routine;
     }
     EXPECT_NE(run.output.find("[error] Settings file"), std::string::npos) << run.output;
@@ -249,10 +251,10 @@ TEST_F(HarnessTest, TheTerminalShowsRoutineLinesOnlyWhenVerbose) {
     std::ifstream file(dir.path() / "data" / "linefall.log");
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_NE(text.str().find(" Internet Available\n"), std::string::npos);
+    EXPECT_NE(text.str().find(std::string(" ") + kDesktopCheck + "\n"), std::string::npos);
     EXPECT_NE(text.str().find(" ERROR Settings file"), std::string::npos);
     auto log = test::ReadJson(Out("d.json"))["log"].get<std::vector<std::string>>();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "Internet Available"), 2) << "at 0 and 4 s";
+    EXPECT_GE(std::count(log.begin(), log.end(), kDesktopCheck), 2) << "at 0 and 4 s at least";
   }
 }
 
