@@ -36,14 +36,18 @@ SLOW = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
 FIRST_VISIT_LIMIT = 3.5e6
 
 
+def address(server):
+    return f"http://127.0.0.1:{server.server_address[1]}/index.html"
+
+
 class Page(Browser):
     """A Browser that also keeps what the network did and fails the requests it is told to."""
 
-    def __init__(self, chromium, fail=()):
+    def __init__(self, chromium, server, fail=()):
         super().__init__(chromium)
-        self.fail = fail
+        self.server, self.fail = server, fail
+        self.sent = server.sent
         self.responses = {}  # request id: (url, headers, from the worker)
-        self.received = {}  # request id: bytes over the wire
         self.other_id = 1 << 30
 
     def event(self, message):
@@ -52,8 +56,6 @@ class Page(Browser):
             response = params["response"]
             self.responses[params["requestId"]] = (response["url"], response["headers"],
                                                    response.get("fromServiceWorker", False))
-        elif method == "Network.loadingFinished":
-            self.received[params["requestId"]] = params["encodedDataLength"]
         elif method == "Fetch.requestPaused":
             # Answered at once, under whatever question is waiting for its own answer.
             self.other_id += 1
@@ -77,12 +79,13 @@ class Page(Browser):
         self.call("Page.navigate", url=url)
 
     def over_the_wire(self):
-        """Bytes received since the last call, and by which encoding each file came."""
+        """Bytes the server sent since the last call (to the page and its worker), and by which
+        encoding each file the page received came."""
         self.eval("1")  # takes in the events so far
-        total = sum(self.received.values())
+        total, self.sent = self.server.sent - self.sent, self.server.sent
         encodings = {url.rsplit("/", 1)[-1]: headers.get("content-encoding", headers.get(
             "Content-Encoding", "")) for url, headers, _ in self.responses.values()}
-        self.received, self.responses = {}, {}
+        self.responses = {}
         return total, encodings
 
 
@@ -128,7 +131,8 @@ def check_page_names_itself(browser):
               canvas: [canvas.getAttribute('role'), canvas.getAttribute('aria-label')],
               note: note.getAttribute('aria-live') || note.getAttribute('role'),
               noscript: document.getElementsByTagName('noscript').length,
-              touch: (document.querySelector('link[rel=apple-touch-icon]') || {}).href};
+              touch: (document.querySelector('link[rel=apple-touch-icon]') || {}).href || '',
+              manifest: new URL('manifest.webmanifest', location.href).href};
     })()""")
     problems = []
     if len(facts["description"]) < 50:
@@ -143,7 +147,7 @@ def check_page_names_itself(browser):
         problems.append("nothing says that the game needs JavaScript")
     if not facts["touch"] or urllib.request.urlopen(facts["touch"]).status != 200:
         problems.append("no apple-touch-icon")
-    manifest = json.load(urllib.request.urlopen(facts["touch"].rsplit("/", 1)[0] + "/manifest.webmanifest"))
+    manifest = json.load(urllib.request.urlopen(facts["manifest"]))
     purposes = sorted(icon.get("purpose", "any") for icon in manifest["icons"] if icon["sizes"] == "512x512")
     if purposes != ["any", "maskable"]:
         problems.append(f"the 512 icons declare {purposes}, not any and maskable apart")
@@ -151,12 +155,13 @@ def check_page_names_itself(browser):
         raise Failure("the page: " + "; ".join(problems))
 
 
-def check_loading_face(chromium, url, shots, report):
+def check_loading_face(chromium, build, shots, report):
     """Throttled: the face is the first paint, within a second, and the bar moves; then the game's
     first frame replaces it. The first visit's bytes, then a repeat visit's from the worker."""
-    browser = Page(chromium)
+    server = serve.start(build)  # of its own, to count what this page alone receives
+    browser = Page(chromium, server)
     try:
-        browser.start(url, SLOW)
+        browser.start(address(server), SLOW)
         paint = browser.wait_for("performance.getEntriesByName('first-contentful-paint')[0].toJSON()",
                                  "the first paint", limit=20)
         face = browser.eval("""(function () {
@@ -208,6 +213,7 @@ def check_loading_face(chromium, url, shots, report):
                 raise Failure(f"a {visit} visit moved {again / 1e3:.0f} kB: the worker's cache is not first")
     finally:
         browser.close()
+        server.shutdown()
 
 
 def check_new_build(chromium, build, report):
@@ -217,13 +223,13 @@ def check_new_build(chromium, build, report):
         copy = pathlib.Path(folder) / "web"
         shutil.copytree(build, copy, ignore=shutil.ignore_patterns("CMakeFiles", "package", "*.ninja*"))
         server = serve.start(copy)
-        url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-        browser = Page(chromium)
+        browser = Page(chromium, server)
         try:
-            browser.start(url)
+            browser.start(address(server))
             browser.wait_for("linefall.ready()", "the first frame")
             browser.wait_for("navigator.serviceWorker.controller !== null", "the offline worker")
             old = browser.eval("caches.keys()")
+            browser.over_the_wire()
             # The next build: another page and another worker (named for it), the rest the same.
             for name in ("index.html", "sw.js"):
                 text = (copy / name).read_text()
@@ -235,7 +241,9 @@ def check_new_build(chromium, build, report):
             browser.eval("navigator.serviceWorker.getRegistration().then(function (r) { return r.update(); })")
             browser.wait_for("caches.keys().then(function (k) { return k.length === 1 && k[0] !== "
                              f"{json.dumps(old[0])}; }})", "the new build's cache alone")
-            browser.over_the_wire()
+            update, _ = browser.over_the_wire()
+            if update > 50e3:
+                raise Failure(f"the update moved {update / 1e3:.0f} kB: more than the files that changed")
             browser.eval("window.beforeReload = true")
             browser.call("Page.reload")
             browser.wait_for("!window.beforeReload && linefall.ready()", "the new build's first frame")
@@ -244,18 +252,19 @@ def check_new_build(chromium, build, report):
             again, _ = browser.over_the_wire()
             if again > 50e3:
                 raise Failure(f"the load after an update moved {again / 1e3:.0f} kB again")
-            report.append(f"a new build replaces the old cache once ({again / 1e3:.1f} kB on the next load)")
+            report.append(f"a new build replaces the old cache once: {update / 1e3:.1f} kB for the update,"
+                          f" {again / 1e3:.1f} kB on the next load")
         finally:
             browser.close()
             server.shutdown()
 
 
-def check_failed_download(chromium, url, shots, report):
+def check_failed_download(chromium, server, shots, report):
     """A file that does not arrive: the face says so and offers to try again (table of files)."""
     for file in ("index.data", "index.wasm", "index.js"):
-        browser = Page(chromium, fail=(file,))
+        browser = Page(chromium, server, fail=(file,))
         try:
-            browser.start(url)
+            browser.start(address(server))
             said = browser.wait_for("(function () { var s = document.getElementById('status');"
                                     " var b = document.querySelector('#face button');"
                                     " return /could not be downloaded/.test(s.textContent) &&"
@@ -268,15 +277,15 @@ def check_failed_download(chromium, url, shots, report):
     report.append(f"a failed download says: {said}")
 
 
-def check_no_webgl(chromium, url, shots, report):
+def check_no_webgl(chromium, server, shots, report):
     """Without WebGL the page says that this browser cannot run the game, and fetches no more."""
     with tempfile.TemporaryDirectory(prefix="linefall-nowebgl-") as folder:
         wrapper = pathlib.Path(folder) / "chromium"
         wrapper.write_text(f'#!/bin/sh\nexec {chromium} --disable-webgl --disable-3d-apis "$@"\n')
         wrapper.chmod(0o755)
-        browser = Page(str(wrapper))
+        browser = Page(str(wrapper), server)
         try:
-            browser.start(url)
+            browser.start(address(server))
             said = browser.wait_for("(function () { var s = document.getElementById('status');"
                                     " return /cannot run Linefall/.test(s.textContent) &&"
                                     " getComputedStyle(document.getElementById('face')).display !== 'none'"
@@ -307,21 +316,20 @@ def run(args):
     check_compressed_serving(build)
     report.append("served compressed: Brotli, gzip or plain as the browser asks")
     server = serve.start(build)
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     try:
-        browser = Page(chromium)
+        browser = Page(chromium, server)
         try:
-            browser.start(url)
+            browser.start(address(server))
             browser.wait_for("document.readyState === 'complete'", "the page")
             check_page_names_itself(browser)
         finally:
             browser.close()
         report.append("the page has its description, icons, labels and live notices")
-        check_loading_face(chromium, url, shots, report)
-        check_failed_download(chromium, url, shots, report)
-        check_no_webgl(chromium, url, shots, report)
+        check_failed_download(chromium, server, shots, report)
+        check_no_webgl(chromium, server, shots, report)
     finally:
         server.shutdown()
+    check_loading_face(chromium, build, shots, report)
     check_new_build(chromium, build, report)
     return report
 

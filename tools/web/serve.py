@@ -6,7 +6,8 @@ every load, so that a new build is found at once.
 
     python3 tools/web/serve.py [--port 8080] [--directory build-web]
 
-Tests import it: `start(folder)` runs one on a free port in a thread and returns the server."""
+Tests import it: `start(folder)` runs one on a free port in a thread and returns the server,
+whose `sent` counts the bytes of the bodies it has sent (the page's and its worker's alike)."""
 import argparse
 import email.utils
 import functools
@@ -60,13 +61,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         stat = body.stat()
         modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
         tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}{"-" + encoding if encoding else ""}"'
-        if self.headers.get("If-None-Match") == tag:
+        if self.headers.get("If-None-Match") == tag or self.unchanged_since(stat.st_mtime):
             self.send_response(304)
             self.send_header("ETag", tag)
             self.send_header("Vary", "Accept-Encoding")
             self.end_headers()
             return None
         file = open(body, "rb")
+        with self.server.counting:
+            self.server.sent += stat.st_size
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(str(path)))
         self.send_header("Content-Length", str(stat.st_size))
@@ -80,16 +83,33 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return file
 
+    def unchanged_since(self, mtime):
+        """Whether an If-Modified-Since (with no If-None-Match) already has this version."""
+        since = self.headers.get("If-Modified-Since")
+        if not since or self.headers.get("If-None-Match"):
+            return False
+        try:
+            return int(mtime) <= email.utils.parsedate_to_datetime(since).timestamp()
+        except (TypeError, ValueError):
+            return False
+
     def log_message(self, *args):
         if not self.quiet:
             super().log_message(*args)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    def __init__(self, address, handler):
+        super().__init__(address, handler)
+        self.sent = 0
+        self.counting = threading.Lock()
 
 
 def start(folder, port=0, quiet=True):
     """A server for `folder` on 127.0.0.1 (a free port by default), in a thread of its own."""
     handler = functools.partial(type("QuietHandler", (Handler,), {"quiet": quiet}),
                                 directory=str(folder))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    server = Server(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -100,7 +120,7 @@ def main():
     parser.add_argument("--directory", default=str(pathlib.Path(__file__).resolve().parents[2] / "build-web"))
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.directory)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
+    with Server(("127.0.0.1", args.port), handler) as server:
         print(f"Serving {os.path.relpath(args.directory)} on http://127.0.0.1:{args.port}/ (Ctrl-C stops)",
               flush=True)
         try:
