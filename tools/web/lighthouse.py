@@ -53,10 +53,12 @@ def main():
     payload = audits["total-byte-weight"]["numericValue"] / 1e6
     print(f"Lighthouse {result['lighthouseVersion']} on {url} (mobile, simulated throttling)")
     print(f"  First Contentful Paint  {fcp:.2f} s")
-    print(f"  Largest Contentful Paint {audits['largest-contentful-paint']['numericValue'] / 1000:.2f} s")
+    lcp = audits["largest-contentful-paint"].get("numericValue")
+    print("  Largest Contentful Paint " + (f"{lcp / 1000:.2f} s" if lcp is not None else "none (nothing painted)"))
     print(f"  total payload           {payload:.2f} MB")
     for name in CATEGORIES:
-        print(f"  {name:<23} {scores[name]['score']:.2f}")
+        score = scores[name]["score"]
+        print(f"  {name:<23} " + (f"{score:.2f}" if score is not None else "not measured"))
     failed = [a["title"] for name in CATEGORIES[1:] for ref in scores[name]["auditRefs"]
               if ref["weight"] and (a := audits[ref["id"]])["score"] is not None and a["score"] < 1]
     if failed:
