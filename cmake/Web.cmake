@@ -67,19 +67,41 @@ set_property(TARGET linefall APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/app/web/shell.html" "${CMAKE_SOURCE_DIR}/app/web/page.js"
   "${LINEFALL_WEB_PACKAGE}/.staged")
 
-# The page's other files: its manifest, its offline worker and its icons.
+# The page's other files: its manifest and its icons (for the browser's tab, a home screen, and
+# a maskable one with the paper colour to the edges, whose safe circle holds the whole icon).
+find_program(BROTLI brotli REQUIRED)
+find_program(GZIP gzip REQUIRED)
 set(LF_PAGE_FILES "")
-foreach(file manifest.webmanifest sw.js)
-  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${file}"
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/app/web/${file}" "${CMAKE_BINARY_DIR}/${file}"
-    DEPENDS "${CMAKE_SOURCE_DIR}/app/web/${file}" VERBATIM)
-  list(APPEND LF_PAGE_FILES "${CMAKE_BINARY_DIR}/${file}")
-endforeach()
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/manifest.webmanifest"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest"
+          "${CMAKE_BINARY_DIR}/manifest.webmanifest"
+  DEPENDS "${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest" VERBATIM)
+list(APPEND LF_PAGE_FILES "${CMAKE_BINARY_DIR}/manifest.webmanifest")
+set(LF_ICON "${CMAKE_SOURCE_DIR}/app/desktop/linefall.svg")
 foreach(size 192 512)
   add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icon-${size}.png"
-    COMMAND "${RSVG_CONVERT}" -w ${size} -h ${size} -o "${CMAKE_BINARY_DIR}/icon-${size}.png"
-            "${CMAKE_SOURCE_DIR}/app/desktop/linefall.svg"
-    DEPENDS "${CMAKE_SOURCE_DIR}/app/desktop/linefall.svg" VERBATIM)
+    COMMAND "${RSVG_CONVERT}" -w ${size} -h ${size} -o "${CMAKE_BINARY_DIR}/icon-${size}.png" "${LF_ICON}"
+    DEPENDS "${LF_ICON}" VERBATIM)
   list(APPEND LF_PAGE_FILES "${CMAKE_BINARY_DIR}/icon-${size}.png")
 endforeach()
-add_custom_target(linefall_page ALL DEPENDS ${LF_PAGE_FILES})
+# NAME SIZE: the icon at 70 % of the square, centred on paper.
+foreach(icon "icon-maskable-512 512" "apple-touch-icon 180")
+  separate_arguments(icon)
+  list(GET icon 0 name)
+  list(GET icon 1 size)
+  math(EXPR inner "${size} * 7 / 10")
+  math(EXPR margin "(${size} - ${inner}) / 2")
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${name}.png"
+    COMMAND "${RSVG_CONVERT}" -w ${inner} -h ${inner} --page-width ${size} --page-height ${size}
+            --left ${margin} --top ${margin} -b "#F8F4E3" -o "${CMAKE_BINARY_DIR}/${name}.png" "${LF_ICON}"
+    DEPENDS "${LF_ICON}" VERBATIM)
+  list(APPEND LF_PAGE_FILES "${CMAKE_BINARY_DIR}/${name}.png")
+endforeach()
+# The offline worker named for this build, and the compressed copies of what is downloaded.
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DWORKER=${CMAKE_SOURCE_DIR}/app/web/sw.js
+          -DBROTLI=${BROTLI} -DGZIP=${GZIP} -P "${CMAKE_SOURCE_DIR}/cmake/WebShip.cmake"
+  DEPENDS linefall ${LF_PAGE_FILES} "${CMAKE_SOURCE_DIR}/app/web/sw.js"
+          "${CMAKE_SOURCE_DIR}/cmake/WebShip.cmake"
+  VERBATIM)
+add_custom_target(linefall_page ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")

@@ -251,6 +251,17 @@ var LinefallPage = {
   // The first frame is on the canvas.
   drawn: function () {
     LinefallPage.firstFrameAt = performance.now();
+    document.documentElement.classList.add("running");  // the loading face steps aside
+    LinefallPage.keepOffline();
+  },
+
+  // The offline worker, once the game runs: its copy of the build then comes from the browser's
+  // cache instead of a second download beside the first.
+  keepOffline: function () {
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    navigator.serviceWorker.register("sw.js").catch(function (e) {
+      console.warn("Linefall works online only: " + e.message);
+    });
   },
 
   // The player left from the exit confirmation: a tap starts the game again, and the back
@@ -367,12 +378,6 @@ document.addEventListener("visibilitychange", function () {
 ["touchmove", "gesturestart", "dblclick"].forEach(function (name) {
   document.addEventListener(name, function (e) { e.preventDefault(); }, {passive: false});
 });
-
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js").catch(function (e) {
-    console.warn("Linefall works online only: " + e.message);
-  });
-}
 
 // For the page's tests: the harness's state dump, when the first frame was drawn (milliseconds
 // after the page began to load), and where things are on the canvas, in CSS pixels.
