@@ -1,10 +1,12 @@
 // The content loader on any bytes: the input is one file of the game's content (a scene, a
 // template, a data asset such as the level list or a catalogue, or project.json), loaded among
 // the shipped files so that its references to templates and sprites resolve.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "app/Game.h"
 #include "fuzz/FuzzSupport.h"
@@ -71,13 +73,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lf::RegisterEngineAssetKinds(db);
     (void)db.Find(kKind, "fuzz", &error);
   }
-  // A file over one of the content limits is refused while it is parsed, in one short line.
-  for (const char* limit :
-       {"an array of more than", "a string longer than", "a member name longer than",
-        "more than 65536 values", "the file is larger than"}) {
-    if (error.find(limit) != std::string::npos &&
-        (error.find('\n') != std::string::npos || error.size() > 1024)) {
-      std::abort();
+  // A file over one of the content limits is refused while it is parsed, in one short line. The
+  // limit's words count only as the start of a line's message: the input itself may hold them,
+  // quoted in another error.
+  std::size_t start = 0;
+  for (std::size_t end; start < error.size(); start = end + 1) {
+    end = std::min(error.find('\n', start), error.size());
+    const std::string_view line(error.data() + start, end - start);
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos) continue;
+    const std::string_view message = line.substr(colon + 2);
+    for (std::string_view limit :
+         {"an array of more than", "a string longer than", "a member name longer than",
+          "more than 65536 values", "the file is larger than"}) {
+      if (message.starts_with(limit) && (line.size() != error.size() || error.size() > 1024)) {
+        std::abort();
+      }
     }
   }
   fuzz::ForgetLog();
