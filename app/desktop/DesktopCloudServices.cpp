@@ -123,6 +123,7 @@ void DesktopCloudServices::LogEvent(const std::string& name) {
                refused);
     return;
   }
+  RotateWhenFull(file, options_.analyticsFileBytes);
   std::ofstream out(file, std::ios::app);
   out << text << '\n';
   out.flush();

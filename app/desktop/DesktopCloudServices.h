@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/log/Recent.h"
+#include "platform/log/Rotation.h"
 #include "platform/net/Http.h"
 #include "platform/sdk/CloudServices.h"
 
@@ -23,6 +24,8 @@ struct DesktopCloudOptions {
   HttpClient* http = nullptr;
   // Where each analytics line goes instead of dataDir/analytics.jsonl (none: that file).
   std::function<void(const std::string& line)> analyticsLine = nullptr;
+  // Once analytics.jsonl holds this much it is moved aside to analytics.jsonl.1.
+  std::uintmax_t analyticsFileBytes = kRotatedFileBytes;
   // Where the dependency check runs (see Executor::Choose).
   Executor* executor = nullptr;
   // The remote configuration request: short enough that a dead server costs the player nothing,

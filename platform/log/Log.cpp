@@ -22,6 +22,8 @@ struct LogState {
   std::mutex mutex;
   Recent<Entry> entries{Log::kKeptLines};
   std::ofstream file;
+  std::filesystem::path path;
+  std::uintmax_t cap = kRotatedFileBytes, bytes = 0;
   bool echo = true;
   bool echoInfo = false;
 };
@@ -73,8 +75,16 @@ void WriteLine(std::string_view line, Level level) {
     std::cerr << TerminalMark(level) << line << '\n';
   }
   if (s.file.is_open()) {
-    s.file << Stamp() << FileMark(level) << line << '\n';
+    if (s.bytes >= s.cap) {
+      s.file.close();
+      RotateWhenFull(s.path, s.cap);
+      s.file.open(s.path, std::ios::app);
+      s.bytes = 0;
+    }
+    const std::string text = Stamp() + FileMark(level) + std::string(line) + '\n';
+    s.file << text;
     s.file.flush();
+    s.bytes += text.size();
   }
 }
 
@@ -84,14 +94,21 @@ void Log::Info(std::string_view line) { WriteLine(line, Level::Info); }
 void Log::Warning(std::string_view line) { WriteLine(line, Level::Warning); }
 void Log::Error(std::string_view line) { WriteLine(line, Level::Error); }
 
-void Log::OpenFile(const std::filesystem::path& file) {
+void Log::OpenFile(const std::filesystem::path& file, std::uintmax_t cap) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.file.close();
+  RotateWhenFull(file, cap);
   s.file.open(file, std::ios::app);
   if (!s.file.is_open()) return;
+  s.path = file;
+  s.cap = cap;
+  std::error_code ec;
+  s.bytes = std::filesystem::file_size(file, ec);
   for (const Entry& entry : s.entries) {
-    s.file << Stamp() << FileMark(entry.level) << entry.line << '\n';
+    const std::string text = Stamp() + FileMark(entry.level) + entry.line + '\n';
+    s.file << text;
+    s.bytes += text.size();
   }
   s.file.flush();
 }

@@ -9,11 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/log/Rotation.h"
+
 namespace lf {
 
 class Log {
  public:
-  // Lines kept in memory; older ones are let go (the log file keeps every line).
+  // Lines kept in memory; older ones are let go (the log file and the one moved aside before it
+  // keep them).
   static constexpr std::size_t kKeptLines = 5000;
 
   static void Info(std::string_view line);
@@ -22,7 +25,8 @@ class Log {
   static void Error(std::string_view line);
 
   // Opens (appending) the log file; lines written before it was opened are written to it too.
-  static void OpenFile(const std::filesystem::path& file);
+  // Once the file holds `cap` bytes it is moved aside to FILE.1 and a new one started.
+  static void OpenFile(const std::filesystem::path& file, std::uintmax_t cap = kRotatedFileBytes);
   static void CloseFile();
   static void Echo(bool toStderr);
   // Whether plain lines reach stderr too (off by default); warnings and errors do while echoing.

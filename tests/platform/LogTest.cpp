@@ -87,5 +87,35 @@ TEST(Log, KeepsTheMostRecentLinesInMemoryAndEveryLineInTheFile) {
   Log::Echo(true);
 }
 
+// The file is held to its size: full, it moves aside to FILE.1 and a new one starts, at a reopen
+// as in a run, and the two hold the newest lines in order, none skipped at the seam.
+TEST(Log, AFullFileMovesAsideAndTheNewestLinesAreKept) {
+  test::TempDir dir;
+  Log::Echo(false);
+  Log::Clear();
+  constexpr std::uintmax_t kCap = 2000;
+  const auto file = dir.path() / "log.txt";
+  constexpr int kLines = 300;
+  for (int run = 0; run < 2; ++run) {
+    Log::OpenFile(file, kCap);
+    for (int i = run * kLines / 2; i < (run + 1) * kLines / 2; ++i) {
+      Log::Info("line " + std::to_string(i));
+    }
+    Log::CloseFile();
+    Log::Clear();
+  }
+  std::vector<std::string> lines = test::ReadLines(PreviousFile(file));
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : test::ReadLines(file)) lines.push_back(line);
+  for (const auto& f : {file, PreviousFile(file)}) {
+    EXPECT_LE(std::filesystem::file_size(f), kCap + 40);
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int line = kLines - static_cast<int>(lines.size() - i);
+    EXPECT_EQ(lines[i].substr(20), "line " + std::to_string(line));
+  }
+  Log::Echo(true);
+}
+
 }  // namespace
 }  // namespace lf

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -22,6 +23,9 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The lines of a text file, in order (none when it cannot be read).
+std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
 struct TestEngineOptions {
   // Content folder: the game's own by default; tests/fixtures/<name> when given.

@@ -22,13 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::chrono::system_clock::time_point ParseIsoUtc(const std::string& text) {
   std::tm tm{};
   strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &tm);
@@ -49,7 +42,7 @@ TEST(DesktopCloudServicesTest, EachEventIsOneJsonLineWithItsTime) {
   later.LogEvent("play_game");
   const auto after = std::chrono::system_clock::now();
 
-  const auto lines = ReadLines(dir.path() / "analytics.jsonl");
+  const auto lines = test::ReadLines(dir.path() / "analytics.jsonl");
   ASSERT_EQ(lines.size(), 3u) << "a later run appends";
   const char* names[] = {"play_game", "win", "play_game"};
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -75,7 +68,27 @@ TEST(DesktopCloudServicesTest, MemoryKeepsTheMostRecentEventsAndTheFileKeepsEver
   EXPECT_EQ(cloud.Events()[0], "event_2");
   EXPECT_EQ(cloud.Events().Back(), "event_" + std::to_string(total - 1));
   EXPECT_EQ(cloud.Events().Dropped(), extra);
-  EXPECT_EQ(ReadLines(dir.path() / "analytics.jsonl").size(), total);
+  EXPECT_EQ(test::ReadLines(dir.path() / "analytics.jsonl").size(), total);
+}
+
+// The record on disk is held to its size: full, it moves aside to analytics.jsonl.1, and the two
+// files hold the newest events in order, none skipped at the seam.
+TEST(DesktopCloudServicesTest, AFullRecordMovesAsideAndKeepsTheNewestEvents) {
+  test::TempDir dir;
+  constexpr std::uintmax_t kCap = 2000;
+  DesktopCloudServices cloud({.dataDir = dir.path(), .analyticsFileBytes = kCap});
+  constexpr int kEvents = 200;
+  for (int i = 0; i < kEvents; ++i) cloud.LogEvent("event_" + std::to_string(i));
+  const auto file = dir.path() / "analytics.jsonl";
+  std::vector<std::string> lines = test::ReadLines(PreviousFile(file));
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : test::ReadLines(file)) lines.push_back(line);
+  for (const auto& f : {file, PreviousFile(file)})
+    EXPECT_LE(std::filesystem::file_size(f), kCap + 80);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int event = kEvents - static_cast<int>(lines.size() - i);
+    EXPECT_EQ(nlohmann::json::parse(lines[i])["event"], "event_" + std::to_string(event));
+  }
 }
 
 TEST(DesktopCloudServicesTest, TheTokenIsMadeOnceKeptAndNeverLogged) {
@@ -103,7 +116,7 @@ TEST(DesktopCloudServicesTest, TheTokenIsMadeOnceKeptAndNeverLogged) {
   EXPECT_EQ(tokens[1], tokens[0]);
   EXPECT_EQ(tokens[2], tokens[0]) << "a later run keeps the token";
   const auto file = dir.path() / "messaging_token";
-  EXPECT_EQ(ReadLines(file), std::vector<std::string>{tokens[0]});
+  EXPECT_EQ(test::ReadLines(file), std::vector<std::string>{tokens[0]});
   EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   for (const auto& line : Log::Lines()) EXPECT_EQ(line.find(tokens[0]), std::string::npos) << line;
@@ -117,7 +130,7 @@ TEST(DesktopCloudServicesTest, ADamagedTokenFileIsReplaced) {
   cloud.OnTokenReceived([&](const std::string& t) { token = t; });
   cloud.Pump();
   EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}")));
-  EXPECT_EQ(ReadLines(dir.path() / "messaging_token"), std::vector<std::string>{token});
+  EXPECT_EQ(test::ReadLines(dir.path() / "messaging_token"), std::vector<std::string>{token});
 }
 
 TEST(DesktopCloudServicesTest, MessagesReachEveryHandlerFromThePump) {
