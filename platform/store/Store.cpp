@@ -35,12 +35,19 @@ std::string Store::GetString(const std::string& key, const std::string& fallback
 
 bool Store::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+bool Store::Holds(const std::string& key, const Value& value) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second == value;
+}
+
 void Store::SetInt(const std::string& key, std::int32_t value) {
+  if (Holds(key, value)) return;
   values_[key] = value;
   dirty_[key] = true;
 }
 
 void Store::SetString(const std::string& key, std::string value) {
+  if (Holds(key, value)) return;
   values_[key] = std::move(value);
   dirty_[key] = true;
 }
@@ -79,7 +86,12 @@ void Store::Retry() {
 }
 
 bool Store::Flush(std::chrono::milliseconds wait) {
-  if (medium_->HeldElsewhere() || !Pending()) return true;
+  if (!Pending()) return true;
+  if (medium_->HeldElsewhere()) {
+    Log::Error("store: " + std::to_string(dirty_.size() + (clearAll_ ? 1 : 0)) +
+               " change(s) were not saved: another copy of the game holds " + File().string());
+    return false;
+  }
   if (Write(wait)) return true;
   Log::Error("store: " + std::to_string(dirty_.size() + (clearAll_ ? 1 : 0)) +
              " change(s) could not be saved to " + File().string() + " and are lost");

@@ -42,6 +42,7 @@ class Store {
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   bool HasKey(const std::string& key) const;
 
+  // Setting a key to the value it holds changes nothing and leaves nothing to save.
   void SetInt(const std::string& key, std::int32_t value);
   void SetString(const std::string& key, std::string value);
   void DeleteKey(const std::string& key);
@@ -61,8 +62,8 @@ class Store {
   // or at the shutdown's Flush.
   bool Waiting() const { return waiting_; }
   // At shutdown: saves what is pending, waiting up to `wait` for a busy file. False, with an
-  // error line that says progress is lost, when it cannot be written; true when nothing waits,
-  // or when another copy of the game holds the file (said when it was opened).
+  // error line that says progress is lost, when it cannot be written, also when another copy of
+  // the game holds the file and this one changed something; true when nothing waits.
   bool Flush(std::chrono::milliseconds wait = kShutdownWait);
 
   // One game event made of several changes (a win with its reward): every Save() asked for
@@ -94,6 +95,7 @@ class Store {
   static void SetMain(Store* store);
 
  private:
+  bool Holds(const std::string& key, const Value& value) const;
   // One transaction of every pending change, waiting up to `wait` for a busy file.
   bool Write(std::chrono::milliseconds wait);
 

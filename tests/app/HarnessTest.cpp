@@ -287,6 +287,32 @@ TEST_F(HarnessTest, ASecondCopyOnTheSameFolderSavesNothingAndSaysSo) {
   EXPECT_EQ(Store(file).GetInt("Points"), 160);
 }
 
+// A second copy that changed progress it cannot save ends as a failure and says what was lost;
+// one that only looked around changed nothing and ends as a success.
+TEST_F(HarnessTest, ASecondCopyThatLosesProgressDoesNotEndAsASuccess) {
+  const fs::path file = dir.path() / "data" / "store.db";
+  ASSERT_EQ(test::RunGame(Headless({"--until", "1"})).exitCode, 0);  // the defaults stored
+  Store first(file);  // the copy already running, in this process
+  const fs::path solution = fs::path(build::kContentDir) / "solutions" / "level-01.txt";
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+  };
+  const Case cases[] = {
+      {Headless({"--until", "2"}), 0},
+      {Headless({"--level", "1", "--until", "8", "--script", solution.string()}), 1},
+  };
+  for (const Case& c : cases) {
+    auto run = test::RunGame(c.args);
+    EXPECT_EQ(run.exitCode, c.exit) << run.output;
+    EXPECT_EQ(
+        run.output.find("were not saved: another copy of the game holds") != std::string::npos,
+        c.exit != 0)
+        << run.output;
+  }
+  EXPECT_EQ(first.GetInt("LevelComplete"), 0) << "the first copy's progress stands";
+}
+
 // A run whose saves another program's lock refuses to the end loses progress: it says so and
 // does not exit as a success.
 TEST_F(HarnessTest, ARunThatCouldNotSaveItsProgressFails) {
