@@ -32,6 +32,7 @@
 #include "game/services/InternetChecking.h"
 #include "game/services/MoreBtns.h"
 #include "game/services/NativeShare.h"
+#include "game/services/SaveNotice.h"
 #include "game/services/UserPermission.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes() {
   r.Method<InternetChecking>("Quit", &InternetChecking::Quit);
   r.Component<CloudServicesInit>();
   r.Component<AnalyticsDetail>();
+  r.Component<SaveNotice>();
   r.Component<UserPermission>();
   r.Component<NativeShare>();
 

@@ -287,8 +287,9 @@ TEST_F(HarnessTest, ASecondCopyOnTheSameFolderSavesNothingAndSaysSo) {
   EXPECT_EQ(Store(file).GetInt("Points"), 160);
 }
 
-// A second copy that changed progress it cannot save ends as a failure and says what was lost;
-// one that only looked around changed nothing and ends as a success.
+// A second copy tells the player on screen that nothing is saved; one that changed progress it
+// cannot save ends as a failure and says what was lost, one that only looked around changed
+// nothing and ends as a success.
 TEST_F(HarnessTest, ASecondCopyThatLosesProgressDoesNotEndAsASuccess) {
   const fs::path file = dir.path() / "data" / "store.db";
   ASSERT_EQ(test::RunGame(Headless({"--until", "1"})).exitCode, 0);  // the defaults stored
@@ -299,7 +300,7 @@ TEST_F(HarnessTest, ASecondCopyThatLosesProgressDoesNotEndAsASuccess) {
     int exit;
   };
   const Case cases[] = {
-      {Headless({"--until", "2"}), 0},
+      {Headless({"--until", "2", "--script", Script("at 1 dump " + Out("d.json") + "\n")}), 0},
       {Headless({"--level", "1", "--until", "8", "--script", solution.string()}), 1},
   };
   for (const Case& c : cases) {
@@ -311,6 +312,12 @@ TEST_F(HarnessTest, ASecondCopyThatLosesProgressDoesNotEndAsASuccess) {
         << run.output;
   }
   EXPECT_EQ(first.GetInt("LevelComplete"), 0) << "the first copy's progress stands";
+  bool shown = false;
+  const auto dump = test::ReadJson(Out("d.json"));
+  for (const auto& o : dump["objects"]) {
+    shown |= o["path"] == "Services/NotSaved" && o["activeInHierarchy"].get<bool>();
+  }
+  EXPECT_TRUE(shown) << "the player is told on screen";
 }
 
 // A run whose saves another program's lock refuses to the end loses progress: it says so and
