@@ -9,7 +9,7 @@
 
 namespace lf {
 
-inline constexpr std::uintmax_t kRotatedFileBytes = 1024 * 1024;
+inline constexpr std::uintmax_t kRotatedFileBytes = std::uintmax_t{1024} * 1024;
 
 // FILE.1 beside FILE.
 std::filesystem::path PreviousFile(const std::filesystem::path& file);
