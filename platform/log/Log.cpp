@@ -42,30 +42,16 @@ std::string Stamp() {
   return text;
 }
 
-// The mark between a file line's time stamp and its text.
-const char* FileMark(Level level) {
-  switch (level) {
-    case Level::Info:
-      return " ";
-    case Level::Warning:
-      return " WARNING ";
-    case Level::Error:
-      return " ERROR ";
-  }
-  return " ";
-}
+// How a line of each level is marked: in the file between its time stamp and its text, on the
+// terminal before its text.
+struct Marks {
+  const char* file;
+  const char* terminal;
+};
+constexpr Marks kMarks[] = {{" ", ""}, {" WARNING ", "[warning] "}, {" ERROR ", "[error] "}};
 
-const char* TerminalMark(Level level) {
-  switch (level) {
-    case Level::Info:
-      return "";
-    case Level::Warning:
-      return "[warning] ";
-    case Level::Error:
-      return "[error] ";
-  }
-  return "";
-}
+const char* FileMark(Level level) { return kMarks[static_cast<int>(level)].file; }
+const char* TerminalMark(Level level) { return kMarks[static_cast<int>(level)].terminal; }
 
 void WriteLine(std::string_view line, Level level) {
   LogState& s = State();

@@ -616,20 +616,27 @@ def run(args):
     return report
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def command_line(name, doc, run_test, more=()):
+    """A browser test's command line: the build, the browser and a folder for screenshots (and
+    `more` flags), then the test's run and its report. `name` heads the report."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     parser.add_argument("--build", default=str(ROOT / "build-web"))
     parser.add_argument("--chromium")
     parser.add_argument("--shots")
-    parser.add_argument("--report", action="store_true")
+    for flag in more:
+        parser.add_argument(flag, action="store_true")
     args = parser.parse_args()
     try:
-        report = run(args)
+        report = run_test(args)
     except Failure as failure:
-        print(f"browser test: FAILED: {failure}", file=sys.stderr)
+        print(f"{name}: FAILED: {failure}", file=sys.stderr)
         return 1
-    print("browser test: passed" + "".join("\n  " + line for line in report))
+    print(f"{name}: passed" + "".join("\n  " + line for line in report))
     return 0
+
+
+def main():
+    return command_line("browser test", __doc__, run, more=["--report"])
 
 
 if __name__ == "__main__":

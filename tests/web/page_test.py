@@ -14,7 +14,6 @@ the DevTools protocol (the helpers of browser_test.py), served by tools/web/serv
     python3 tests/web/page_test.py [--build build-web] [--shots FOLDER]
 
 Prints the figures it measured; exits 0 when every check holds, 1 with the failed check."""
-import argparse
 import brotli
 import gzip
 import json
@@ -27,7 +26,7 @@ import urllib.request
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools/web"))
-from browser_test import PHONE, Browser, Failure  # noqa: E402
+from browser_test import PHONE, Browser, Failure, command_line  # noqa: E402
 import serve  # noqa: E402
 
 # 1.6 Mbit/s down, 750 kbit/s up, 150 ms each way: a slow phone connection.
@@ -335,18 +334,7 @@ def run(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--build", default=str(pathlib.Path(__file__).resolve().parents[2] / "build-web"))
-    parser.add_argument("--chromium")
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    try:
-        report = run(args)
-    except Failure as failure:
-        print(f"page test: FAILED: {failure}", file=sys.stderr)
-        return 1
-    print("page test: passed" + "".join("\n  " + line for line in report))
-    return 0
+    return command_line("page test", __doc__, run)
 
 
 if __name__ == "__main__":
