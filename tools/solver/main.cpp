@@ -18,7 +18,7 @@ namespace {
 using namespace linefall::solver;
 
 constexpr const char* kUsage = R"(usage:
-  linefall_solver solve --level N [--strokes 1|2] [--stars] [--time S] [--seed N]
+  linefall_solver solve --level N [--strokes 1|2|3] [--stars] [--time S] [--seed N]
                         [--robust TRIES] [--from SCRIPT] [--out FILE] [--screen WxH]
       searches for strokes that win level N (taking every star with --stars) within S seconds
       (default 60); writes the solution as a harness script to FILE, else to standard output.
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto level = Number<int>(*args, "--level", 0, 1, 999, error);
-  const auto strokes = Number<int>(*args, "--strokes", 1, 1, 2, error);
+  const auto strokes = Number<int>(*args, "--strokes", 1, 1, 3, error);
   const auto seconds = Number<double>(*args, "--time", 60, 0.1, 86400, error);
   const auto seed = Number<std::uint64_t>(*args, "--seed", 1, 0, UINT64_MAX, error);
   const auto robust = Number<int>(*args, "--robust", 0, 0, 10000, error);
