@@ -12,9 +12,11 @@
 #include "game/gameplay/SpawnBall.h"
 #include "game/gameplay/TapHand.h"
 #include "game/level_objects/ButtonAnimation.h"
+#include "game/level_objects/Conveyor.h"
 #include "game/level_objects/Decorations.h"
 #include "game/level_objects/FallingCrate.h"
 #include "game/level_objects/Frame.h"
+#include "game/level_objects/OneWayPlatform.h"
 #include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
 #include "game/menus/HomeSceneUIManager.h"
@@ -124,6 +126,8 @@ void RegisterGameTypes() {
   r.Component<TapHand>();
   r.Component<BoardText>();
   r.Component<FallingCrate>();
+  r.Component<Conveyor>();
+  r.Component<OneWayPlatform>();
   r.Component<Level>();
   r.Component<Setborder>();
   r.Component<BorderManager>();
