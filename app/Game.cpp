@@ -9,6 +9,7 @@
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/HintManager.h"
+#include "game/gameplay/IntroNote.h"
 #include "game/gameplay/SpawnBall.h"
 #include "game/gameplay/TapHand.h"
 #include "game/level_objects/ButtonAnimation.h"
@@ -110,6 +111,8 @@ void RegisterGameTypes() {
   r.Method<LineDemo>("Clear", &LineDemo::Clear);
   r.Method<GamePlayUIManager>("OnUndoButtonClick", &GamePlayUIManager::OnUndoButtonClick);
   r.Component<HintManager>();
+  r.Component<IntroNote>();
+  r.Data<IntroNotes>();
   r.Method<HintManager>("OnHintButtonClick", &HintManager::OnHintButtonClick);
   r.Method<HintManager>("OnHintWatchAdClick", &HintManager::OnHintWatchAdClick);
   r.Method<HintManager>("OnHintCoinsClick", &HintManager::OnHintCoinsClick);
