@@ -56,8 +56,8 @@ Played PlayOnThisThread(int level, std::uint64_t seed) {
   p.failure = game.Play(Solution(level));
   game.Run(kPlayFor);
   const lf::Store& store = engine.store();
-  p.won = store.GetInt("LevelComPlete" + std::to_string(level - 1)) == 1;
-  p.otherLevelWon = store.GetInt("LevelComPlete" + std::to_string(level == 1 ? 1 : 0)) == 1;
+  p.won = store.GetInt(Constance::LevelCompletedKey(level - 1)) == 1;
+  p.otherLevelWon = store.GetInt(Constance::LevelCompletedKey(level == 1 ? 1 : 0)) == 1;
   p.clock = engine.clock().Now();
   p.objects = engine.world().ObjectCount();
   p.storeFile = store.File();
