@@ -41,17 +41,12 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v("backgroundImage", backgroundImage);
   v("tapToStartButton", tapToStartButton);
   v("undoButton", undoButton);
+  SwitchFields(v);
   v("levelEndEffect", levelEndEffect);
   v("coinText", coinText);
   v("levelData", levelData);
   v("levelParent", levelParent);
   v("pausePanel", pausePanel);
-  v("soundImg", soundImg);
-  v("musicImg", musicImg);
-  v("soundOn", soundOn);
-  v("soundOff", soundOff);
-  v("musicOn", musicOn);
-  v("musicOff", musicOff);
   v("clearDataPanel", clearDataPanel);
   v("hintPanel", hintPanel);
   v("coinObj", coinObj);
@@ -111,14 +106,6 @@ void GamePlayUIManager::FirstFrame() {
   if (BoardScaler::Instance) BoardScaler::Instance->Scale();
   if (HintManager::Instance) HintManager::Instance->LevelShown();
   if (IntroNote::Instance) IntroNote::Instance->LevelShown(index);
-}
-
-void GamePlayUIManager::SetSFXImage() {
-  if (soundImg) soundImg->sprite = Constance::IsSoundOn() ? soundOn : soundOff;
-}
-
-void GamePlayUIManager::SetMusicImage() {
-  if (musicImg) musicImg->sprite = Constance::IsMusicOn() ? musicOn : musicOff;
 }
 
 // ---- Panels
@@ -227,16 +214,6 @@ void GamePlayUIManager::OnRestartButtonClick() {
   BreakForAdvert(WinPanel());
   Load(SceneName::GamePlay);
   Click();
-}
-
-void GamePlayUIManager::OnMusicButtonClick() {
-  SwitchMusic();
-  SetMusicImage();
-}
-
-void GamePlayUIManager::OnSFXButtonClick() {
-  SwitchSound();
-  SetSFXImage();
 }
 
 void GamePlayUIManager::OnClearDataButtonClick() {
