@@ -54,7 +54,7 @@ class GamePlayUIManager final : public lf::Behaviour, public SoundSwitches {
   const LevelData* levelData = nullptr;
   lf::Ref<lf::GameObject> levelParent;
 
-  // The pause and clear-data panels and the switch pictures.
+  // The pause and clear-data panels (the switches are SoundSwitches').
   lf::Ref<lf::GameObject> pausePanel;
   lf::Ref<lf::GameObject> clearDataPanel;
   // The offer of a level's hint (the hint manager fills and answers it).

@@ -160,8 +160,8 @@ double Engine::NextFrameTime() {
 //     order (components made during this frame start in the next);
 //  4. the every-frame step of every active component, in creation order;
 //  5. work handed to the main thread and platform service events (finished requests, advert
-//     and cloud events), then delayed and repeating calls that are due, then timed sequences
-//     that are due, in start order;
+//     and cloud events); then the delayed and repeating calls whose time has come, then the
+//     timed sequences whose time has come, oldest first;
 //  6. tweens advance, running their start and completion callbacks;
 //  7. the frame is drawn (headless: only when a picture is wanted);
 //  8. end of frame: sequences waiting for it resume, destroyed objects are removed, a
