@@ -149,7 +149,7 @@ Task<bool> DesktopCloudServices::FetchAsync(std::chrono::seconds cacheExpiration
   fetching_ = task;
   info_.lastFetchStatus = LastFetchStatus::Pending;
   http->Get(url, options_.request,
-            [self = std::weak_ptr<DesktopCloudServices*>(self_)](HttpResponse response) {
+            [self = std::weak_ptr<DesktopCloudServices*>(self_)](const HttpResponse& response) {
               if (auto alive = self.lock()) (*alive)->FetchDone(response);
             });
   return task;
