@@ -428,7 +428,7 @@ def full_quota(browser, shots):
         raise Failure(f"the game's log tells the full storage {len(told)} times, not once")
     browser.eval("sessionStorage.removeItem('quota-full')")
     deadline = time.time() + 20
-    while not stored(browser) or int(stored(browser).get("LevelCompleted", 0)) < level:
+    while not stored(browser) or int(stored(browser).get("LevelComplete", 0)) < level:
         if time.time() > deadline:
             raise Failure("the win was not written once the storage took writes again")
         time.sleep(0.2)
@@ -484,8 +484,8 @@ class Checks:
     and the next check runs, so that one run tells which checks a build fails and which it
     passes (an older build's, say)."""
 
-    def __init__(self, browser, keep_going):
-        self.browser, self.keep_going = browser, keep_going
+    def __init__(self, browser, url, keep_going):
+        self.browser, self.url, self.keep_going = browser, url, keep_going
         self.results = []
 
     @contextlib.contextmanager
@@ -508,8 +508,7 @@ class Checks:
         for identifier in browser.scripts:
             browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
         browser.scripts.clear()
-        browser.eval("sessionStorage.clear()")
-        browser.call("Page.navigate", url=browser.address().split("#")[0])
+        browser.call("Page.navigate", url=self.url)
         browser.wait_for("linefall.ready() && linefall.state().scene === 'Home'",
                          "home after a failed check", 60)
 
@@ -540,7 +539,7 @@ def run(args):
     server = serve(build)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     browser = Browser(chromium)
-    checks = Checks(browser, args.keep_going)
+    checks = Checks(browser, url, args.keep_going)
     report = []
     coins = 0
     try:
@@ -731,7 +730,9 @@ def run(args):
             press(browser, "GamePlayUIManager.OnHomeButtonClick")
             browser.wait_for("linefall.state().scene === 'Home'", "home from the level")
 
-        # A saved document that cannot be read is kept aside, and the game starts anew.
+        # A saved document that cannot be read is kept aside, and the game starts anew (which the
+        # game's log warns of).
+        browser.expected = ["store: the saved progress cannot be read"]
         with checks.check("a damaged store is kept aside"):
             browser.eval("new Promise(function (done) { var tx = LinefallStore.db.transaction("
                          "'store', 'readwrite'); tx.objectStore('store').put('{not json', 'values');"
@@ -749,6 +750,7 @@ def run(args):
                     "cannot be read" in line for line in fresh["log"]):
                 raise Failure("a damaged store is not kept aside with a fresh start and a log line")
             report.append("a damaged store is kept aside and the game starts anew")
+        browser.expected = []
 
         # Leaving from the exit confirmation: the back button then leaves the page.
         with checks.check("back after the exit leaves the page"):
