@@ -621,6 +621,8 @@ def run(args):
             game_seconds(browser, 6.0)  # more than a connectivity check's period
             if checker(browser)["PopUp"] or not checker(browser)["OfflineMark"]:
                 raise Failure(f"offline, the connectivity check shows {checker(browser)}, not only a mark")
+            if "banner load" not in checker(browser).get("WaitingForNetwork", []):
+                raise Failure(f"offline, the banner's load does not wait: {checker(browser)}")
             press(browser, "HomeSceneUIManager.OnPlayButtonClick")
             browser.wait_for("linefall.state().scene === 'GamePlay'", "level 2 offline")
             won, attempt = win_level(browser, 2, shots / "offline-level.png" if shots else None)
@@ -633,6 +635,10 @@ def run(args):
             browser.wait_for("linefall.state().scene === 'Home'", "home after the offline win")
             browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
                          downloadThroughput=-1, uploadThroughput=-1)
+            browser.wait_for_play("linefall.state().objects.find(function (o) { return o.path ==="
+                                  " 'Services/InternetChecking'; }).components.InternetChecking"
+                                  ".WaitingForNetwork.length === 0",
+                                  "the network work that waited, run once online", 6)
 
         # A second tab shows that the game is open elsewhere and plays nothing until it takes
         # the game over; the first then stops, and reloads from what the second saved once it
