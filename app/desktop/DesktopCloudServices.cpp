@@ -130,6 +130,10 @@ void DesktopCloudServices::LogEvent(const std::string& name) {
   if (!out) Log::Error("Analytics event '" + name + "' cannot be written to " + file.string());
 }
 
+bool DesktopCloudServices::RemoteConfigured() {
+  return !Settings::Current().String("remoteConfigUrl").empty();
+}
+
 Task<bool> DesktopCloudServices::FetchAsync(std::chrono::seconds cacheExpiration) {
   if (fetched_ && cacheExpiration.count() > 0 &&
       SystemClock::now() - info_.fetchTime < cacheExpiration) {

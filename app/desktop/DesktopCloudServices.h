@@ -68,6 +68,8 @@ class DesktopCloudServices final : public CloudServices {
   // The most recent events logged, oldest first (the state dump's "analytics").
   const Recent<std::string>& Events() const { return events_; }
 
+  // Whether the settings name a remote configuration address.
+  bool RemoteConfigured() override;
   Task<bool> FetchAsync(std::chrono::seconds cacheExpiration) override;
   ConfigInfo Info() override { return info_; }
   Task<bool> ActivateAsync() override;
