@@ -56,6 +56,9 @@ struct EngineOptions {
   // Read by the target when it builds its platform.
   bool silentAudio = true;
   bool launchLinks = false;
+  // A store whose saves are never flushed to the disk: for runs whose data folder is thrown away
+  // afterwards (the solver's plays). Off, the store syncs as the game's always does.
+  bool unsyncedStore = false;
 };
 
 class Engine : private WorldListener {

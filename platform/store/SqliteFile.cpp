@@ -174,6 +174,7 @@ struct Db {
   Statement erase;
   Statement clear;
   bool busy = false;  // the last Write was refused by another program's lock
+  bool flush = true;  // false: the file is never flushed to the disk (OpenSqliteFile)
 
   ~Db() { Close(false); }
 
@@ -269,8 +270,10 @@ struct Db {
       // A commit in WAL mode has been written to the log file before COMMIT returns; NORMAL only
       // leaves out the fsync, which guards against power loss, not against the process being
       // killed: the kernel already holds the bytes. A save therefore survives kill -9 at any
-      // moment after Save() returns, and costs no disk flush (only checkpoints flush).
-      if ((rc = RunOne(handle, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
+      // moment after Save() returns, and costs no disk flush (only checkpoints flush). OFF also
+      // leaves out those of the checkpoints and of a new file's creation.
+      if ((rc = RunOne(handle, flush ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF")) !=
+          SQLITE_OK) {
         return Failed(handle, rc);
       }
       std::string create =
@@ -379,7 +382,7 @@ struct Db {
 // The SQLite file under a store: opened (or moved aside and made anew) at construction.
 class SqliteFile final : public StoreMedium {
  public:
-  explicit SqliteFile(fs::path file);
+  SqliteFile(fs::path file, bool flush);
   ~SqliteFile() override {
     db_.Close(false);
     if (lock_ >= 0) ::close(lock_);
@@ -414,7 +417,8 @@ class SqliteFile final : public StoreMedium {
   bool heldElsewhere_ = false;
 };
 
-SqliteFile::SqliteFile(fs::path file) : file_(std::move(file)) {
+SqliteFile::SqliteFile(fs::path file, bool flush) : file_(std::move(file)) {
+  db_.flush = flush;
   lock_ = TakeLock(file_, heldElsewhere_);
   if (heldElsewhere_) {
     Log::Error("store: " + file_.string() +
@@ -468,8 +472,8 @@ void SqliteFile::OpenForReading() {
 
 }  // namespace
 
-std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file) {
-  return std::make_unique<SqliteFile>(std::move(file));
+std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file, bool flush) {
+  return std::make_unique<SqliteFile>(std::move(file), flush);
 }
 
 Store::Store(std::filesystem::path file) : Store(OpenSqliteFile(std::move(file))) {}

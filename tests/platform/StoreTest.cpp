@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,6 +131,31 @@ TEST_F(StoreTest, ValuesRoundTripThroughTheFile) {
   EXPECT_EQ(reopened.GetString("unicode \xC3\xA9"), "\xE2\x98\x85");
   EXPECT_EQ(reopened.Entries().size(), 7u);
   EXPECT_TRUE(Log::Lines().empty());
+}
+
+// A store that never flushes to the disk (the solver's throwaway runs) still hands every save to
+// the kernel before Save() returns: a process that dies right after it, with nothing closed,
+// leaves the save in the file, as the game's flushing store does.
+TEST_F(StoreTest, ASaveOutlivesTheProcessWhetherOrNotTheStoreFlushes) {
+  for (bool flush : {true, false}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Store store(OpenSqliteFile(file_, flush));
+      store.SetInt("Points", 250);
+      store.SetString("CurrentSkin", "Blue");
+      _exit(store.Save() ? 0 : 1);  // no destructor runs: the file is left as a kill leaves it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "flush " << flush;
+    Store reopened(file_);
+    EXPECT_EQ(reopened.GetInt("Points"), 250) << "flush " << flush;
+    EXPECT_EQ(reopened.GetString("CurrentSkin"), "Blue") << "flush " << flush;
+    EXPECT_TRUE(Log::Lines().empty()) << testing::PrintToString(Log::Lines());
+  }
 }
 
 TEST_F(StoreTest, AbsentKeysAndKeysOfTheOtherTypeReadAsTheDefault) {

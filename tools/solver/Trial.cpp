@@ -38,6 +38,7 @@ struct Run {
     o.dataDir = dir;
     o.contentDir = lf::build::kContentDir;
     o.assetDir = lf::build::kAssetDir;
+    o.unsyncedStore = true;
     ResetRunState();
     Constance::Currentlevel = level - 1;
     engine = std::make_unique<lf::Engine>(o, linefall::MakeDesktopPlatform(o));
