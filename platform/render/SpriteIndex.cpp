@@ -52,6 +52,13 @@ std::optional<FileStamp> StampOf(const fs::path& file) {
                        static_cast<std::int64_t>(s.st_mtim.tv_nsec)};
 }
 
+bool FileStamp::Matches(const FileStamp& now) const {
+  constexpr std::int64_t kSecond = 1'000'000'000;
+  return bytes == now.bytes &&
+         (modifiedNs == now.modifiedNs ||
+          (now.modifiedNs % kSecond == 0 && now.modifiedNs / kSecond == modifiedNs / kSecond));
+}
+
 SpriteIndex SpriteIndex::Load(const fs::path& assetDir) {
   SpriteIndex index;
   LocalFileError why;
@@ -117,7 +124,7 @@ std::vector<std::string> SpriteIndex::Check(const fs::path& assetDir) {
     if (entry == index.entries_.end()) {
       lines.push_back(name + ": no entry for " + picture + "; its size is read from the file");
     } else if (std::optional<FileStamp> stamp = StampOf(file);
-               !stamp || *stamp != entry->second.stamp) {
+               !stamp || !entry->second.stamp.Matches(*stamp)) {
       lines.push_back(name + ": the entry for " + picture +
                       " is stale (the picture changed after the index was written); its size "
                       "is read from the file");
@@ -129,7 +136,7 @@ std::vector<std::string> SpriteIndex::Check(const fs::path& assetDir) {
 std::optional<SpriteIndex::Size> SpriteIndex::SizeOf(std::string_view picture,
                                                      const FileStamp& stamp) const {
   const auto entry = entries_.find(picture);
-  if (entry == entries_.end() || entry->second.stamp != stamp) return std::nullopt;
+  if (entry == entries_.end() || !entry->second.stamp.Matches(stamp)) return std::nullopt;
   return entry->second.size;
 }
 

@@ -2,8 +2,8 @@
 // so that loading a sprite does not open its picture to learn its size. One line a picture,
 // WIDTH HEIGHT BYTES MODIFIED_NS PICTURE, the picture named from the asset folder
 // ("sprites@2x/ball_default.png"). An entry counts only while its picture has the length and the
-// modification time it records: a picture changed since, or one with no entry, has its size
-// read from its file, never taken from the index.
+// modification time it records (FileStamp::Matches): a picture changed since, or one with no
+// entry, has its size read from its file, never taken from the index.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,9 @@ namespace lf {
 struct FileStamp {
   std::uintmax_t bytes = 0;
   std::int64_t modifiedNs = 0;
-  bool operator==(const FileStamp&) const = default;
+  // Whether `now` is the file this stamp was taken of: the same length and modification time,
+  // or that time cut to the second, as an install or a package keeps it.
+  bool Matches(const FileStamp& now) const;
 };
 
 // The stamp of a regular file (links followed), or none.

@@ -1,6 +1,8 @@
 #include "platform/render/SpriteIndex.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <fstream>
@@ -47,6 +49,21 @@ std::pair<int, int> SizeOfSprite(const fs::path& assets, const std::string& name
   return sprite ? std::pair{sprite->widthPx, sprite->heightPx} : std::pair{0, 0};
 }
 
+// Rewrites the index to say 90x30 for the 40x20 picture: a size only a read of the index gives.
+void IndexSaysNinetyByThirty(const fs::path& assets) {
+  std::string text = IndexText(assets / "sprites.index");
+  text.replace(text.find("40 20 "), 6, "90 30 ");
+  std::ofstream(assets / "sprites.index") << text;
+}
+
+// Sets the picture's modification time to `seconds` past its own whole second.
+void MoveModificationTime(const fs::path& file, int seconds) {
+  struct stat s {};
+  ASSERT_EQ(::stat(file.c_str(), &s), 0);
+  const timespec times[2] = {s.st_atim, {s.st_mtim.tv_sec + seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
 TEST(SpriteIndexTest, ASizeComesFromTheIndexOnlyWhileItsEntryIsForTheFileThere) {
   struct Case {
     const char* what;
@@ -56,15 +73,21 @@ TEST(SpriteIndexTest, ASizeComesFromTheIndexOnlyWhileItsEntryIsForTheFileThere) 
     std::string checkSays;  // empty: the check finds nothing
   };
   const Case cases[] = {
-      {"an entry for the file as it is, whose size the index is trusted for: the index is "
-       "rewritten to say 90x30, which only a read of the index can give",
+      {"an entry for the picture as it is", IndexSaysNinetyByThirty, {90, 30}, ""},
+      {"a copy that keeps the time to the second, as an install does",
        [](const fs::path& assets) {
-         std::string text = IndexText(assets / "sprites.index");
-         text.replace(text.find("40 20 "), 6, "90 30 ");
-         std::ofstream(assets / "sprites.index") << text;
+         IndexSaysNinetyByThirty(assets);
+         MoveModificationTime(assets / "sprites" / "box.png", 0);
        },
        {90, 30},
        ""},
+      {"a picture of the same length touched a second later",
+       [](const fs::path& assets) {
+         IndexSaysNinetyByThirty(assets);
+         MoveModificationTime(assets / "sprites" / "box.png", 1);
+       },
+       {40, 20},
+       "the entry for sprites/box.png is stale"},
       {"a picture remade at another size and length",
        [](const fs::path& assets) { WritePngHeader(assets / "sprites" / "box.png", 64, 32, 9); },
        {64, 32},
