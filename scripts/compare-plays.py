@@ -6,7 +6,8 @@
 Each build folder holds `linefall` and `tools/solver/linefall_solver` (or both side by side).
 For every script in content/solutions, each build's game replays it headless (seed 1) on its
 level and dumps its state every two seconds of game time until 14 s; the dumps must match
-exactly, and the ball's final position is printed for both. Then each build's solver checks
+exactly (the log only as the last dump's set of lines: lines from a worker thread land at no
+fixed place), and the ball's final position is printed for both. Then each build's solver checks
 every stored solution (`linefall_solver check --tries N --workers 3`), and the two outputs must
 match line for line. Exits 0 when everything matches, 1 when something differs, 2 on bad use.
 Both builds read the content they were built with; give them the same content.
@@ -35,19 +36,34 @@ def find(build: pathlib.Path, name: str) -> pathlib.Path:
 def replay(game: pathlib.Path, solution: pathlib.Path, work: pathlib.Path) -> dict:
     level = int(re.match(r"level-(\d+)", solution.name).group(1))
     work.mkdir(parents=True)
-    script = solution.read_text()
-    for t in DUMP_TIMES:
-        script += f"\nat {t} dump {work / f'dump-{t}.json'}"
-    script += f"\nat {DUMP_TIMES[-1]} quit\n"
-    (work / "play.txt").write_text(script)
+    # The dumps go in among the solution's own steps, in time order (a script's times never go
+    # backwards); stored solutions time every step with `at`.
+    steps = []
+    for line in solution.read_text().splitlines():
+        words = line.split()
+        if words and words[0] == "at":
+            steps.append((float(words[1]), line))
+    steps += [(t, f"at {t} dump {work / f'dump-{t}.json'}") for t in DUMP_TIMES]
+    steps.append((DUMP_TIMES[-1], f"at {DUMP_TIMES[-1]} quit"))
+    steps.sort(key=lambda step: step[0])
+    (work / "play.txt").write_text("\n".join(line for _, line in steps) + "\n")
     run = subprocess.run(
         [str(game), "--headless", "--seed", "1", "--level", str(level), "--script",
          str(work / "play.txt"), "--data-dir", str(work / "data")],
         capture_output=True, text=True, timeout=600)
-    # Each build plays in a folder of its own, which the log may name.
-    return {"status": run.returncode,
-            "dumps": {t: json.loads((work / f"dump-{t}.json").read_text().replace(str(work), "@"))
-                      for t in DUMP_TIMES}}
+    dumps = {}
+    for t in DUMP_TIMES:
+        # Each build plays in a folder of its own, which the dump may name.
+        dump = json.loads((work / f"dump-{t}.json").read_text().replace(str(work), "@"))
+        # The cloud services' worker thread adds its lines to the log whenever it finishes, so
+        # their place differs from run to run of one build: the last dump's log is compared as
+        # a set of lines, the others' not at all.
+        log = dump.pop("log", [])
+        dump.get("dropped", {}).pop("log", None)
+        if t == DUMP_TIMES[-1]:
+            dump["log lines"] = sorted(log)
+        dumps[t] = dump
+    return {"status": run.returncode, "dumps": dumps}
 
 
 def ball(dump: dict):
