@@ -260,20 +260,28 @@ struct Db {
     }
 
     if (!readOnly) {
-      std::string journal;
-      if ((rc = RunOne(handle, "PRAGMA journal_mode=WAL", &journal)) != SQLITE_OK) {
+      // A store that is thrown away flushes nothing, from the start: switching the new file's
+      // journal writes to it. It keeps its journal in memory: no log file and no shared memory
+      // beside it to make and remove. A save that returned is in the file all the same; a kill
+      // in the middle of one may spoil the file, which no one reads again.
+      if (!flush && (rc = RunOne(handle, "PRAGMA synchronous=OFF")) != SQLITE_OK) {
         return Failed(handle, rc);
       }
-      if (journal != "wal") {
-        return {Outcome::kUnavailable, "no write-ahead log (journal mode " + journal + ")"};
+      const std::string wanted = flush ? "wal" : "memory";
+      std::string journal;
+      if ((rc = RunOne(handle, ("PRAGMA journal_mode=" + wanted).c_str(), &journal)) != SQLITE_OK) {
+        return Failed(handle, rc);
+      }
+      if (journal != wanted) {
+        return {Outcome::kUnavailable,
+                "no " + std::string(flush ? "write-ahead log" : "journal in memory") +
+                    " (journal mode " + journal + ")"};
       }
       // A commit in WAL mode has been written to the log file before COMMIT returns; NORMAL only
       // leaves out the fsync, which guards against power loss, not against the process being
       // killed: the kernel already holds the bytes. A save therefore survives kill -9 at any
-      // moment after Save() returns, and costs no disk flush (only checkpoints flush). OFF also
-      // leaves out those of the checkpoints and of a new file's creation.
-      if ((rc = RunOne(handle, flush ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF")) !=
-          SQLITE_OK) {
+      // moment after Save() returns, and costs no disk flush (only checkpoints flush).
+      if (flush && (rc = RunOne(handle, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
         return Failed(handle, rc);
       }
       std::string create =
