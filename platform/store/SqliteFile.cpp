@@ -261,10 +261,12 @@ struct Db {
 
     if (!readOnly) {
       // A store that is thrown away flushes nothing, from the start: switching the new file's
-      // journal writes to it. It keeps its journal in memory: no log file and no shared memory
-      // beside it to make and remove. A save that returned is in the file all the same; a kill
-      // in the middle of one may spoil the file, which no one reads again.
-      if (!flush && (rc = RunOne(handle, "PRAGMA synchronous=OFF")) != SQLITE_OK) {
+      // journal writes to it. It holds its file for itself (no lock taken and let go at every
+      // save) and keeps its journal in memory: no log file and no shared memory beside it to
+      // make and remove. A save that returned is in the file all the same; a kill in the middle
+      // of one may spoil the file, which no one reads again.
+      if (!flush && ((rc = RunOne(handle, "PRAGMA synchronous=OFF")) != SQLITE_OK ||
+                     (rc = RunOne(handle, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK)) {
         return Failed(handle, rc);
       }
       const std::string wanted = flush ? "wal" : "memory";
