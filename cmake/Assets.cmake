@@ -43,10 +43,8 @@ foreach(svg IN LISTS LF_SPRITE_SOURCES)
 endforeach()
 
 # Every picture's size in one index beside them (platform/render/SpriteIndex.h), written once
-# the pictures are, so that the game does not open each picture to learn its size.
-add_executable(lf_sprite_index "${CMAKE_SOURCE_DIR}/tools/sprite_index/main.cpp")
-target_compile_options(lf_sprite_index PRIVATE ${LINEFALL_WARNINGS})
-target_link_libraries(lf_sprite_index PRIVATE lf_platform)
+# the pictures are, so that the game does not open each picture to learn its size. The tool is
+# made in tools/sprite_index, with the engine it reads the pictures with.
 set(LF_SPRITE_INDEX "${LINEFALL_ASSET_DIR}/sprites.index")
 add_custom_command(
   OUTPUT "${LF_SPRITE_INDEX}"
