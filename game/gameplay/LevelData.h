@@ -1,6 +1,6 @@
-// The level catalogue: the 60 level layouts, entry i being the level with zero-based index i.
-// It holds their names; a layout is loaded when a play places it, so that opening a level, or
-// the level grid, reads one layout file or none rather than all of them.
+// The level catalogue: the level layouts, entry i being the level with zero-based index i. It
+// holds their names; a layout is loaded when a play places it, so that opening a level, or the
+// level grid, reads one layout file or none rather than all of them.
 #pragma once
 
 #include <string>
@@ -16,7 +16,8 @@ class LevelData final : public lf::DataAsset {
   LF_DATA_ASSET(LevelData)
 
  public:
-  static inline thread_local int TOTAL_LEVELS = 60;
+  // How many levels the game has: the one place that says so.
+  static constexpr int TOTAL_LEVELS = 60;
 
   std::vector<lf::LazyAsset<lf::Template>> levelObj;
 

@@ -26,10 +26,8 @@ void AssetDatabase::RegisterKind(std::string kind, Loader loader) {
   loaders_[std::move(kind)] = std::move(loader);
 }
 
-bool AssetDatabase::HasKind(std::string_view kind) const { return loaders_.contains(kind); }
-
 std::string AssetDatabase::NameProblem(std::string_view kind, std::string_view name) const {
-  if (!HasKind(kind)) return "no assets of kind '" + std::string(kind) + "'";
+  if (!loaders_.contains(kind)) return "no assets of kind '" + std::string(kind) + "'";
   if (!NamesAFileInside(name)) {
     return "the " + std::string(kind) + " name '" + Excerpt(name) +
            "' is not a relative name inside its folder (no leading '/', no '.' or '..' parts)";

@@ -37,7 +37,6 @@ class AssetDatabase {
   const Folders& folders() const { return folders_; }
 
   void RegisterKind(std::string kind, Loader loader);
-  bool HasKind(std::string_view kind) const;
 
   // Why `name` cannot name an asset of `kind` (an unknown kind, a name that leaves its folder),
   // or empty when it can; nothing is loaded.
