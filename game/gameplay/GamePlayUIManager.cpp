@@ -90,11 +90,15 @@ void GamePlayUIManager::FirstFrame() {
   index = Constance::Currentlevel;
   if (levelText) levelText->text = "LEVEL " + std::to_string(Constance::Currentlevel + 1);
 
-  const lf::Template* layout = levelData ? levelData->GetLevel(index) : nullptr;
+  // The layout file is read here, the first time the level is placed.
+  std::string why;
+  const lf::Template* layout = levelData ? levelData->GetLevel(index, &why) : nullptr;
   if (!layout || !levelParent) {
     // Never an empty board: a level without a layout cannot be played, so the player chooses
     // another.
-    lf::Log::Error("There is no layout for level index " + std::to_string(index) +
+    lf::Log::Error((why.empty() ? "There is no layout for level index " + std::to_string(index)
+                                : "The layout of level index " + std::to_string(index) +
+                                      " does not load: " + why) +
                    "; opening the level selection");
     Load(SceneName::LevelSelection);
     return;
@@ -236,7 +240,7 @@ void GamePlayUIManager::OnUndoButtonClick() {
 }
 
 bool GamePlayUIManager::HasLayout(int level) const {
-  return levelData && levelData->GetLevel(level);
+  return levelData && levelData->NamesLayout(level);
 }
 
 void GamePlayUIManager::OnNextButtonClick() {

@@ -28,6 +28,12 @@ void RegisterEngineAssetKinds(AssetDatabase& db) {
   AudioClip::RegisterKind(db);
 }
 
+std::shared_ptr<AssetDatabase> MakeAssetDatabase(AssetDatabase::Folders folders) {
+  auto db = std::make_shared<AssetDatabase>(std::move(folders));
+  RegisterEngineAssetKinds(*db);
+  return db;
+}
+
 Engine::Engine(EngineOptions options, Platform platform)
     : options_(std::move(options)), platform_(std::move(platform)), fixedStep_(options_.headless) {
   assert(!currentEngine && "one engine at a time");
@@ -73,10 +79,11 @@ Engine::Engine(EngineOptions options, Platform platform)
   ProjectSettings::Current() = ProjectSettings::Load(options_.contentDir / "project.json", error);
   if (!error.empty()) Log::Error("Project settings: " + error);
 
-  assets_ = std::make_unique<AssetDatabase>(
-      AssetDatabase::Folders{options_.contentDir, options_.assetDir});
   RegisterEngineTypes();
-  RegisterEngineAssetKinds(*assets_);
+  assets_ = options_.assets ? options_.assets
+                            : MakeAssetDatabase({options_.contentDir, options_.assetDir});
+  assert(assets_->folders().content == options_.contentDir &&
+         assets_->folders().assets == options_.assetDir && "shared content of other folders");
 
   world_ = std::make_unique<World>();
   world_->SetListener(this);
