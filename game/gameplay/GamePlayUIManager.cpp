@@ -107,6 +107,7 @@ void GamePlayUIManager::FirstFrame() {
       gameObject().world()->Instantiate(layout->Root(), &levelParent->transform());
   level.transform().LocalPosition({0, 0, 0});
   level.transform().LocalScale({1, 1, 1});
+  if (Level* root = level.GetComponent<Level>()) root->SeedFor(index);
   if (BoardScaler::Instance) BoardScaler::Instance->Scale();
   if (HintManager::Instance) HintManager::Instance->LevelShown();
   if (IntroNote::Instance) IntroNote::Instance->LevelShown(index);
