@@ -9,7 +9,7 @@ namespace linefall {
 
 class Constance {
  public:
-  // Coins for a collected star and for the first win of a level.
+  // What a star pays when it is collected, and what a level pays the first time it is won.
   static constexpr int Score = 50;
 
   // Zero-based index of the level to play.
@@ -51,7 +51,9 @@ class Constance {
   static void SetStarValue(const std::string& name, int value);
   static int GetStarValue(const std::string& name);
 
-  // `name` is the full key, built by the caller: "LevelComPlete" then the level index.
+  // The store key of the flag that level `index` (from 0) has been won.
+  static std::string LevelCompletedKey(int index);
+  // `name` is the full key (LevelCompletedKey).
   static void SetLevelCompletedValue(const std::string& name);
   static int GetLevelCompletedValue(const std::string& name);
 };

@@ -4,6 +4,7 @@
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/HintManager.h"
+#include "game/gameplay/IntroNote.h"
 #include "game/level_objects/Frame.h"
 #include "game/menus/MenuActions.h"
 #include "game/menus/ShopDataManager.h"
@@ -40,17 +41,12 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v("backgroundImage", backgroundImage);
   v("tapToStartButton", tapToStartButton);
   v("undoButton", undoButton);
+  SwitchFields(v);
   v("levelEndEffect", levelEndEffect);
   v("coinText", coinText);
   v("levelData", levelData);
   v("levelParent", levelParent);
   v("pausePanel", pausePanel);
-  v("soundImg", soundImg);
-  v("musicImg", musicImg);
-  v("soundOn", soundOn);
-  v("soundOff", soundOff);
-  v("musicOn", musicOn);
-  v("musicOff", musicOff);
   v("clearDataPanel", clearDataPanel);
   v("hintPanel", hintPanel);
   v("coinObj", coinObj);
@@ -110,14 +106,7 @@ void GamePlayUIManager::FirstFrame() {
   if (Level* root = level.GetComponent<Level>()) root->SeedFor(index);
   if (BoardScaler::Instance) BoardScaler::Instance->Scale();
   if (HintManager::Instance) HintManager::Instance->LevelShown();
-}
-
-void GamePlayUIManager::SetSFXImage() {
-  if (soundImg) soundImg->sprite = Constance::IsSoundOn() ? soundOn : soundOff;
-}
-
-void GamePlayUIManager::SetMusicImage() {
-  if (musicImg) musicImg->sprite = Constance::IsMusicOn() ? musicOn : musicOff;
+  if (IntroNote::Instance) IntroNote::Instance->LevelShown(index);
 }
 
 // ---- Panels
@@ -226,16 +215,6 @@ void GamePlayUIManager::OnRestartButtonClick() {
   BreakForAdvert(WinPanel());
   Load(SceneName::GamePlay);
   Click();
-}
-
-void GamePlayUIManager::OnMusicButtonClick() {
-  SwitchMusic();
-  SetMusicImage();
-}
-
-void GamePlayUIManager::OnSFXButtonClick() {
-  SwitchSound();
-  SetSFXImage();
 }
 
 void GamePlayUIManager::OnClearDataButtonClick() {

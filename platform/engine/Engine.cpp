@@ -37,6 +37,8 @@ Engine::Engine(EngineOptions options, Platform platform)
   Executor::SetCurrent(platform_.executor.get());
   mainThread_ = std::make_shared<MainThreadQueue>();
   MainThread::SetCurrent(mainThread_);
+  log_ = Log::Begin();
+  Log::Use(log_);
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   // Opening a FIFO to write waits for a reader: what is not a regular file is left alone.
@@ -115,6 +117,7 @@ Engine::~Engine() {
   Settings::SetCurrent(nullptr);
   Log::CloseFile();
   platform_.executor.reset();
+  Log::Use(nullptr);
   MainThread::SetCurrent(nullptr);
   Executor::SetCurrent(nullptr);
   currentEngine = nullptr;
@@ -157,8 +160,8 @@ double Engine::NextFrameTime() {
 //     order (components made during this frame start in the next);
 //  4. the every-frame step of every active component, in creation order;
 //  5. work handed to the main thread and platform service events (finished requests, advert
-//     and cloud events), then delayed and repeating calls that are due, then timed sequences
-//     that are due, in start order;
+//     and cloud events); then the delayed and repeating calls whose time has come, then the
+//     timed sequences whose time has come, oldest first;
 //  6. tweens advance, running their start and completion callbacks;
 //  7. the frame is drawn (headless: only when a picture is wanted);
 //  8. end of frame: sequences waiting for it resume, destroyed objects are removed, a

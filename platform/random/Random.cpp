@@ -2,11 +2,6 @@
 
 namespace lf {
 
-void RandomStream::Seed(std::uint64_t seed) {
-  seed_ = seed;
-  engine_.seed(seed);
-}
-
 int RandomStream::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);

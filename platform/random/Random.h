@@ -13,8 +13,7 @@ class RandomStream {
  public:
   explicit RandomStream(std::uint64_t seed = 0) { Seed(seed); }
 
-  void Seed(std::uint64_t seed);
-  std::uint64_t CurrentSeed() const { return seed_; }
+  void Seed(std::uint64_t seed) { engine_.seed(seed); }
 
   // A whole number from minInclusive up to but excluding maxExclusive (minInclusive when the
   // range is empty).
@@ -23,7 +22,6 @@ class RandomStream {
   float Range(float minInclusive, float maxInclusive);
 
  private:
-  std::uint64_t seed_ = 0;
   std::mt19937_64 engine_{0};
 };
 
@@ -33,7 +31,6 @@ class Random {
   static RandomStream& Global();
 
   static void Seed(std::uint64_t seed) { Global().Seed(seed); }
-  static std::uint64_t CurrentSeed() { return Global().CurrentSeed(); }
   static int Range(int minInclusive, int maxExclusive) {
     return Global().Range(minInclusive, maxExclusive);
   }
