@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/sandbox/SandboxTypes.h"
+#include "game/gameplay/LevelData.h"
 
 namespace linefall {
 namespace {
@@ -25,24 +26,29 @@ bool Parse(std::string_view s, T& out) {
 
 }  // namespace
 
-const char* Usage() {
-  return "usage: linefall [options]\n"
-         "  --headless            no window and no audio device; time advances by --dt per frame\n"
-         "  --data-dir DIR        store, log, analytics, screenshots and settings (created if "
-         "missing)\n"
-         "  --settings FILE       settings file (default DIR/settings.json if present)\n"
-         "  --script FILE         run an automation script\n"
-         "  --screen WxH          screen size in pixels (headless 1080x1920, window 540x960)\n"
-         "  --dt SECONDS          frame time of a headless run (default 1/60, 0.001 to 1)\n"
-         "  --seed N              seed of every random draw\n"
-         "  --until SECONDS       stop after this much game time\n"
-         "  --scene NAME          start in scene NAME (the long-lived services are made first)\n"
-         "  --level N             start playing level N (1 to 60)\n"
-         "  --sandbox             start in the engine sandbox (short for --scene Sandbox)\n"
-         "  --check-content       check every content file and list every error\n"
-         "  --verbose             every log line on the terminal (default: warnings and errors;\n"
-         "                        the log file keeps every line)\n"
-         "  --help                this text\n";
+const std::string& Usage() {
+  static const std::string text =
+      std::string(
+          "usage: linefall [options]\n"
+          "  --headless            no window and no audio device; time advances by --dt per frame\n"
+          "  --data-dir DIR        store, log, analytics, screenshots and settings (created if "
+          "missing)\n"
+          "  --settings FILE       settings file (default DIR/settings.json if present)\n"
+          "  --script FILE         run an automation script\n"
+          "  --screen WxH          screen size in pixels (headless 1080x1920, window 540x960)\n"
+          "  --dt SECONDS          frame time of a headless run (default 1/60, 0.001 to 1)\n"
+          "  --seed N              seed of every random draw\n"
+          "  --until SECONDS       stop after this much game time\n"
+          "  --scene NAME          start in scene NAME (the long-lived services are made first)\n"
+          "  --level N             start playing level N (1 to ") +
+      std::to_string(LevelData::TOTAL_LEVELS) +
+      ")\n"
+      "  --sandbox             start in the engine sandbox (short for --scene Sandbox)\n"
+      "  --check-content       check every content file and list every error\n"
+      "  --verbose             every log line on the terminal (default: warnings and errors;\n"
+      "                        the log file keeps every line)\n"
+      "  --help                this text\n";
+  return text;
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -117,7 +123,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       auto v = value();
       if (!v) return std::nullopt;
       int n = 0;
-      if (!Parse(*v, n) || n < 1 || n > 60) return bad(*v);
+      if (!Parse(*v, n) || n < 1 || n > LevelData::TOTAL_LEVELS) return bad(*v);
       cl.level = n;
     } else {
       error = "unknown option '" + std::string(flag) + "'";

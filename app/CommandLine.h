@@ -18,7 +18,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<double> until;
   std::optional<std::string> scene;
-  std::optional<int> level;  // as the player counts, 1 to 60
+  std::optional<int> level;  // as the player counts, from 1
   bool sandbox = false;      // --sandbox: `scene` is the sandbox scene
   bool checkContent = false;
   bool verbose = false;  // plain log lines on the terminal too
@@ -26,7 +26,7 @@ struct CommandLine {
 };
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error);
-const char* Usage();
+const std::string& Usage();
 
 // $XDG_DATA_HOME/linefall, else ~/.local/share/linefall.
 std::filesystem::path DefaultDataDir();

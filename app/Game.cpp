@@ -9,12 +9,15 @@
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/HintManager.h"
+#include "game/gameplay/IntroNote.h"
 #include "game/gameplay/SpawnBall.h"
 #include "game/gameplay/TapHand.h"
 #include "game/level_objects/ButtonAnimation.h"
+#include "game/level_objects/Conveyor.h"
 #include "game/level_objects/Decorations.h"
 #include "game/level_objects/FallingCrate.h"
 #include "game/level_objects/Frame.h"
+#include "game/level_objects/OneWayPlatform.h"
 #include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
 #include "game/menus/HomeSceneUIManager.h"
@@ -108,6 +111,8 @@ void RegisterGameTypes() {
   r.Method<LineDemo>("Clear", &LineDemo::Clear);
   r.Method<GamePlayUIManager>("OnUndoButtonClick", &GamePlayUIManager::OnUndoButtonClick);
   r.Component<HintManager>();
+  r.Component<IntroNote>();
+  r.Data<IntroNotes>();
   r.Method<HintManager>("OnHintButtonClick", &HintManager::OnHintButtonClick);
   r.Method<HintManager>("OnHintWatchAdClick", &HintManager::OnHintWatchAdClick);
   r.Method<HintManager>("OnHintCoinsClick", &HintManager::OnHintCoinsClick);
@@ -124,6 +129,8 @@ void RegisterGameTypes() {
   r.Component<TapHand>();
   r.Component<BoardText>();
   r.Component<FallingCrate>();
+  r.Component<Conveyor>();
+  r.Component<OneWayPlatform>();
   r.Component<Level>();
   r.Component<Setborder>();
   r.Component<BorderManager>();

@@ -105,7 +105,7 @@ void ReplayEverySolution(benchmark::State& state) {
           Read(std::filesystem::path(build::kContentDir) / "solutions" / name), name, "/", error);
       Automation automation(*game.engine, std::move(*script), MakeAutomationHooks(*game.engine));
       game.engine->SetObserver(&automation);
-      const std::string won = "LevelComPlete" + std::to_string(level - 1);
+      const std::string won = linefall::Constance::LevelCompletedKey(level - 1);
       while (game.engine->clock().Now() < 20 && !game.engine->store().HasKey(won))
         game.engine->Tick();
       game.engine->SetObserver(nullptr);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // 60 won-flags, 180 stars, 30 shop items with their advert counts, and the fixed keys.
 void FillLikeAWellPlayedGame(lf::Store& store) {
   for (int level = 0; level < 60; ++level) {
-    store.SetInt("LevelComPlete" + std::to_string(level), 1);
+    store.SetInt(linefall::Constance::LevelCompletedKey(level), 1);
     for (int star = 1; star <= 3; ++star) {
       store.SetInt(std::to_string(level) + "Star" + std::to_string(star), 1);
     }

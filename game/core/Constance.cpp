@@ -68,6 +68,9 @@ int Constance::GetAdValue(const std::string& name) { return Read(kAdPrefix + nam
 void Constance::SetStarValue(const std::string& name, int value) { Write(name, value); }
 int Constance::GetStarValue(const std::string& name) { return Read(name); }
 
+std::string Constance::LevelCompletedKey(int index) {
+  return "LevelComPlete" + std::to_string(index);
+}
 void Constance::SetLevelCompletedValue(const std::string& name) { Write(name, 1); }
 int Constance::GetLevelCompletedValue(const std::string& name) { return Read(name); }
 

@@ -51,7 +51,9 @@ class Constance {
   static void SetStarValue(const std::string& name, int value);
   static int GetStarValue(const std::string& name);
 
-  // `name` is the full key, built by the caller: "LevelComPlete" then the level index.
+  // The store key of the flag that level `index` (from 0) has been won.
+  static std::string LevelCompletedKey(int index);
+  // `name` is the full key (LevelCompletedKey).
   static void SetLevelCompletedValue(const std::string& name);
   static int GetLevelCompletedValue(const std::string& name);
 };

@@ -18,28 +18,10 @@ std::string_view NameOf(const std::array<std::string_view, N>& names, E value) {
   return i < N ? names[i] : std::string_view{};
 }
 
-template <class E, std::size_t N>
-std::optional<E> ValueOf(const std::array<std::string_view, N>& names, std::string_view text) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (names[i] == text) return static_cast<E>(i);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string_view ToString(SceneName value) { return NameOf(kSceneNames, value); }
 std::string_view ToString(SFXType value) { return NameOf(kSFXNames, value); }
 std::string_view ToString(MusicType value) { return NameOf(kMusicNames, value); }
-
-std::optional<SceneName> SceneNameFromString(std::string_view text) {
-  return ValueOf<SceneName>(kSceneNames, text);
-}
-std::optional<SFXType> SFXTypeFromString(std::string_view text) {
-  return ValueOf<SFXType>(kSFXNames, text);
-}
-std::optional<MusicType> MusicTypeFromString(std::string_view text) {
-  return ValueOf<MusicType>(kMusicNames, text);
-}
 
 }  // namespace linefall

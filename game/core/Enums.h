@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace linefall {
@@ -39,9 +38,5 @@ inline constexpr int kMusicTypeCount = 2;
 std::string_view ToString(SceneName value);
 std::string_view ToString(SFXType value);
 std::string_view ToString(MusicType value);
-
-std::optional<SceneName> SceneNameFromString(std::string_view text);
-std::optional<SFXType> SFXTypeFromString(std::string_view text);
-std::optional<MusicType> MusicTypeFromString(std::string_view text);
 
 }  // namespace linefall

@@ -131,7 +131,7 @@ void BallScript::WinPanelOpen() {
   {
     // The level's flag, its reward and the next level unlocked are one event in the store.
     lf::Store::Batch win(lf::Store::Main());
-    std::string key = "LevelComPlete" + std::to_string(Constance::Currentlevel);
+    std::string key = Constance::LevelCompletedKey(Constance::Currentlevel);
     int reward = Constance::Score;
     if (Constance::GetLevelCompletedValue(key) != 0) {
       reward = GamePlayUIManager::kRepeatWinCoins;

@@ -4,6 +4,7 @@
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/HintManager.h"
+#include "game/gameplay/IntroNote.h"
 #include "game/level_objects/Frame.h"
 #include "game/menus/MenuActions.h"
 #include "game/menus/ShopDataManager.h"
@@ -109,6 +110,7 @@ void GamePlayUIManager::FirstFrame() {
   level.transform().LocalScale({1, 1, 1});
   if (BoardScaler::Instance) BoardScaler::Instance->Scale();
   if (HintManager::Instance) HintManager::Instance->LevelShown();
+  if (IntroNote::Instance) IntroNote::Instance->LevelShown(index);
 }
 
 void GamePlayUIManager::SetSFXImage() {

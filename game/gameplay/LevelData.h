@@ -1,4 +1,4 @@
-// The level catalogue: the 60 level layouts, entry i being the level with zero-based index i.
+// The level catalogue: the level layouts, entry i being the level with zero-based index i.
 #pragma once
 
 #include <vector>
@@ -12,7 +12,8 @@ class LevelData final : public lf::DataAsset {
   LF_DATA_ASSET(LevelData)
 
  public:
-  static inline thread_local int TOTAL_LEVELS = 60;
+  // How many levels the game has: the one place that says so.
+  static constexpr int TOTAL_LEVELS = 60;
 
   std::vector<const lf::Template*> levelObj;
 

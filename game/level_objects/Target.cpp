@@ -2,13 +2,21 @@
 
 #include "platform/content/Field.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/physics/Contact.h"
 #include "platform/random/Random.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 
 LF_ENUM_NAMES(linefall::TargetAnimationType, "ScaleUpDown", "UpDown", "Rotate");
 
 namespace linefall {
+namespace {
+
+constexpr const char* kOutlineName = "TargetOutline";
+
+}  // namespace
 
 using lf::Tween;
 using lf::Vector3;
@@ -76,7 +84,35 @@ void Target::RotateAnimation() {
       });
 }
 
-void RevealTarget::Fields(lf::FieldVisitor& v) { v("TargetObject", TargetObject); }
+void RevealTarget::Fields(lf::FieldVisitor& v) {
+  v("TargetObject", TargetObject);
+  v("outline", outline);
+}
+
+void RevealTarget::FirstFrame() {
+  if (!TargetObject || TargetObject->ActiveSelf() || !outline) return;
+  const Target* target = TargetObject->GetComponentInChildren<Target>(true);
+  if (!target) return;
+  lf::World& world = *gameObject().world();
+  for (const RevealTarget* other : world.FindObjectsOfType<RevealTarget>()) {
+    if (other->outline_ && other->TargetObject.get() == TargetObject.get()) return;
+  }
+  lf::GameObject& o = world.CreateObject(kOutlineName, TargetObject->transform().Parent());
+  auto& renderer = o.AddComponent<lf::SpriteRenderer>();
+  renderer.sprite = outline;
+  renderer.sortingOrder = 2;
+  o.transform().Position(target->transform().Position());
+  o.transform().LocalScale(target->transform().LossyScale());
+  outline_ = &o;
+}
+
+void RevealTarget::EveryFrame() {
+  // Whichever switch brought the target out, its outline goes.
+  if (outline_ && TargetObject && TargetObject->ActiveSelf()) {
+    outline_->world()->Destroy(*outline_);
+    outline_ = nullptr;
+  }
+}
 
 void RevealTarget::OnContactBegin(const lf::Contact& contact) {
   if (contact.gameObject().Name().find("Ball") == std::string::npos) return;

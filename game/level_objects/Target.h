@@ -1,8 +1,16 @@
 // The target the ball must reach, idling with one of three endless animations chosen at random
 // each time the level starts; and the object whose touch by the ball reveals a hidden target.
+// Until it is revealed, a hidden target's place shows as a faint outline, so that the level
+// never opens with nothing to aim at.
 #pragma once
 
 #include "platform/object/Behaviour.h"
+#include "platform/object/Ref.h"
+
+namespace lf {
+class GameObject;
+class Sprite;
+}  // namespace lf
 
 namespace linefall {
 
@@ -40,10 +48,16 @@ class RevealTarget final : public lf::Behaviour {
 
  public:
   lf::Ref<lf::GameObject> TargetObject;
+  const lf::Sprite* outline = nullptr;  // drawn where the hidden target will appear
   void Fields(lf::FieldVisitor& v) override;
 
  private:
+  void FirstFrame() override;
+  void EveryFrame() override;
   void OnContactBegin(const lf::Contact& contact) override;
+
+  // The outline this switch drew (one a target, however many switches reveal it).
+  lf::Ref<lf::GameObject> outline_;
 };
 
 }  // namespace linefall

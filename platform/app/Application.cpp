@@ -29,9 +29,6 @@ Application::Application(Options options) : options_(std::move(options)) {}
 
 std::string Application::Version() { return build::kVersion; }
 std::string Application::ProductName() { return build::kProductName; }
-std::string Application::Identifier() const {
-  return Settings::Current().String("applicationIdentifier");
-}
 
 void Application::Quit() { quit_ = true; }
 

@@ -27,7 +27,6 @@ class Application {
 
   static std::string Version();
   static std::string ProductName();
-  std::string Identifier() const;
   const std::filesystem::path& PersistentDataPath() const { return options_.dataPath; }
 
   void Quit();

@@ -26,8 +26,6 @@ void AssetDatabase::RegisterKind(std::string kind, Loader loader) {
   loaders_[std::move(kind)] = std::move(loader);
 }
 
-bool AssetDatabase::HasKind(std::string_view kind) const { return loaders_.contains(kind); }
-
 const Asset* AssetDatabase::Find(std::string_view kind, std::string_view name, std::string* error) {
   std::string key = std::string(kind) + ":" + std::string(name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();

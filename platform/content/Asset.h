@@ -37,7 +37,6 @@ class AssetDatabase {
   const Folders& folders() const { return folders_; }
 
   void RegisterKind(std::string kind, Loader loader);
-  bool HasKind(std::string_view kind) const;
 
   // Loads once and caches. A failure is kept as well, so that a later call says the same why
   // without reading the file again (a broken template that a hundred levels use is read once).

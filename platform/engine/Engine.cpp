@@ -37,6 +37,8 @@ Engine::Engine(EngineOptions options, Platform platform)
   Executor::SetCurrent(platform_.executor.get());
   mainThread_ = std::make_shared<MainThreadQueue>();
   MainThread::SetCurrent(mainThread_);
+  log_ = Log::Begin();
+  Log::Use(log_);
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   // Opening a FIFO to write waits for a reader: what is not a regular file is left alone.
@@ -115,6 +117,7 @@ Engine::~Engine() {
   Settings::SetCurrent(nullptr);
   Log::CloseFile();
   platform_.executor.reset();
+  Log::Use(nullptr);
   MainThread::SetCurrent(nullptr);
   Executor::SetCurrent(nullptr);
   currentEngine = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/content/Project.h"
 #include "platform/engine/MainThread.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Store.h"
@@ -123,6 +124,7 @@ class Engine : private WorldListener {
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<SceneManager> scenes_;
   MainThread::Handle mainThread_;
+  Log::Book log_;  // this engine's own
   FrameObserver* observer_ = nullptr;
   bool paused_ = false;
   bool fixedStep_;

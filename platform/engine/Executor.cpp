@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/engine/MainThread.h"
+#include "platform/log/Log.h"
 
 namespace lf {
 namespace {
@@ -38,9 +39,10 @@ class ThreadExecutor final : public Executor {
     });
     auto done = std::make_shared<std::atomic<bool>>(false);
     MainThread::Handle queue = MainThread::Current();
-    std::thread thread([this, queue, done, work = std::move(work)] {
+    std::thread thread([this, queue, log = Log::Current(), done, work = std::move(work)] {
       Executor::SetCurrent(this);
       MainThread::SetCurrent(queue);
+      Log::Use(log);
       work();
       *done = true;
     });

@@ -17,7 +17,8 @@ class Executor {
   // Whether Run's work goes on beside the main loop.
   virtual bool Threaded() const = 0;
   // Starts `work`. Calls it posts with MainThread::Post reach the engine of the thread that
-  // called Run, and work it starts goes to this executor again.
+  // called Run, its log lines go to that thread's log, and work it starts goes to this executor
+  // again.
   virtual void Run(std::function<void()> work) = 0;
 
   // `work`'s result, once it has run.

@@ -18,7 +18,10 @@ struct Entry {
   Level level = Level::Info;
 };
 
-struct LogState {
+}  // namespace
+
+class LogBook {
+ public:
   std::mutex mutex;
   Recent<Entry> entries{Log::kKeptLines};
   std::ofstream file;
@@ -28,9 +31,14 @@ struct LogState {
   bool echoInfo = false;
 };
 
-LogState& State() {
-  static LogState state;
-  return state;
+namespace {
+
+thread_local Log::Book currentBook;
+
+LogBook& State() {
+  if (currentBook) return *currentBook;
+  static LogBook process;
+  return process;
 }
 
 std::string Stamp() {
@@ -54,7 +62,7 @@ const char* FileMark(Level level) { return kMarks[static_cast<int>(level)].file;
 const char* TerminalMark(Level level) { return kMarks[static_cast<int>(level)].terminal; }
 
 void WriteLine(std::string_view line, Level level) {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   s.entries.Push({std::string(line), level});
   if (s.echo && (level != Level::Info || s.echoInfo)) {
@@ -76,12 +84,25 @@ void WriteLine(std::string_view line, Level level) {
 
 }  // namespace
 
+Log::Book Log::Begin() {
+  auto book = std::make_shared<LogBook>();
+  LogBook& s = State();
+  std::lock_guard lock(s.mutex);
+  for (const Entry& entry : s.entries) book->entries.Push(entry);
+  book->echo = s.echo;
+  book->echoInfo = s.echoInfo;
+  return book;
+}
+
+void Log::Use(Book book) { currentBook = std::move(book); }
+Log::Book Log::Current() { return currentBook; }
+
 void Log::Info(std::string_view line) { WriteLine(line, Level::Info); }
 void Log::Warning(std::string_view line) { WriteLine(line, Level::Warning); }
 void Log::Error(std::string_view line) { WriteLine(line, Level::Error); }
 
 void Log::OpenFile(const std::filesystem::path& file, std::uintmax_t cap) {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   s.file.close();
   RotateWhenFull(file, cap);
@@ -100,25 +121,25 @@ void Log::OpenFile(const std::filesystem::path& file, std::uintmax_t cap) {
 }
 
 void Log::CloseFile() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   s.file.close();
 }
 
 void Log::Echo(bool toStderr) {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   s.echo = toStderr;
 }
 
 void Log::EchoInfo(bool toStderr) {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   s.echoInfo = toStderr;
 }
 
 std::vector<std::string> Log::Lines() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   std::vector<std::string> lines;
   lines.reserve(s.entries.Size());
@@ -127,19 +148,19 @@ std::vector<std::string> Log::Lines() {
 }
 
 std::size_t Log::Count() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   return s.entries.Size();
 }
 
 std::size_t Log::Dropped() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   return s.entries.Dropped();
 }
 
 void Log::Clear() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard lock(s.mutex);
   s.entries.Clear();
 }

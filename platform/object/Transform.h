@@ -39,7 +39,6 @@ class Transform : public Component {
   std::size_t ChildCount() const { return children_.size(); }
   Transform& GetChild(std::size_t index) const { return *children_.at(index); }
   const std::vector<Transform*>& Children() const { return children_; }
-  std::size_t SiblingIndex() const;
   // A descendant by a path of names joined with '/', or nullptr.
   Transform* Find(std::string_view path) const;
   Transform& Root();

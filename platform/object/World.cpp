@@ -69,7 +69,12 @@ GameObject& Prototype::Create(std::string name, Transform* parent,
 World::World() = default;
 
 World::~World() {
-  tearingDown_ = true;
+  // Everything goes as a destroyed object goes, deactivation moments included, so that what a
+  // component registered outside the world is withdrawn before the component is freed.
+  for (GameObject* root : sceneRoots_) MarkDestroying(*root);
+  for (GameObject* root : keptRoots_) MarkDestroying(*root);
+  RemoveDestroyed();
+  // Objects a deactivation moment made are not part of any moment any more.
   for (auto& o : owned_) o->destroying_ = true;
   // Children and components go before what they may refer to.
   while (!owned_.empty()) owned_.pop_back();

@@ -147,7 +147,6 @@ class World {
   WorldListener* listener_ = nullptr;
   bool anyDestroyed_ = false;
   std::uint64_t changes_ = 0;
-  bool tearingDown_ = false;
 };
 
 }  // namespace lf

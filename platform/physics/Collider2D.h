@@ -12,6 +12,11 @@
 // the next step or line cast, whichever comes first, so its fields may be set after AddComponent.
 // Disabled colliders and colliders of inactive objects have no shapes in the world.
 //
+// A one-way collider is solid only to what comes down onto its top (its object's up side): a
+// solid contact that begins from below, from a side, or with the other moving up out of its top
+// is let through, with no contact events, until the two have parted. Code sets it (a component
+// that owns the behaviour); it is not a content field.
+//
 // Content fields: "isTrigger", "offset" [x, y] (in the object's space, scaled with it),
 // "material" (a PhysicsMaterial2D by name, or null).
 #pragma once
@@ -63,6 +68,7 @@ class Collider2D : public Component {
   bool isTrigger = false;
   Vector2 offset;
   const PhysicsMaterial2D* material = nullptr;
+  bool oneWay = false;
 
   // The body it is part of; none for a static collider.
   Rigidbody2D* attachedRigidbody() const;

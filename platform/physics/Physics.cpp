@@ -36,6 +36,7 @@ class Physics::Hooks final : public b2ContactFilter, public b2ContactListener {
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return physics_.ShouldCollide(a, b); }
   void BeginContact(b2Contact* contact) override { physics_.BeginTouch(contact); }
   void EndContact(b2Contact* contact) override { physics_.EndTouch(contact); }
+  void PreSolve(b2Contact* contact, const b2Manifold*) override { physics_.PreSolve(contact); }
 
  private:
   Physics& physics_;
@@ -159,7 +160,8 @@ void Physics::BeginTouch(b2Contact* contact) {
   const bool fresh = touch.fixtures++ == 0 && !(touch.carried && touch.trigger == trigger);
   touch.carried = false;
   touch.trigger = trigger;
-  if (!fresh) return;
+  if (fresh) touch.passing = !trigger && LetsThrough(contact);
+  if (!fresh || touch.passing) return;
   events_.push_back(Event::Of(trigger ? Event::Kind::Trigger : Event::Kind::Begin, contact));
 }
 
@@ -173,6 +175,41 @@ void Physics::EndTouch(b2Contact* contact) {
   } else {
     touching_.erase(it);
   }
+}
+
+// A one-way collider holds what arrives on its top face, not moving up; the rest passes.
+bool Physics::LetsThrough(b2Contact* contact) {
+  // Within about 60 degrees of straight up counts as the top face; a rise slower than this is
+  // resting, not passing.
+  constexpr float kTopFace = 0.5f;
+  constexpr float kRising = 0.05f;
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  const bool aOneWay = Collider2D::Of(fa)->oneWay;
+  if (!aOneWay && !Collider2D::Of(fb)->oneWay) return false;
+  b2Fixture* platform = aOneWay ? fa : fb;
+  b2Fixture* other = aOneWay ? fb : fa;
+  b2WorldManifold manifold;
+  contact->GetWorldManifold(&manifold);
+  const int count = contact->GetManifold()->pointCount;
+  b2Vec2 point = manifold.points[0];
+  if (count == 2) point = 0.5f * (manifold.points[0] + manifold.points[1]);
+  // The manifold's normal points from A to B; turn it to point from the platform outwards.
+  const b2Vec2 outwards = aOneWay ? manifold.normal : -manifold.normal;
+  const b2Vec2 up = platform->GetBody()->GetTransform().q.GetYAxis();
+  const b2Vec2 rise = other->GetBody()->GetLinearVelocityFromWorldPoint(point) -
+                      platform->GetBody()->GetLinearVelocityFromWorldPoint(point);
+  return b2Dot(outwards, up) < kTopFace || b2Dot(rise, up) > kRising;
+}
+
+void Physics::PreSolve(b2Contact* contact) {
+  if (!Collider2D::Of(contact->GetFixtureA())->oneWay &&
+      !Collider2D::Of(contact->GetFixtureB())->oneWay) {
+    return;
+  }
+  auto it = touching_.find(
+      PairKey(*Collider2D::Of(contact->GetFixtureA()), *Collider2D::Of(contact->GetFixtureB())));
+  if (it != touching_.end() && it->second.passing) contact->SetEnabled(false);
 }
 
 void Physics::ForgetCarried() {

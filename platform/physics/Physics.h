@@ -16,6 +16,9 @@
 // touch only when the collision matrix lets their layers and at least one of them is on a dynamic
 // body (static and kinematic colliders touch nothing static or kinematic).
 //
+// A one-way collider (Collider2D::oneWay) lets through what meets it other than from above: the
+// pair's contact is switched off at every step until they part, and they hear nothing of it.
+//
 // Hinges take hold after the bodies have followed their transforms, at the start of a step.
 //
 // Line casts see the world as the last step left it, with colliders that joined since and
@@ -148,6 +151,8 @@ class Physics {
   void Step();
   void BeginTouch(b2Contact* contact);
   void EndTouch(b2Contact* contact);
+  void PreSolve(b2Contact* contact);
+  static bool LetsThrough(b2Contact* contact);
   void ForgetCarried();
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
   void CollectStays();
@@ -171,6 +176,7 @@ class Physics {
     int fixtures = 0;
     bool carried = false;  // its shapes were rebuilt; touching again in the next step continues it
     bool trigger = false;
+    bool passing = false;  // through a one-way collider: no contact, no events
   };
   std::map<std::pair<std::uint64_t, std::uint64_t>, Touch> touching_;
   const Collider2D* reshaping_ = nullptr;

@@ -9,7 +9,6 @@ namespace lf {
 class Random {
  public:
   static void Seed(std::uint64_t seed);
-  static std::uint64_t CurrentSeed();
 
   // A whole number from minInclusive up to but excluding maxExclusive (minInclusive when the
   // range is empty).

@@ -1,7 +1,8 @@
 // The result of asynchronous work of a platform service, completed from any thread. A
 // continuation runs on the main thread (ContinueWithOnMainThread, through MainThread::Post) or
 // on a worker (ContinueWith: on the thread that completes the task, or, when it has already
-// completed, as work on the calling thread's executor; at once where there is none).
+// completed, as work on the calling thread's executor; at once where there is none), writing to
+// the log of the thread that asked.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "platform/engine/Executor.h"
 #include "platform/engine/MainThread.h"
+#include "platform/log/Log.h"
 
 namespace lf {
 
@@ -47,7 +49,15 @@ class Task {
         },
         false);
   }
-  void ContinueWith(std::function<void(const Task&)> call) const { Then(std::move(call), true); }
+  void ContinueWith(std::function<void(const Task&)> call) const {
+    // What it logs goes to the log of the engine that asked, whichever thread runs it.
+    Then(
+        [call = std::move(call), log = Log::Current()](const Task& t) {
+          LogScope scope(log);
+          call(t);
+        },
+        true);
+  }
 
   // The producer's side.
   void Complete(T result) const { Finish(std::move(result), {}); }

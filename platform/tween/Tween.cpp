@@ -224,13 +224,6 @@ Tween Tween::Move(Transform& t, Vector3 to, float duration) {
       duration));
 }
 
-Tween Tween::LocalMove(Transform& t, Vector3 to, float duration) {
-  Transform* tr = &t;
-  return Start(MakeValue<Vector3>(
-      t.gameObject(), [tr] { return tr->LocalPosition(); },
-      [tr](Vector3 v) { tr->LocalPosition(v); }, to, duration));
-}
-
 Tween Tween::LocalMoveY(Transform& t, float y, float duration) {
   Transform* tr = &t;
   return Start(MakeValue<float>(

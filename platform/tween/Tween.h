@@ -40,7 +40,6 @@ class Tween {
 
   static Tween Scale(Transform& t, Vector3 to, float duration);
   static Tween Move(Transform& t, Vector3 to, float duration);  // world position
-  static Tween LocalMove(Transform& t, Vector3 to, float duration);
   static Tween LocalMoveY(Transform& t, float y, float duration);
   // Local rotation to the z angle of `euler` by the shortest way; x and y end at 0.
   static Tween LocalRotate(Transform& t, Vector3 euler, float duration);

@@ -2,6 +2,11 @@
 // horizontal axis fills first, then the next row starts below). With fitHeight,
 // the object's own height follows its rows, as a content size fitter would make it: the content
 // of a scroll view so holds exactly its buttons. The layout pass arranges grids before placing.
+//
+// With groupSize, the children come in groups, each led by a header: the first child, and then
+// every (groupSize + 1)-th, is a header that takes a row of its own, as wide as the columns in
+// use and headerHeight tall; the groupSize children after it are cells, from a new row. (A list
+// of levels in chapters, each chapter under its name, is one such grid.)
 #pragma once
 
 #include "platform/content/Field.h"
@@ -34,6 +39,8 @@ class GridLayoutGroup final : public Component {
   int constraintCount = 2;
   GridAlignment childAlignment = GridAlignment::UpperLeft;
   bool fitHeight = false;
+  int groupSize = 0;  // 0: no headers, every child is a cell
+  float headerHeight = 0;
 
   // Places the children now (the layout pass calls it before placing the tree).
   void Arrange();
@@ -46,6 +53,8 @@ class GridLayoutGroup final : public Component {
     v("constraintCount", constraintCount);
     v("childAlignment", childAlignment);
     v("fitHeight", fitHeight);
+    v("groupSize", groupSize, {0, 10000});
+    v("headerHeight", headerHeight, {0, 10000});
   }
 };
 

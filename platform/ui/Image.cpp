@@ -8,13 +8,6 @@
 
 namespace lf {
 
-void Image::SetNativeSize() {
-  RectTransform* rt = rectTransform();
-  if (!sprite || !rt) return;
-  rt->AnchorMax(rt->AnchorMin());
-  rt->SizeDelta({static_cast<float>(sprite->widthPx), static_cast<float>(sprite->heightPx)});
-}
-
 void Image::Paint(Painter& painter, const GraphicPaint& paint) {
   RectTransform& rt = *rectTransform();
   Color c = Tinted(color, paint.tint);

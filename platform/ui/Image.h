@@ -22,9 +22,6 @@ class Image final : public Graphic {
   float fillAmount = 1;
   bool preserveAspect = false;  // fits the sprite's proportions inside the rectangle
 
-  // Sizes the rectangle to the sprite's pixels (one canvas unit per reference pixel).
-  void SetNativeSize();
-
   void Fields(FieldVisitor& v) override {
     v("sprite", sprite);
     v("color", color);

@@ -75,11 +75,6 @@ TrackEntry SkeletonGraphic::SetAnimation(int track, const std::string& name, boo
   return TrackEntry(state);
 }
 
-void SkeletonGraphic::ClearTrack(int track) {
-  Forget(track);
-  tracks_.erase(track);
-}
-
 SkeletonGraphic::~SkeletonGraphic() {
   for (auto& [index, state] : tracks_) state->onComplete.clear();
 }

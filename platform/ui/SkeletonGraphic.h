@@ -93,7 +93,6 @@ class SkeletonGraphic final : public Behaviour {
   // Plays `name` on `track` from its start, replacing what the track played, and poses the
   // parts at once. An unknown name is logged and gives an empty entry.
   TrackEntry SetAnimation(int track, const std::string& name, bool loop);
-  void ClearTrack(int track);
   ~SkeletonGraphic() override;
   // The name of what `track` plays, or empty.
   std::string CurrentAnimation(int track) const;

@@ -366,11 +366,6 @@ Graphic* Ui::HitTest(Vector2 screen) {
   return TopmostAt(screen);
 }
 
-PointerHandler* Ui::HandlerAt(Vector2 screen) {
-  Listing listing(*this);
-  return HandlerOf(TopmostAt(screen));
-}
-
 // ---- Routing -----------------------------------------------------------------------------------
 
 void Ui::RoutePointer() {

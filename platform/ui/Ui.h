@@ -66,8 +66,6 @@ class Ui {
   void Layout();
   // The topmost raycast target under a screen point, or none.
   Graphic* HitTest(Vector2 screen);
-  // What a press at the point would go to: none over nothing or over a backdrop.
-  PointerHandler* HandlerAt(Vector2 screen);
 
   // The drag threshold in screen pixels on the canvas of `t`.
   static float DragThresholdPixels(const Transform& t);

@@ -1,8 +1,9 @@
-// Two games in one process, each on a thread of its own, as the level solver runs them: each
-// engine has its own world, clock, store and content, and the static accessors on a thread
-// reach that thread's engine.
+// Two games in one process, each on a thread of its own (a tool may run engines side by side
+// this way): each engine has its own world, clock, store, log and content, and the static
+// accessors on a thread reach that thread's engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "game/core/Constance.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "platform/app/BuildInfo.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/time/Time.h"
@@ -40,7 +42,11 @@ struct Played {
   std::size_t objects = 0;
   std::filesystem::path storeFile;
   std::filesystem::path contentRoot;
+  std::vector<std::string> log;  // the engine's kept lines
+  std::string logFile;           // its file's text
 };
+
+std::string Mark(int level) { return "playing level " + std::to_string(level) + " here"; }
 
 Played PlayOnThisThread(int level, std::uint64_t seed) {
   Played p;
@@ -53,15 +59,21 @@ Played PlayOnThisThread(int level, std::uint64_t seed) {
                    &lf::Physics::Current() == &engine.physics() &&
                    &lf::Clock::Current() == &engine.clock() &&
                    &lf::Input::Current() == &engine.input();
+  lf::Log::Info(Mark(level));
   p.failure = game.Play(Solution(level));
   game.Run(kPlayFor);
   const lf::Store& store = engine.store();
-  p.won = store.GetInt("LevelComPlete" + std::to_string(level - 1)) == 1;
-  p.otherLevelWon = store.GetInt("LevelComPlete" + std::to_string(level == 1 ? 1 : 0)) == 1;
+  p.won = store.GetInt(Constance::LevelCompletedKey(level - 1)) == 1;
+  p.otherLevelWon = store.GetInt(Constance::LevelCompletedKey(level == 1 ? 1 : 0)) == 1;
   p.clock = engine.clock().Now();
   p.objects = engine.world().ObjectCount();
   p.storeFile = store.File();
   p.contentRoot = engine.options().contentDir;
+  p.log = lf::Log::Lines();
+  std::ifstream file(engine.options().dataDir / "linefall.log");
+  std::stringstream text;
+  text << file.rdbuf();
+  p.logFile = text.str();
   return p;
 }
 
@@ -83,6 +95,18 @@ TEST(TwoEnginesTest, TwoGamesSideBySideEachWinTheirOwnLevel) {
   }
   EXPECT_NE(first.storeFile, second.storeFile);
   EXPECT_EQ(first.contentRoot, second.contentRoot);
+
+  // Each engine's log, in memory and on disk, holds its own lines and none of the other's.
+  for (auto [own, other] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+    SCOPED_TRACE("level " + std::to_string(own->level));
+    const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+      return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has(own->log, Mark(own->level)));
+    EXPECT_FALSE(has(own->log, Mark(other->level)));
+    EXPECT_NE(own->logFile.find(Mark(own->level)), std::string::npos);
+    EXPECT_EQ(own->logFile.find(Mark(other->level)), std::string::npos);
+  }
 }
 
 }  // namespace

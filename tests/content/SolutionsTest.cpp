@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "game/core/Constance.h"
 #include "platform/app/BuildInfo.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
@@ -87,7 +88,7 @@ Outcome Play(int level, const std::string& script, std::uint64_t seed, const std
   if (run.exitCode != 0) return outcome;
   nlohmann::json d = test::ReadJson(dump);
   const auto& store = d["store"];
-  outcome.won = store.value("LevelComPlete" + std::to_string(level - 1), 0) == 1;
+  outcome.won = store.value(linefall::Constance::LevelCompletedKey(level - 1), 0) == 1;
   for (const auto& star : StarsOf(level)) {
     if (store.value(std::to_string(level - 1) + star, 0) == 1) outcome.stars.push_back(star);
   }

@@ -145,7 +145,7 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
     out.worldPerPixel = (high.y - low.y) / static_cast<float>(attempt.height);
   }
 
-  const std::string wonKey = "LevelComPlete" + index;
+  const std::string wonKey = Constance::LevelCompletedKey(attempt.level - 1);
   bool running = false;
   lf::Ref<Target> target;
   double lastStroke = attempt.tapTime;

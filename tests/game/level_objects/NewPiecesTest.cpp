@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/audio/SoundManager.h"
+#include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/level_objects/Conveyor.h"
 #include "game/level_objects/FallingCrate.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 #include "support/GameSession.h"
 
 namespace linefall {
@@ -41,6 +47,21 @@ class NewPiecesTest : public ::testing::Test {
     Ball().AngularVelocity(0);
   }
   float BallY() { return Ball().transform().Position().y; }
+  lf::Vector2 BallAt() { return {Ball().transform().Position().x, BallY()}; }
+  // A finger's stroke from `a` to `b`, in world units through the main camera.
+  void Stroke(lf::Vector2 a, lf::Vector2 b) {
+    auto screen = [](lf::Vector2 w) {
+      lf::Vector3 s = lf::Camera::Main()->WorldToScreenPoint({w.x, w.y, 0});
+      return lf::Vector2{s.x, s.y};
+    };
+    lf::Input& input = game.engine().input();
+    input.QueuePointer(lf::Input::PointerAction::Down, screen(a));
+    game.Frames(1);
+    input.QueuePointer(lf::Input::PointerAction::Move, screen(b));
+    game.Frames(1);
+    input.QueuePointer(lf::Input::PointerAction::Up, screen(b));
+    game.Frames(2);
+  }
   // The highest the ball climbs between `after` and `until` seconds from now.
   float PeakBetween(double after, double until) {
     game.Run(after);
@@ -122,6 +143,64 @@ TEST_F(NewPiecesTest, AMovingBorderAreaSweepsAcrossAndRestartsTheLevelWhereItMee
   EXPECT_GT(hazard.transform().Position().x, 0.5f) << "on its way";
   game.Run(1);
   EXPECT_FALSE(ball) << "the level restarted";
+}
+
+TEST_F(NewPiecesTest, AConveyorCarriesWhatRestsOnItsTopAlongTheBeltAtItsSpeed) {
+  struct Case {
+    float rotation;  // degrees
+    float speed;     // along the belt, world units per second
+  };
+  // A tilted belt running uphill carries the ball up its slope.
+  for (const Case& c : {Case{0, 2}, Case{0, -3}, Case{15, 1.5f}}) {
+    SCOPED_TRACE(testing::Message() << c.rotation << " " << c.speed);
+    lf::GameObject& belt = Piece("Conveyor", {0, -3});
+    belt.transform().Rotation(c.rotation);
+    auto& conveyor = *belt.GetComponent<Conveyor>();
+    conveyor.speed = c.speed;
+    const lf::Vector2 along = conveyor.Direction();
+    const lf::Vector2 up{-along.y, along.x};
+    // Resting on the top, upstream of the middle.
+    const float clear = Conveyor::kHeight / 2 + 0.36f + 0.02f;
+    DropBall(lf::Vector2{0, -3} + up * clear + along * (c.speed > 0 ? -1.0f : 1.0f));
+    game.Run(0.3);
+    const lf::Vector2 from = BallAt();
+    game.Run(0.3);
+    const lf::Vector2 moved = BallAt() - from;
+    EXPECT_NEAR(moved.x * along.x + moved.y * along.y, c.speed * 0.3f, std::abs(c.speed) * 0.05f);
+    EXPECT_NEAR(moved.x * up.x + moved.y * up.y, 0, 0.02f) << "it stays on the top";
+    game.world().Destroy(belt);
+    game.Frames(1);
+  }
+
+  // Pressed against the underside, the ball is not carried.
+  Piece("Conveyor", {0, -3});
+  Ball().gravityScale = -1;
+  DropBall({0, -3 - Conveyor::kHeight / 2 - 0.36f - 0.02f});
+  game.Run(0.5);
+  EXPECT_NEAR(Ball().Velocity().x, 0, 0.01f);
+  EXPECT_NEAR(Ball().transform().Position().x, 0, 0.01f);
+}
+
+TEST_F(NewPiecesTest, TheBallJumpsUpThroughAOneWayPlatformWithoutAKnockAndLandsOnIt) {
+  Piece("OneWayPlatform", {-1.5f, -3});
+  DropBall({-1.5f, -5});
+  Ball().Velocity({0, 9});  // rises about 4 units: well clear of the top
+  SoundManager::requested.Clear();
+  const float peak = PeakBetween(0, 0.9);
+  EXPECT_GT(peak, -3 + 0.15f + 0.36f + 1) << "through it and on up";
+  EXPECT_TRUE(SoundManager::requested.Items().empty()) << "passing it knocks nothing";
+  game.Run(2.5);
+  EXPECT_NEAR(BallY(), -3 + 0.15f + 0.36f, 0.03f) << "come to rest on its top";
+  EXPECT_NEAR(Ball().transform().Position().x, -1.5f, 0.05f);
+}
+
+TEST_F(NewPiecesTest, AStrokeThatTouchesAOneWayPlatformIsRejectedLikeAnyObstacle) {
+  Piece("OneWayPlatform", {-1.5f, -3});
+  Ball().gravityScale = 0;
+  Stroke({-3.5f, -3}, {0.5f, -3});  // along it, through it
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 0);
+  Stroke({-3.5f, -3.6f}, {0.5f, -3.6f});  // just under it
+  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/GameSession.h"
 
 namespace linefall {
@@ -65,6 +66,34 @@ TEST(LevelSelection, ShowsOneButtonPerLevelNumberedFromOneInLevelOrder) {
     EXPECT_EQ(grid.level(i).levelID, i);
     EXPECT_EQ(grid.level(i).text->text, std::to_string(i + 1));
     EXPECT_EQ(grid.level(i).gameObject().Name(), std::to_string(i));
+  }
+}
+
+// The grid shows the levels in chapters of twelve, each under a heading with its number and name,
+// on a row of its own between the last row of one chapter and the first of the next.
+TEST(LevelSelection, EachChapterOfTwelveLevelsStandsUnderItsOwnHeading) {
+  LevelGrid grid;
+  grid.game.Run(1);  // the buttons have popped in to full size
+  const char* names[] = {"FIRST LINES", "SWITCHES AND RAILS", "THINGS THAT MOVE", "TILT AND TUMBLE",
+                         "BELTS AND GATES"};
+  auto top = [](lf::Transform& t) { return lf::RectTransform::Of(&t)->WorldCorners()[1].y; };
+  auto bottom = [](lf::Transform& t) { return lf::RectTransform::Of(&t)->WorldCorners()[0].y; };
+  for (int c = 0; c < 5; ++c) {
+    SCOPED_TRACE(names[c]);
+    const std::string path = "Canvas/Scroll/Viewport/Content/Chapter" + std::to_string(c + 1);
+    EXPECT_EQ(grid.game.Get<lf::Text>(path + "/Name").text, names[c]);
+    EXPECT_EQ(grid.game.Get<lf::Text>(path + "/Number/Text").text, std::to_string(c + 1));
+    lf::Transform& heading = grid.game.Object(path).transform();
+    lf::Transform& first = grid.level(12 * c).transform();
+    // Screen y grows downwards: the heading is above the chapter's first row...
+    EXPECT_LE(bottom(heading), top(first));
+    EXPECT_GT(bottom(heading), top(first) - 100) << "and close over it";
+    // ... and below the previous chapter's last row.
+    if (c > 0) {
+      EXPECT_GE(top(heading), bottom(grid.level(12 * c - 1).transform()));
+    }
+    // A chapter's levels fill its own rows: its first level starts a row.
+    EXPECT_EQ(first.Position().x, grid.level(0).transform().Position().x);
   }
 }
 

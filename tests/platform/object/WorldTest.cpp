@@ -1,5 +1,7 @@
 #include "platform/object/World.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/object/KeptInstance.h"
@@ -103,6 +105,26 @@ TEST_F(WorldTest, DestructionTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(refB);
   EXPECT_FALSE(refChild);
   EXPECT_EQ(world().Find("B"), nullptr);
+}
+
+// A component that registered itself somewhere outside the world (a list of listeners, say)
+// withdraws in its deactivation moment; an engine that shuts down must give it that moment.
+TEST(WorldShutdown, AWorldThatGoesDeactivatesEveryComponentFirst) {
+  Calls calls;
+  Recorder::journal = &calls;
+  {
+    test::TestEngine engine;
+    for (const char* label : {"Scene", "Kept"}) {
+      auto& r = engine.world().CreateObject(label).AddComponent<Recorder>();
+      r.label = label;
+    }
+    engine.world().Keep(*engine.world().Find("Kept"));
+    engine.Frames(1);
+    calls.clear();
+  }
+  Recorder::journal = nullptr;
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls, (Calls{"Kept.deactivate", "Scene.deactivate"}));
 }
 
 TEST_F(WorldTest, DestroyingAComponentLeavesItsObject) {

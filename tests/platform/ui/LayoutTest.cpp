@@ -226,5 +226,37 @@ TEST(GridLayoutTest, CellsFillRowsFromTheUpperLeftAndTheGridFitsItsHeight) {
   }
 }
 
+// Two groups of three under their headers, two columns: each header has a row of its own as wide
+// as the columns, and each group starts a new row.
+TEST(GridLayoutTest, InGroupsEachHeaderTakesARowAndItsGroupStartsBelowIt) {
+  test::TestEngine engine;
+  World& world = engine.world();
+  RectTransform& canvas = MakeCanvas(world);
+  RectTransform& content = MakeRect(world, "Content", canvas,
+                                    {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}});
+  auto& grid = content.gameObject().AddComponent<GridLayoutGroup>();
+  grid.padding = {35, 0, 20, 20};
+  grid.cellSize = {200, 160};
+  grid.spacing = {70, 40};
+  grid.constraint = GridConstraint::FixedColumnCount;
+  grid.constraintCount = 2;
+  grid.fitHeight = true;
+  grid.groupSize = 3;
+  grid.headerHeight = 50;
+  std::vector<RectTransform*> children;
+  for (int i = 0; i < 8; ++i) children.push_back(&MakeRect(world, "Child", content, {}));
+  engine.engine().ui().Layout();
+
+  const Vector2 header{470, 50}, cell{200, 160};
+  const Vector2 upperLefts[] = {{35, -20},  {35, -110}, {305, -110}, {35, -310},
+                                {35, -510}, {35, -600}, {305, -600}, {35, -800}};
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner = children[i]->WorldCorners()[1];
+    EXPECT_EQ(Vector2(corner.x, -corner.y), upperLefts[i]) << "child " << i;
+    EXPECT_EQ(children[i]->Rect().Size(), i % 4 == 0 ? header : cell) << "child " << i;
+  }
+  EXPECT_EQ(content.Rect().height, 800 + 160 + 20);
+}
+
 }  // namespace
 }  // namespace lf

@@ -1,0 +1,80 @@
+#include "game/gameplay/IntroNote.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/drawing/LineDemo.h"
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/GamePlayUIManager.h"
+#include "game/level_objects/Target.h"
+#include "platform/content/Field.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/render/Camera.h"
+#include "platform/store/Store.h"
+#include "platform/time/Time.h"
+
+namespace linefall {
+
+void IntroNote::Fields(lf::FieldVisitor& v) {
+  v("notes", notes);
+  v("card", card);
+  v("label", label);
+  v("bands", bands);
+  v.State("Showing", Showing());
+}
+
+bool IntroNote::Showing() const { return card && card->ActiveSelf(); }
+
+bool IntroNote::Seen(int level) { return lf::Store::Main().GetInt(Key(level)) == 1; }
+
+void IntroNote::LevelShown(int level) {
+  const std::string text = notes ? notes->For(level) : std::string();
+  if (text.empty() || Seen(level) || !card || !label) return;
+  lf::Store& store = lf::Store::Main();
+  store.SetInt(Key(level), 1);
+  store.Save();
+  label->text = text;
+  if (lf::Camera* camera = lf::Camera::Main()) {
+    // Interface objects are placed in screen pixels.
+    const lf::Vector3 at = camera->WorldToScreenPoint({0, FreestBand(), 0});
+    lf::Transform& t = card->transform();
+    t.Position({t.Position().x, at.y, t.Position().z});
+  }
+  card->SetActive(true);
+  routine_.Stop();
+  routine_ = StartRoutine(Show());
+}
+
+float IntroNote::FreestBand() const {
+  std::vector<float> avoid;
+  if (BallScript::Instance) avoid.push_back(BallScript::Instance->transform().Position().y);
+  for (const Target* target : gameObject().world()->FindObjectsOfType<Target>(true)) {
+    avoid.push_back(target->transform().Position().y);
+  }
+  float best = bands.empty() ? 0 : bands.front();
+  float widest = -1;
+  for (float band : bands) {
+    float nearest = std::numeric_limits<float>::max();
+    for (float y : avoid) nearest = std::min(nearest, std::abs(band - y));
+    if (nearest > widest) {
+      widest = nearest;
+      best = band;
+    }
+  }
+  return best;
+}
+
+lf::Routine IntroNote::Show() {
+  for (double shown = 0; shown < SHOW_TIME; shown += lf::Time::DeltaTime()) {
+    co_await lf::NextFrame();
+    const LineDemo* drawing = LineDemo::Instance();
+    const bool stroked = drawing && (drawing->drawnLine || drawing->KeptStrokes() > 0);
+    const GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+    if (stroked || (game && game->WinPanel())) break;
+  }
+  if (card) card->SetActive(false);
+}
+
+}  // namespace linefall
