@@ -10,7 +10,7 @@
 // Setborder: the visible frame, a row of tiles of the chosen background's line sprites along
 //   each edge of the view. BorderManager: four bars 4 units outside the view. BoardScaler: tells
 //   portrait from landscape by a UI rectangle and re-places both frames when that changed.
-// AdjustFOV: keeps a camera's field of view in step with the screen's aspect ratio.
+// AdjustFOV: widens or narrows a camera's view angle as the screen's proportions change.
 #pragma once
 
 #include <string>

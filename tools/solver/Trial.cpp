@@ -38,6 +38,9 @@ struct Run {
     o.dataDir = dir;
     o.contentDir = lf::build::kContentDir;
     o.assetDir = lf::build::kAssetDir;
+    o.unsyncedStore = true;
+    static thread_local const auto content = lf::MakeAssetDatabase({o.contentDir, o.assetDir});
+    o.assets = content;
     ResetRunState();
     Constance::Currentlevel = level - 1;
     engine = std::make_unique<lf::Engine>(o, linefall::MakeDesktopPlatform(o));
