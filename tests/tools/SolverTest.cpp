@@ -49,15 +49,17 @@ TEST(Solver, FindsAnEasyLevelsStrokeAndItsScriptWinsInTheGame) {
 TEST(Solver, SearchesOnForAStrokeThatSurvivesNudges) {
   Lab lab(kWorkers);
   SolveOptions o;
-  o.level = 11;  // its shipped stroke wins only a fifth of its nudged replays
+  o.level = 11;
   o.seconds = 30;
-  o.robustTries = 10;
-  o.fair = 0.7;
+  // Enough nudges that a share of 80 % is not luck: with ten, a stroke that wins half its
+  // nudges reaches 70 % one time in six.
+  o.robustTries = 40;
+  o.fair = 0.8;
   Solution s = Solve(lab, o);
   ASSERT_TRUE(s.found);
   ASSERT_TRUE(s.robustness);
   EXPECT_GE(*s.robustness, o.fair);
-  EXPECT_GE(Robustness(lab, s.attempt, 10, 5), 0.5) << "other nudges win mostly too";
+  EXPECT_GE(Robustness(lab, s.attempt, 40, 5), 0.6) << "other nudges win mostly too";
 }
 
 TEST(Solver, StartsFromAGivenSolution) {

@@ -2,13 +2,17 @@
 // was played before it in the run and whatever the run's seed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "game/core/Constance.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Decorations.h"
 #include "game/menus/MenuActions.h"
+#include "platform/app/BuildInfo.h"
 #include "platform/random/Random.h"
 #include "support/GameSession.h"
 
@@ -25,6 +29,20 @@ std::vector<lf::Vector3> MoverPositions() {
   for (auto* mover : level.GetComponentsInChildren<waveMoveGeneration>())
     out.push_back(mover->transform().Position());
   return out;
+}
+
+// The index of the first shipped level whose layout uses the component `type` (the levels change
+// as they are designed; the test follows them).
+int FirstLevelWith(const std::string& type) {
+  for (int index = 0; index < LevelData::TOTAL_LEVELS; ++index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Level%02d.json", index + 1);
+    std::ifstream in(std::filesystem::path(lf::build::kContentDir) / "templates" / "levels" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find("\"" + type + "\"") != std::string::npos) return index;
+  }
+  return -1;
 }
 
 // Starts the level with index `level` and lets it run; first plays `before` for a while when
@@ -52,16 +70,21 @@ std::pair<std::vector<lf::Vector3>, std::vector<lf::Vector3>> Play(int level, st
 }
 
 TEST(LevelRandomTest, ALevelsMoversGoTheSameWayWhateverCameBeforeAndWhateverTheSeed) {
-  // Level 30 has a wandering hazard, level 10 a swinging cloud, level 12 both.
-  for (int level : {29, 9, 11}) {
+  // A level with a wanderer and one with a swinging platform, each played alone and after the
+  // other.
+  const int wandering = FirstLevelWith("RandomMove");
+  const int swinging = FirstLevelWith("waveMoveGeneration");
+  ASSERT_GE(wandering, 0);
+  ASSERT_GE(swinging, 0);
+  for (int level : {wandering, swinging}) {
     SCOPED_TRACE(level + 1);
     const auto [start, alone] = Play(level, 1, std::nullopt, 5);
     ASSERT_FALSE(alone.empty());
     EXPECT_NE(start, alone) << "the movers moved";
     EXPECT_EQ(Play(level, 1, std::nullopt, 5).second, alone) << "again, the same";
     EXPECT_EQ(Play(level, 977, std::nullopt, 5).second, alone) << "another seed";
-    EXPECT_EQ(Play(level, 5, 11, 5).second, alone) << "after level 12 was played";
-    EXPECT_EQ(Play(level, 1, 29, 5).second, alone) << "after level 30 was played";
+    EXPECT_EQ(Play(level, 5, wandering, 5).second, alone) << "after the wanderer's level";
+    EXPECT_EQ(Play(level, 1, swinging, 5).second, alone) << "after the swinging level";
   }
 }
 
