@@ -2,7 +2,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GamePlayUIManager.h"
-#include "game/level_objects/Frame.h"
+#include "game/level_objects/BoardScaler.h"
 #include "platform/input/Input.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"

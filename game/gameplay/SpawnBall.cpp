@@ -1,6 +1,6 @@
 #include "game/gameplay/SpawnBall.h"
 
-#include "game/level_objects/Frame.h"
+#include "game/level_objects/Level.h"
 
 #include "platform/content/Field.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/gameplay/GamePlayUIManager.h"
-#include "game/level_objects/Frame.h"
+#include "game/level_objects/Level.h"
 #include "platform/content/Field.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"

@@ -11,7 +11,7 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/LevelData.h"
-#include "game/level_objects/Frame.h"
+#include "game/level_objects/Level.h"
 #include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
 #include "platform/app/BuildInfo.h"

@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-#include "game/level_objects/Frame.h"
+#include "game/level_objects/BorderManager.h"
+#include "game/level_objects/Setborder.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderTesting.h"
 #include "platform/render/Video.h"

@@ -10,7 +10,7 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/LevelData.h"
-#include "game/level_objects/Frame.h"
+#include "game/level_objects/Setborder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"

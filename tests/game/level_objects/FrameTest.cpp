@@ -1,4 +1,7 @@
-#include "game/level_objects/Frame.h"
+#include "game/level_objects/AdjustFOV.h"
+#include "game/level_objects/BoardScaler.h"
+#include "game/level_objects/BorderManager.h"
+#include "game/level_objects/Setborder.h"
 
 #include <gtest/gtest.h>
 

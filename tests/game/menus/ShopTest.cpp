@@ -8,7 +8,7 @@
 #include "game/core/Constance.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
-#include "game/level_objects/Frame.h"
+#include "game/level_objects/Setborder.h"
 #include "game/menus/SceneHandler.h"
 #include "game/menus/ShopDataManager.h"
 #include "platform/render/SpriteRenderer.h"

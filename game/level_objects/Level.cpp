@@ -1,0 +1,24 @@
+#include "game/level_objects/Level.h"
+
+#include "game/gameplay/BallScript.h"
+#include "game/gameplay/BounceBallScript.h"
+#include "game/level_objects/Setborder.h"
+#include "platform/content/Field.h"
+
+namespace linefall {
+
+void Level::Fields(lf::FieldVisitor& v) { v("borders", borders); }
+
+lf::RandomStream& Level::StreamOf(const lf::GameObject& object) {
+  for (const lf::Transform* t = &object.transform(); t; t = t->Parent()) {
+    if (Level* level = t->gameObject().GetComponent<Level>()) return level->random;
+  }
+  return lf::Random::Global();
+}
+
+void Level::FirstFrame() {
+  BallScript* ball = gameObject().GetComponentInChildren<BallScript>();
+  if (ball && BounceBallScript::instance) BounceBallScript::instance->SetBall(ball->transform());
+}
+
+}  // namespace linefall
