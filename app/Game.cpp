@@ -1,46 +1,16 @@
 #include "app/Game.h"
 
 #include "app/sandbox/SandboxTypes.h"
+#include "game/audio/AudioTypes.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
-#include "game/drawing/LineDemo.h"
-#include "game/gameplay/BallScript.h"
-#include "game/gameplay/BoardText.h"
-#include "game/gameplay/BounceBallScript.h"
-#include "game/gameplay/GamePlayUIManager.h"
+#include "game/drawing/DrawingTypes.h"
+#include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/HintManager.h"
-#include "game/gameplay/IntroNote.h"
-#include "game/gameplay/SpawnBall.h"
-#include "game/gameplay/TapHand.h"
-#include "game/level_objects/AdjustFOV.h"
-#include "game/level_objects/BoardScaler.h"
-#include "game/level_objects/BorderManager.h"
-#include "game/level_objects/ButtonAnimation.h"
-#include "game/level_objects/Conveyor.h"
-#include "game/level_objects/Decorations.h"
-#include "game/level_objects/FallingCrate.h"
-#include "game/level_objects/Level.h"
-#include "game/level_objects/OneWayPlatform.h"
-#include "game/level_objects/Setborder.h"
-#include "game/level_objects/Star.h"
-#include "game/level_objects/Target.h"
-#include "game/menus/HomeSceneUIManager.h"
-#include "game/menus/LevelHandler.h"
-#include "game/menus/LevelSelectionUIHandler.h"
+#include "game/level_objects/LevelObjectTypes.h"
+#include "game/menus/MenuTypes.h"
 #include "game/menus/SceneHandler.h"
-#include "game/menus/ShopButton.h"
-#include "game/menus/ShopDataManager.h"
-#include "game/menus/ShopUIManager.h"
-#include "game/menus/SplashSceneUIManager.h"
-#include "game/services/AdManager.h"
-#include "game/services/AnalyticsDetail.h"
-#include "game/services/AppUpdateManager.h"
-#include "game/services/CloudServicesInit.h"
-#include "game/services/InternetChecking.h"
-#include "game/services/MoreBtns.h"
-#include "game/services/NativeShare.h"
-#include "game/services/SaveNotice.h"
-#include "game/services/UserPermission.h"
+#include "game/services/ServiceTypes.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/log/Log.h"
@@ -52,114 +22,12 @@ namespace linefall {
 
 void RegisterGameTypes() {
   lf::Registry& r = lf::Registry::Instance();
-  r.Component<SceneHandler>();
-  r.Component<SplashSceneUIManager>();
-  r.Component<HomeSceneUIManager>();
-  r.Method<HomeSceneUIManager>("OnPlayButtonClick", &HomeSceneUIManager::OnPlayButtonClick);
-  r.Method<HomeSceneUIManager>("OnLevelSelectionButtonClick",
-                               &HomeSceneUIManager::OnLevelSelectionButtonClick);
-  r.Method<HomeSceneUIManager>("OnShopButtonClick", &HomeSceneUIManager::OnShopButtonClick);
-  r.Method<HomeSceneUIManager>("OnSettingButtonClick", &HomeSceneUIManager::OnSettingButtonClick);
-  r.Method<HomeSceneUIManager>("OnSettingPanelCloseButtonClick",
-                               &HomeSceneUIManager::OnSettingPanelCloseButtonClick);
-  r.Method<HomeSceneUIManager>("OnSFXButtonClick", &HomeSceneUIManager::OnSFXButtonClick);
-  r.Method<HomeSceneUIManager>("OnMusicButtonClick", &HomeSceneUIManager::OnMusicButtonClick);
-  r.Method<HomeSceneUIManager>("OnClearDataButtonClick",
-                               &HomeSceneUIManager::OnClearDataButtonClick);
-  r.Method<HomeSceneUIManager>("OnYesButtonClick", &HomeSceneUIManager::OnYesButtonClick);
-  r.Method<HomeSceneUIManager>("OnNoButtonClick", &HomeSceneUIManager::OnNoButtonClick);
-  r.Method<HomeSceneUIManager>("OnAboutButtonClick", &HomeSceneUIManager::OnAboutButtonClick);
-  r.Method<HomeSceneUIManager>("OnAboutPanelOkayButtonClick",
-                               &HomeSceneUIManager::OnAboutPanelOkayButtonClick);
-  r.Method<HomeSceneUIManager>("OnExitPanelYesButtonClick",
-                               &HomeSceneUIManager::OnExitPanelYesButtonClick);
-  r.Method<HomeSceneUIManager>("OnExitPanelNoButtonClick",
-                               &HomeSceneUIManager::OnExitPanelNoButtonClick);
-  r.Component<SoundManager>();
-  r.Method<SoundManager>("StopSFX", &SoundManager::StopSFX);
-  r.Component<MoreBtns>();
-  r.Method<MoreBtns>("OnMoreBtns", &MoreBtns::OnMoreBtns);
-  r.Component<ShopDataManager>();
-  r.Data<SkinData>();
-  r.Data<BackgroundData>();
-  r.Component<AdManager>();
-  r.Component<AppUpdateManager>();
-  r.Method<AppUpdateManager>("OpenLink", &AppUpdateManager::OpenLink);
-  r.Component<InternetChecking>();
-  r.Method<InternetChecking>("Quit", &InternetChecking::Quit);
-  r.Component<CloudServicesInit>();
-  r.Component<AnalyticsDetail>();
-  r.Component<SaveNotice>();
-  r.Component<UserPermission>();
-  r.Component<NativeShare>();
-
-  r.Data<LevelData>();
-  r.Component<Line>();
-  r.Component<LineFactory>();
-  r.Component<LineDemo>();
-  r.Component<BallScript>();
-  r.Component<BounceBallScript>();
-  r.Component<SpawnBall>();
-  r.Component<GamePlayUIManager>();
-  r.Method<GamePlayUIManager>("TapToStartButtonClick", &GamePlayUIManager::TapToStartButtonClick);
-  r.Method<GamePlayUIManager>("OnPauseButtonClick", &GamePlayUIManager::OnPauseButtonClick);
-  r.Method<GamePlayUIManager>("OnResumeButtonClick", &GamePlayUIManager::OnResumeButtonClick);
-  r.Method<GamePlayUIManager>("OnHomeButtonClick", &GamePlayUIManager::OnHomeButtonClick);
-  r.Method<GamePlayUIManager>("OnRestartButtonClick", &GamePlayUIManager::OnRestartButtonClick);
-  r.Method<GamePlayUIManager>("OnMusicButtonClick", &GamePlayUIManager::OnMusicButtonClick);
-  r.Method<GamePlayUIManager>("OnSFXButtonClick", &GamePlayUIManager::OnSFXButtonClick);
-  r.Method<GamePlayUIManager>("OnClearDataButtonClick", &GamePlayUIManager::OnClearDataButtonClick);
-  r.Method<GamePlayUIManager>("OnYesButtonClick", &GamePlayUIManager::OnYesButtonClick);
-  r.Method<GamePlayUIManager>("OnNoButtonClick", &GamePlayUIManager::OnNoButtonClick);
-  r.Method<GamePlayUIManager>("OnNextButtonClick", &GamePlayUIManager::OnNextButtonClick);
-  r.Method<LineDemo>("Clear", &LineDemo::Clear);
-  r.Method<GamePlayUIManager>("OnUndoButtonClick", &GamePlayUIManager::OnUndoButtonClick);
-  r.Component<HintManager>();
-  r.Component<IntroNote>();
-  r.Data<IntroNotes>();
-  r.Method<HintManager>("OnHintButtonClick", &HintManager::OnHintButtonClick);
-  r.Method<HintManager>("OnHintWatchAdClick", &HintManager::OnHintWatchAdClick);
-  r.Method<HintManager>("OnHintCoinsClick", &HintManager::OnHintCoinsClick);
-  r.Method<HintManager>("OnHintCloseClick", &HintManager::OnHintCloseClick);
-
-  r.Component<Star>();
-  r.Component<Target>();
-  r.Component<RevealTarget>();
-  r.Component<RandomMove>();
-  r.Component<RotateScript>();
-  r.Component<waveMoveGeneration>();
-  r.Component<Cloud>();
-  r.Component<TrignometricScale>();
-  r.Component<TapHand>();
-  r.Component<BoardText>();
-  r.Component<FallingCrate>();
-  r.Component<Conveyor>();
-  r.Component<OneWayPlatform>();
-  r.Component<Level>();
-  r.Component<Setborder>();
-  r.Component<BorderManager>();
-  r.Component<BoardScaler>();
-  r.Component<AdjustFOV>();
-  r.Component<ButtonAnimation>();
-  r.Component<buttonAnim>();
-  r.Component<Draw>();
-  r.Component<GameEvents>();
-  r.Method<NativeShare>("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
-  r.Component<LevelSelectionUIHandler>();
-  r.Method<LevelSelectionUIHandler>("OnBackButtonClick",
-                                    &LevelSelectionUIHandler::OnBackButtonClick);
-  r.Method<LevelSelectionUIHandler>("OnShopButtonClick",
-                                    &LevelSelectionUIHandler::OnShopButtonClick);
-  r.Method<LevelSelectionUIHandler>("RatingButton", &LevelSelectionUIHandler::RatingButton);
-  r.Component<LevelHandler>();
-  r.Method<LevelHandler>("OnLevelButtonClick", &LevelHandler::OnLevelButtonClick);
-  r.Component<ShopUIManager>();
-  r.Method<ShopUIManager>("BackButtonClick", &ShopUIManager::BackButtonClick);
-  r.Component<ShopButton>();
-  r.Method<ShopButton>("OnCoinBuyButtonClick", &ShopButton::OnCoinBuyButtonClick);
-  r.Method<ShopButton>("OnSelectButtonClick", &ShopButton::OnSelectButtonClick);
-  r.Method<ShopButton>("OnSelectedButtonClick", &ShopButton::OnSelectedButtonClick);
-
+  RegisterMenuTypes(r);
+  RegisterAudioTypes(r);
+  RegisterServiceTypes(r);
+  RegisterGameplayTypes(r);
+  RegisterDrawingTypes(r);
+  RegisterLevelObjectTypes(r);
   RegisterSandboxTypes();
 }
 
