@@ -52,16 +52,15 @@ void InternetChecking::FirstFrame() {
 
 void InternetChecking::IsInternetAvailable() {
   auto& services = lf::PlatformServices::Current();
+  const bool blocks = BlocksPlay(services);
+  // Where play goes on without a connection, the check says so and only marks the screen while
+  // there is none.
+  if (!blocks) LogPlaysOnNote(services);
   lf::Connectivity* connectivity = services.connectivity.get();
   if (!connectivity) {
-    LogPlaysOnNote(services);
     Heard(true);  // nothing can tell: the network work is tried
     return;
   }
-  const bool blocks = connectivity->BlocksPlayWhileOffline();
-  // Elsewhere the game plays on without a connection: the check says so and only marks the
-  // screen while there is none.
-  if (!blocks) LogPlaysOnNote(services);
   // Answered later when the question goes to a worker; by then this may be gone.
   lf::Ref<InternetChecking> self(this);
   connectivity->Ask([self, blocks](bool answer) {
