@@ -81,6 +81,8 @@ class DesktopAdSdk final : public AdSdk {
   explicit DesktopAdSdk(std::function<double()> gameTime = {});
   ~DesktopAdSdk() override;
 
+  // The desktop and the browser go by the phone's key, which is the one every build sets.
+  std::string KeySetting() const override { return "androidApiKey"; }
   void On(AdEvent event, Handler handler) override;
   void ValidateIntegration() override {}
   void Init(const std::string& appKey, const std::vector<AdKind>& kinds) override;

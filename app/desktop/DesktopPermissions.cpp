@@ -2,9 +2,13 @@
 
 namespace lf {
 
-void DesktopPermissions::RequestUserPermission(const std::string& permission,
+void DesktopPermissions::RequestUserPermission(Permission permission,
                                                PermissionCallbacks callbacks) {
-  waiting_.emplace_back(permission, std::move(callbacks));
+  switch (permission) {
+    case Permission::PostNotifications:
+      waiting_.emplace_back(kNotifications, std::move(callbacks));
+      break;
+  }
 }
 
 void DesktopPermissions::Pump() {

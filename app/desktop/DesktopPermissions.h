@@ -13,8 +13,11 @@ namespace lf {
 // granted, and a request is answered granted from the next Pump.
 class DesktopPermissions final : public Permissions {
  public:
-  bool HasUserAuthorizedPermission(const std::string&) override { return true; }
-  void RequestUserPermission(const std::string& permission, PermissionCallbacks callbacks) override;
+  // The names the callbacks are given.
+  static constexpr const char* kNotifications = "notifications";
+
+  bool HasUserAuthorizedPermission(Permission) override { return true; }
+  void RequestUserPermission(Permission permission, PermissionCallbacks callbacks) override;
   void Pump() override;
 
  private:

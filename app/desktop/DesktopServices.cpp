@@ -16,9 +16,9 @@ void InstallDesktopServices(PlatformServices& services, const DesktopServiceOpti
   services.cloud = std::make_unique<DesktopCloudServices>(DesktopCloudOptions{
       .dataDir = options.dataDir, .http = services.http.get(), .executor = options.executor});
   services.permissions = std::make_unique<DesktopPermissions>();
-  services.android = nullptr;
   // Off the main thread in a window; a headless run keeps the answer in step with its frames.
   services.connectivity = std::make_unique<SystemConnectivity>(!options.headless);
+  services.playsOnOfflineNote = kPlaysOnOfflineNote;
 }
 
 }  // namespace lf

@@ -7,6 +7,11 @@
 
 namespace lf {
 
+// What the connectivity check logs on the desktop and in the browser, where the blocking
+// no-connection pop-up belongs to the phone build alone.
+inline constexpr const char* kPlaysOnOfflineNote =
+    "Internet checking is only supported on Android.";
+
 struct DesktopServiceOptions {
   std::filesystem::path dataDir;  // analytics.jsonl, the messaging token
   bool headless = true;
@@ -15,7 +20,8 @@ struct DesktopServiceOptions {
 
 // http: CurlHttpClient; ads: DesktopAdSdk with the drawn presenter (which, headless, closes a
 // full-screen advert by itself once its time has run); cloud: DesktopCloudServices over that
-// client; permissions: DesktopPermissions; android: none; connectivity: SystemConnectivity.
+// client; permissions: DesktopPermissions; connectivity: SystemConnectivity, which never stops
+// play; the note the connectivity check logs: kPlaysOnOfflineNote.
 void InstallDesktopServices(PlatformServices& services, const DesktopServiceOptions& options);
 
 }  // namespace lf

@@ -6,6 +6,7 @@
 #include "app/desktop/DesktopCapabilities.h"
 #include "app/desktop/DesktopCloudServices.h"
 #include "app/desktop/DesktopPermissions.h"
+#include "app/desktop/DesktopServices.h"
 #include "app/desktop/DrawnAdPresenter.h"
 #include "app/web/FetchHttpClient.h"
 #include "app/web/WebServices.h"
@@ -37,6 +38,7 @@ lf::Platform MakeWebPlatform(const lf::EngineOptions& options) {
   s.permissions = std::make_unique<lf::DesktopPermissions>();
   s.sharing = std::make_unique<BrowserSharing>();
   s.connectivity = std::make_unique<BrowserConnectivity>();
+  s.playsOnOfflineNote = lf::kPlaysOnOfflineNote;
   p.capabilities = std::make_unique<DesktopCapabilities>(s);
   return p;
 }

@@ -16,14 +16,7 @@ lf::AdSdk* Sdk() { return lf::PlatformServices::Current().ads.get(); }
 
 }  // namespace
 
-void AdManager::OnCreate() {
-  serving_ = lf::ClaimInstance(_instance, *this);
-  if (!serving_) return;
-  const auto& settings = lf::Settings::Current();
-  androidApiKey = settings.String("androidApiKey");
-  iOSApiKey = settings.String("iOSApiKey");
-  otherPlatformApiKey = settings.String("otherPlatformApiKey");
-}
+void AdManager::OnCreate() { serving_ = lf::ClaimInstance(_instance, *this); }
 
 void AdManager::OnActivate() {
   lf::AdSdk* sdk = Sdk();
@@ -71,9 +64,9 @@ void AdManager::OnAppPause(bool paused) {
 }
 
 void AdManager::InitializeAds() {
-  apiKey = androidApiKey;
   lf::AdSdk* sdk = Sdk();
   if (!sdk) return;
+  apiKey = lf::Settings::Current().String(sdk->KeySetting());
   sdk->ValidateIntegration();
   sdk->Init(apiKey, {lf::AdKind::RewardedVideo, lf::AdKind::Interstitial, lf::AdKind::Banner});
 }

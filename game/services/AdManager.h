@@ -18,10 +18,7 @@ class AdManager final : public lf::Behaviour {
   static inline thread_local lf::Ref<AdManager> _instance;
   static AdManager* Instance() { return _instance.get(); }
 
-  // The SDK's application keys: settings ("androidApiKey", ...), read on creation.
-  std::string androidApiKey;
-  std::string iOSApiKey;
-  std::string otherPlatformApiKey;
+  // The application key the SDK was initialised with: the setting the SDK names.
   std::string apiKey;
   // The provider waiting for the reward of the latest rewarded advert.
   lf::Ref<IAdProvider> ad;

@@ -10,10 +10,18 @@
 namespace linefall {
 namespace {
 
-constexpr const char* kUnsupported = "Internet checking is only supported on Android.";
 constexpr PanelTimes kPopUpTimes{InternetChecking::SCALE_ONE_ONE_ANIMATION_TIME,
                                  InternetChecking::SCALE_ONE_ANIMATION_TIME,
                                  InternetChecking::SCALE_ZERO_ANIMATION_TIME};
+
+// The platform's note for a check that leaves play alone.
+void LogPlaysOnNote(const lf::PlatformServices& services) {
+  if (!services.playsOnOfflineNote.empty()) lf::Log::Info(services.playsOnOfflineNote);
+}
+
+bool BlocksPlay(const lf::PlatformServices& services) {
+  return services.connectivity && services.connectivity->BlocksPlayWhileOffline();
+}
 
 }  // namespace
 
@@ -38,45 +46,32 @@ void InternetChecking::PopUp(bool value) {
 void InternetChecking::FirstFrame() {
   if (!serving_) return;
   auto& services = lf::PlatformServices::Current();
-  if (lf::AndroidBridge* android = services.android.get()) {
-    lf::JavaObject activity = android->CurrentActivity();
-    lf::JavaValue manager =
-        android->Call(activity, "getSystemService", {std::string("connectivity")});
-    if (auto* m = std::get_if<lf::JavaObject>(&manager)) connectivityManager = *m;
-  } else {
-    lf::Log::Info(kUnsupported);
-  }
+  if (!BlocksPlay(services)) LogPlaysOnNote(services);
   InvokeRepeating([this] { IsInternetAvailable(); }, 0, kCheckInterval);
 }
 
 void InternetChecking::IsInternetAvailable() {
   auto& services = lf::PlatformServices::Current();
-  bool connected = false;
-  if (lf::AndroidBridge* android = services.android.get()) {
-    lf::JavaValue info = android->Call(connectivityManager, "getActiveNetworkInfo", {});
-    auto* object = std::get_if<lf::JavaObject>(&info);
-    networkInfo = object ? *object : lf::JavaObject{};
-    if (networkInfo) {
-      lf::JavaValue answer = android->Call(networkInfo, "isConnected", {});
-      auto* yes = std::get_if<bool>(&answer);
-      connected = yes && *yes;
-    }
-  } else {
-    // Elsewhere the game plays on without a connection: the check says so and, where the
-    // platform can tell, only marks the screen while there is none.
-    lf::Log::Info(kUnsupported);
-    if (services.connectivity) {
-      // Answered later when the question goes to a worker; by then this may be gone.
-      lf::Ref<InternetChecking> self(this);
-      services.connectivity->Ask([self](bool answer) {
-        if (InternetChecking* checking = self.get()) checking->Mark(answer);
-      });
-    } else {
-      Heard(true);  // nothing can tell: the network work is tried
-    }
+  const bool blocks = BlocksPlay(services);
+  // Where play goes on without a connection, the check says so and only marks the screen while
+  // there is none.
+  if (!blocks) LogPlaysOnNote(services);
+  lf::Connectivity* connectivity = services.connectivity.get();
+  if (!connectivity) {
+    Heard(true);  // nothing can tell: the network work is tried
     return;
   }
-  Answer(connected);
+  // Answered later when the question goes to a worker; by then this may be gone.
+  lf::Ref<InternetChecking> self(this);
+  connectivity->Ask([self, blocks](bool answer) {
+    InternetChecking* checking = self.get();
+    if (!checking) return;
+    if (blocks) {
+      checking->Answer(answer);
+    } else {
+      checking->Mark(answer);
+    }
+  });
 }
 
 void InternetChecking::Answer(bool connected) {

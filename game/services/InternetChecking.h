@@ -1,6 +1,7 @@
-// Watches the network connection every 4 seconds. On Android it blocks play behind a pop-up
-// while there is none; elsewhere a check only logs that it is not supported there, and a small
-// mark, which takes no touch, shows while the platform reports no connection. Kept across scene
+// Watches the network connection every 4 seconds. Where the platform's connectivity says so (a
+// phone's), it blocks play behind a pop-up while there is none; elsewhere a check only logs the
+// platform's note, and a small mark, which takes no touch, shows while the platform reports no
+// connection. Kept across scene
 // loads with its pop-up and mark, so the watch covers every screen.
 //
 // It is also where the game's network work waits for a connection: advert loads, the remote
@@ -14,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/android/AndroidBridge.h"
 #include "platform/object/Behaviour.h"
 
 namespace linefall {
@@ -29,10 +29,9 @@ class InternetChecking final : public lf::Behaviour {
   static constexpr float SCALE_ZERO_ANIMATION_TIME = 0.3f;
   static constexpr float kCheckInterval = 4.0f;
 
-  lf::JavaObject connectivityManager;
-  lf::JavaObject networkInfo;
   lf::Ref<lf::GameObject> popUp;
-  // Shown off Android while the platform reports no connection; never in the way of play.
+  // Shown where play goes on offline, while the platform reports no connection; never in the
+  // way of play.
   lf::Ref<lf::GameObject> offlineMark;
 
   bool PopUp() const;

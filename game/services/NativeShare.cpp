@@ -63,38 +63,24 @@ void NativeShare::Notice(const std::string& text) {
 
 void NativeShare::Share(const std::string& shareText, const std::string& imagePath,
                         const std::string&, const std::string& subject) {
-  const bool copied = Send(shareText, imagePath, subject);
-  if (!lf::PlatformServices::Current().android) {
-    Notice(copied ? "LINK COPIED" : "SCREENSHOT SAVED");
+  const lf::ShareOutcome outcome = Send(shareText, imagePath, subject);
+  if (outcome != lf::ShareOutcome::SheetOpened) {
+    Notice(outcome == lf::ShareOutcome::TextCopied ? "LINK COPIED" : "SCREENSHOT SAVED");
   }
 }
 
-bool NativeShare::Send(const std::string& shareText, const std::string& imagePath,
-                       const std::string& subject) {
-  auto& services = lf::PlatformServices::Current();
-  lf::AndroidBridge* android = services.android.get();
-  if (!android) {
-    const bool copied = services.SetClipboardText(shareText);
-    if (copied) {
-      lf::Log::Info("Shared: the link is on the clipboard, the screenshot is " + imagePath);
-    } else {
-      lf::Log::Info("Shared: the screenshot is " + imagePath + " and the link " + shareText +
-                    " (no clipboard in this run)");
-    }
-    return copied;
+lf::ShareOutcome NativeShare::Send(const std::string& shareText, const std::string& imagePath,
+                                   const std::string& subject) {
+  lf::Sharing* sharing = lf::PlatformServices::Current().sharing.get();
+  const lf::ShareOutcome outcome =
+      sharing ? sharing->Share(shareText, imagePath, subject) : lf::ShareOutcome::NotHandedOver;
+  if (outcome == lf::ShareOutcome::TextCopied) {
+    lf::Log::Info("Shared: the link is on the clipboard, the screenshot is " + imagePath);
+  } else if (outcome == lf::ShareOutcome::NotHandedOver) {
+    lf::Log::Info("Shared: the screenshot is " + imagePath + " and the link " + shareText +
+                  " (no clipboard in this run)");
   }
-  const std::string intentClass = "android.content.Intent";
-  lf::JavaObject intent = android->NewObject(intentClass, {});
-  android->Call(intent, "setAction", {android->GetStatic(intentClass, "ACTION_SEND")});
-  lf::JavaValue uri =
-      android->CallStatic("android.net.Uri", "parse", {std::string("file://") + imagePath});
-  android->Call(intent, "putExtra", {android->GetStatic(intentClass, "EXTRA_STREAM"), uri});
-  android->Call(intent, "setType", {std::string("image/png")});
-  android->Call(intent, "putExtra", {android->GetStatic(intentClass, "EXTRA_TEXT"), shareText});
-  lf::JavaObject activity = android->CurrentActivity();
-  lf::JavaValue chooser = android->CallStatic(intentClass, "createChooser", {intent, subject});
-  android->Call(activity, "startActivity", {chooser});
-  return true;
+  return outcome;
 }
 
 }  // namespace linefall

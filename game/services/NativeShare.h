@@ -1,13 +1,15 @@
 // Shares a picture of the current screen with a link to the game's store page: the capture is
-// written to the data folder, and once the file exists the system's share chooser opens (on a
-// desktop: the link goes to the clipboard, a short notice says so, and the log says where the
-// picture is). Offline, the share waits for a connection, the notice saying so, and goes once
-// the connectivity check finds one (the latest share, should there be several).
+// written to the data folder, and once the file exists the platform's sharing takes it: the
+// system's share sheet opens where there is one; elsewhere the link goes to the clipboard, a
+// short notice says so, and the log says where the picture is. Offline, the share waits for a
+// connection, the notice saying so, and goes once the connectivity check finds one (the latest
+// share, should there be several).
 #pragma once
 
 #include <string>
 
 #include "platform/object/Behaviour.h"
+#include "platform/sdk/Sharing.h"
 #include "platform/ui/Text.h"
 
 namespace linefall {
@@ -30,10 +32,9 @@ class NativeShare final : public lf::Behaviour {
   // `url` is accepted and not used.
   void Share(const std::string& shareText, const std::string& imagePath, const std::string& url,
              const std::string& subject);
-  // The share itself, which needs nothing of a component; off Android, whether the link reached
-  // the clipboard.
-  static bool Send(const std::string& shareText, const std::string& imagePath,
-                   const std::string& subject);
+  // The share itself, which needs nothing of a component.
+  static lf::ShareOutcome Send(const std::string& shareText, const std::string& imagePath,
+                               const std::string& subject);
 
   void Fields(lf::FieldVisitor& v) override;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/object/Behaviour.h"
+#include "platform/sdk/Permissions.h"
 
 namespace linefall {
 
@@ -12,7 +13,7 @@ class UserPermission final : public lf::Behaviour {
   LF_COMPONENT(UserPermission)
 
  public:
-  static constexpr const char* kPermission = "android.permission.POST_NOTIFICATIONS";
+  static constexpr lf::Permission kPermission = lf::Permission::PostNotifications;
 
   void AskRequst();
   // The answers; they only write one log line each, so they may run on any thread.

@@ -22,6 +22,9 @@ class Connectivity {
   // slow asks it on a worker and posts the answer back.
   // NOLINTNEXTLINE(performance-unnecessary-value-param): an override keeps the call for later
   virtual void Ask(std::function<void(bool)> answer) { answer(IsConnected()); }
+  // Whether the game stops play behind its no-connection pop-up while this answers no, as a
+  // phone's system expects of it; where not, play goes on and the screen is only marked.
+  virtual bool BlocksPlayWhileOffline() const { return false; }
 };
 
 // The system's answer, unless overridden. One answer costs a getifaddrs and a read of two small

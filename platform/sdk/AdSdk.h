@@ -58,6 +58,9 @@ class AdSdk {
   using Handler = std::function<void(const AdEventArgs&)>;
   virtual ~AdSdk() = default;
 
+  // The name of the setting that holds the application key this SDK is initialised with: the
+  // keys differ by target.
+  virtual std::string KeySetting() const = 0;
   // Handlers are called on the main thread, in the order they were added for an event.
   virtual void On(AdEvent event, Handler handler) = 0;
   virtual void ValidateIntegration() = 0;

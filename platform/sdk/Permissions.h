@@ -6,6 +6,12 @@
 
 namespace lf {
 
+// What the game may ask the player to allow.
+enum class Permission {
+  PostNotifications  // show push messages as notifications
+};
+
+// Each callback is given the permission by the name the system knows it by.
 struct PermissionCallbacks {
   std::function<void(const std::string& permission)> denied;
   std::function<void(const std::string& permission)> granted;
@@ -15,10 +21,9 @@ struct PermissionCallbacks {
 class Permissions {
  public:
   virtual ~Permissions() = default;
-  virtual bool HasUserAuthorizedPermission(const std::string& permission) = 0;
+  virtual bool HasUserAuthorizedPermission(Permission permission) = 0;
   // Returns at once; the answer arrives later through exactly one of the callbacks.
-  virtual void RequestUserPermission(const std::string& permission,
-                                     PermissionCallbacks callbacks) = 0;
+  virtual void RequestUserPermission(Permission permission, PermissionCallbacks callbacks) = 0;
 
   // Called once per frame on the main thread by the platform services: answers may be
   // delivered here.

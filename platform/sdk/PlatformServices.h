@@ -1,5 +1,5 @@
 // The platform's services that the game's long-lived services stand on: adverts, cloud
-// services, runtime permissions, sharing, the Android bridge, the connectivity query and HTTP.
+// services, runtime permissions, sharing, the connectivity query and HTTP.
 // Each is an interface; each target's platform bundle brings its providers, tests replace them
 // with doubles.
 #pragma once
@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/android/AndroidBridge.h"
 #include "platform/net/Connectivity.h"
 #include "platform/net/Http.h"
 #include "platform/sdk/AdSdk.h"
@@ -23,8 +22,10 @@ struct PlatformServices {
   std::unique_ptr<CloudServices> cloud;
   std::unique_ptr<Permissions> permissions;
   std::unique_ptr<Sharing> sharing;            // none where nothing can be shared
-  std::unique_ptr<AndroidBridge> android;      // none off Android
   std::unique_ptr<Connectivity> connectivity;  // none where the platform cannot tell
+  // Where being offline does not stop play, the connectivity check logs this line, in the
+  // target's own words, each time it runs; empty: it logs nothing.
+  std::string playsOnOfflineNote;
 
   // Puts text on the system clipboard through the sharing provider. False where there is none
   // or it refused the text.

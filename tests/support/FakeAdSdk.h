@@ -19,6 +19,7 @@ class FakeAdSdk final : public AdSdk {
   std::vector<AdEvent> registered;
   bool interstitialReady = false;
   bool rewardedAvailable = false;
+  std::string keySetting = "androidApiKey";  // as the phone's SDK names it
 
   // Calls the event's handlers now, in the order they were added (tests call it on the main
   // thread, as the SDK's delivery would).
@@ -29,6 +30,7 @@ class FakeAdSdk final : public AdSdk {
     for (const auto& handler : handlers) handler(args);
   }
 
+  std::string KeySetting() const override { return keySetting; }
   void On(AdEvent event, Handler handler) override {
     registered.push_back(event);
     handlers_[event].push_back(std::move(handler));

@@ -30,8 +30,9 @@ TEST(DesktopServicesTest, TheEngineInstallsTheDesktopProviders) {
   EXPECT_NE(dynamic_cast<DesktopAdSdk*>(services.ads.get()), nullptr);
   EXPECT_NE(dynamic_cast<DesktopCloudServices*>(services.cloud.get()), nullptr);
   EXPECT_NE(dynamic_cast<DesktopPermissions*>(services.permissions.get()), nullptr);
-  EXPECT_EQ(services.android, nullptr);
   EXPECT_NE(dynamic_cast<SystemConnectivity*>(services.connectivity.get()), nullptr);
+  EXPECT_FALSE(services.connectivity->BlocksPlayWhileOffline()) << "the desktop plays on offline";
+  EXPECT_EQ(services.playsOnOfflineNote, "Internet checking is only supported on Android.");
 }
 
 TEST(DesktopServicesTest, AHeadlessRunHasNoClipboard) {

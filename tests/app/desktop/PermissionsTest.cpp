@@ -9,7 +9,7 @@
 namespace lf {
 namespace {
 
-constexpr const char* kNotifications = "android.permission.POST_NOTIFICATIONS";
+constexpr Permission kNotifications = Permission::PostNotifications;
 
 // Which callbacks ran, as "<callback> <permission>".
 PermissionCallbacks Journal(std::vector<std::string>& heard) {
@@ -26,7 +26,8 @@ TEST(PermissionsTest, TheDesktopGrantsFromTheNextPump) {
   EXPECT_TRUE(heard.empty());
   permissions.Pump();
   permissions.Pump();
-  EXPECT_EQ(heard, std::vector<std::string>{std::string("granted ") + kNotifications});
+  EXPECT_EQ(heard,
+            std::vector<std::string>{std::string("granted ") + DesktopPermissions::kNotifications});
 }
 
 TEST(PermissionsTest, TheDoubleGivesEachAnswerThroughItsOneCallback) {
@@ -53,9 +54,10 @@ TEST(PermissionsTest, TheDoubleGivesEachAnswerThroughItsOneCallback) {
         permissions.Answer(c.answer);
       }
       permissions.Pump();
-      EXPECT_EQ(heard, std::vector<std::string>{std::string(c.heard) + " " + kNotifications});
+      const std::string name = test::FakePermissions::kNotifications;
+      EXPECT_EQ(heard, std::vector<std::string>{std::string(c.heard) + " " + name});
       EXPECT_EQ(permissions.HasUserAuthorizedPermission(kNotifications), c.grantedAfter);
-      EXPECT_EQ(permissions.requests, std::vector<std::string>{kNotifications});
+      EXPECT_EQ(permissions.requests, std::vector<std::string>{name});
     }
   }
 }

@@ -169,13 +169,13 @@ TEST_F(BackKeyTest, GoesHomeFromTheWinPanel) {
   EXPECT_EQ(game.engine().scenes().ActiveName(), "Home");
 }
 
-// On Android, where the pop-up blocks play.
+// On a phone, where the pop-up blocks play.
 TEST(BackKey, LeavesTheNoConnectionPopUpWhereItIs) {
-  lf::test::RecordingBridge* bridge = nullptr;
-  GameSession game("GamePlay", {}, test::OnAndroid(bridge));
+  test::Phone phone;
+  GameSession game("GamePlay", {}, test::OnPhone(phone));
   game.Frames(2);
   GamePlayUIManager::Instance->TapToStartButtonClick();
-  bridge->SetNetwork(false);
+  phone.connectivity->connected = false;
   for (int guard = 0; guard < 600 && !InternetChecking::Instance->PopUp(); ++guard) game.Frames(1);
   ASSERT_TRUE(InternetChecking::Instance->PopUp()) << "no check within 10 s";
   game.Run(0.6);

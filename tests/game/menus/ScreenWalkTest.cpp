@@ -70,16 +70,16 @@ TEST(ScreenWalk, EveryScreenIsReachedAndLeftWithTheButtonsAndTheBackKey) {
   EXPECT_FALSE(Up(game.world(), "Canvas/ExitPanel"));
 }
 
-// The no-connection pop-up (on Android) and a full-screen advert stand above every screen: the
+// The no-connection pop-up (on a phone) and a full-screen advert stand above every screen: the
 // back key leaves the screen below them as it was.
 TEST(ScreenWalk, TheBackKeyIsHeldByTheServicesPopUpsOnEveryScreen) {
   const char* const scenes[] = {"Home", "LevelSelection", "Shop", "GamePlay"};
   for (const char* scene : scenes) {
     SCOPED_TRACE(scene);
-    lf::test::RecordingBridge* bridge = nullptr;
-    GameSession game(scene, {}, test::OnAndroid(bridge));
+    test::Phone phone;
+    GameSession game(scene, {}, test::OnPhone(phone));
     game.Run(0.6);
-    bridge->SetNetwork(false);
+    phone.connectivity->connected = false;
     for (int guard = 0; guard < 600 && !InternetChecking::Instance->PopUp(); ++guard) {
       game.Frames(1);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/desktop/DesktopAdSdk.h"
 #include "game/services/ServiceTesting.h"
 #include "platform/object/World.h"
 #include "platform/sdk/PlatformServices.h"
@@ -56,7 +57,7 @@ class AdManagerTest : public ::testing::Test {
   GameSession game;
 };
 
-TEST_F(AdManagerTest, RegistersEveryEventThenInitialisesOnItsFirstFrameWithTheAndroidKey) {
+TEST_F(AdManagerTest, RegistersEveryEventThenInitialisesOnItsFirstFrameWithTheSdksKey) {
   const std::vector<AdEvent> order = {AdEvent::SdkInitializationCompleted,
                                       AdEvent::BannerLoaded,
                                       AdEvent::BannerLoadFailed,
@@ -85,8 +86,7 @@ TEST_F(AdManagerTest, RegistersEveryEventThenInitialisesOnItsFirstFrameWithTheAn
   ASSERT_GE(sdk->calls.size(), 2u);
   EXPECT_EQ(sdk->calls[0], "ValidateIntegration");
   EXPECT_EQ(sdk->calls[1], "Init android-key RewardedVideo,Interstitial,Banner");
-  EXPECT_EQ(ads().apiKey, "android-key") << "the Android key, whatever the others hold";
-  EXPECT_EQ(ads().iOSApiKey, "ios-key");
+  EXPECT_EQ(ads().apiKey, "android-key") << "the key the SDK names, whatever the others hold";
 
   const std::size_t before = sdk->calls.size();
   sdk->Raise(AdEvent::SdkInitializationCompleted);
@@ -95,6 +95,29 @@ TEST_F(AdManagerTest, RegistersEveryEventThenInitialisesOnItsFirstFrameWithTheAn
 
   game.Run(10);
   EXPECT_EQ(CallsSince(before).size(), 2u) << "no load is retried or repeated on its own";
+}
+
+// Each target's SDK names the setting its key is kept in; the desktop's goes by the phone's.
+TEST(AdManagerKey, TheSdkNamesTheSettingItsKeyIsIn) {
+  for (const char* setting : {"androidApiKey", "iOSApiKey", "otherPlatformApiKey"}) {
+    SCOPED_TRACE(setting);
+    FakeAdSdk* sdk = nullptr;
+    GameSession game("Home", {}, [&](lf::Engine& engine) {
+      engine.settings().Set("androidApiKey", "android-key");
+      engine.settings().Set("iOSApiKey", "ios-key");
+      engine.settings().Set("otherPlatformApiKey", "other-key");
+      auto fake = std::make_unique<FakeAdSdk>();
+      fake->keySetting = setting;
+      sdk = fake.get();
+      engine.services().ads = std::move(fake);
+    });
+    game.Frames(1);
+    const std::string key = game.engine().settings().String(setting);
+    EXPECT_EQ(AdManager::Instance()->apiKey, key);
+    ASSERT_GE(sdk->calls.size(), 2u);
+    EXPECT_EQ(sdk->calls[1], "Init " + key + " RewardedVideo,Interstitial,Banner");
+  }
+  EXPECT_EQ(lf::DesktopAdSdk().KeySetting(), "androidApiKey");
 }
 
 TEST_F(AdManagerTest, InterstitialShowsOnlyWhenReadyAndLoadsNothingInsteadWhenNot) {

@@ -24,14 +24,12 @@
 #include "support/FakeAdSdk.h"
 #include "support/GameSession.h"
 #include "support/HttpTestServer.h"
-#include "support/RecordingBridge.h"
 
 namespace linefall {
 namespace {
 
 using namespace std::chrono_literals;
 using lf::test::GameSession;
-using lf::test::RecordingBridge;
 using test::CountLines;
 
 constexpr const char* kUnsupported = "Internet checking is only supported on Android.";
@@ -57,50 +55,39 @@ class CheckerTest : public ::testing::Test {
   std::optional<GameSession> game;
 };
 
-class AndroidCheckerTest : public CheckerTest {
+class PhoneCheckerTest : public CheckerTest {
  protected:
-  AndroidCheckerTest() {
-    game.emplace("Home", lf::test::TestEngineOptions{}, test::OnAndroid(bridge));
-  }
-  RecordingBridge* bridge = nullptr;
+  PhoneCheckerTest() { game.emplace("Home", lf::test::TestEngineOptions{}, test::OnPhone(phone)); }
+  lf::test::PhoneConnectivity& connectivity() { return *phone.connectivity; }
+  test::Phone phone;
 };
 
-TEST_F(AndroidCheckerTest, LooksUpTheServiceOnceThenAsksEveryFourSeconds) {
-  EXPECT_TRUE(bridge->Calls().empty());
+TEST_F(PhoneCheckerTest, AsksAtOnceThenEveryFourSecondsAndLogsEachAnswer) {
+  EXPECT_EQ(connectivity().questions, 0u);
   game->Frames(1);
-  EXPECT_EQ(bridge->Calls(),
-            (std::vector<std::string>{"static com.linefall.engine.PlayerActivity.currentActivity",
-                                      "call activity.getSystemService(\"connectivity\")",
-                                      "call connectivityManager.getActiveNetworkInfo()",
-                                      "call networkInfo.isConnected()"}))
-      << "the first check runs at once";
+  EXPECT_EQ(connectivity().questions, 1u) << "the first check runs at once";
   EXPECT_EQ(CountLines(kAvailableLine), 1u);
-  EXPECT_EQ(CountLines(kUnsupported), 0u);
+  EXPECT_EQ(CountLines(kUnsupported), 0u) << "a phone's check has no note to log";
   EXPECT_FALSE(checker().PopUp());
   const double first = game->engine().clock().Now();
 
-  bridge->ClearCalls();
   const double second = NextCheck();
   EXPECT_NEAR(second - first, 4.0, 1.5 / 60);
-  EXPECT_EQ(bridge->Calls(),
-            (std::vector<std::string>{"call connectivityManager.getActiveNetworkInfo()",
-                                      "call networkInfo.isConnected()"}));
+  EXPECT_EQ(connectivity().questions, 2u);
   game->Run(0.5);
   EXPECT_FALSE(popUp().ActiveSelf()) << "a hide on the hidden pop-up shows nothing";
 
-  // No active network at all: one call, and the pop-up.
-  bridge->SetNetwork(std::nullopt);
-  bridge->ClearCalls();
+  connectivity().connected = false;
   NextCheck();
-  EXPECT_EQ(bridge->Calls(),
-            std::vector<std::string>{"call connectivityManager.getActiveNetworkInfo()"});
-  EXPECT_FALSE(checker().networkInfo);
+  EXPECT_EQ(connectivity().questions, 3u);
   EXPECT_EQ(CountLines(kOffline), 1u);
   EXPECT_TRUE(checker().PopUp());
+  EXPECT_FALSE(checker().offlineMark->ActiveSelf()) << "the pop-up, not the mark, says so";
+  EXPECT_EQ(CountLines(kUnsupported), 0u);
 }
 
-TEST_F(AndroidCheckerTest, ThePopUpShowsWhileOfflineReplaysItsShowAndHidesWhenBack) {
-  bridge->SetNetwork(false);  // a network that is not connected
+TEST_F(PhoneCheckerTest, ThePopUpShowsWhileOfflineReplaysItsShowAndHidesWhenBack) {
+  connectivity().connected = false;
   game->Frames(1);
   EXPECT_EQ(CountLines(kOffline), 1u) << "launching offline shows the pop-up at once";
   EXPECT_TRUE(checker().PopUp());
@@ -118,7 +105,7 @@ TEST_F(AndroidCheckerTest, ThePopUpShowsWhileOfflineReplaysItsShowAndHidesWhenBa
 
   // Back between two checks: not noticed until the next one.
   game->Run(1);
-  bridge->SetNetwork(true);
+  connectivity().connected = true;
   game->Run(1);
   EXPECT_TRUE(checker().PopUp());
   NextCheck();
@@ -131,9 +118,27 @@ TEST_F(AndroidCheckerTest, ThePopUpShowsWhileOfflineReplaysItsShowAndHidesWhenBa
   EXPECT_EQ(BoxScale(), 0.0f);
 }
 
-// Off Android the game plays on without a connection: a check only logs that it is not supported
-// there, and a mark follows the system's answer, which the harness can switch.
-TEST_F(CheckerTest, OffAndroidACheckOnlyLogsAndMarksTheScreenWhileOffline) {
+// Behind the pop-up too, what needs the network waits and runs once a check finds a connection.
+TEST_F(PhoneCheckerTest, NetworkWorkWaitsBehindThePopUpForTheConnection) {
+  connectivity().connected = false;
+  game->Frames(1);
+  ASSERT_TRUE(checker().PopUp());
+  int runs = 0;
+  EXPECT_FALSE(InternetChecking::WhenOnline("test work", [&] { ++runs; }));
+  NextCheck();
+  EXPECT_EQ(runs, 0);
+  connectivity().connected = true;
+  NextCheck();
+  EXPECT_EQ(runs, 1);
+  NextCheck();
+  EXPECT_EQ(runs, 1) << "once";
+  EXPECT_TRUE(InternetChecking::WhenOnline("test work", [&] { ++runs; }));
+  EXPECT_EQ(runs, 2) << "online, at once";
+}
+
+// Off a phone the game plays on without a connection: a check only logs the desktop's note, and a
+// mark follows the system's answer, which the harness can switch.
+TEST_F(CheckerTest, OffAPhoneACheckOnlyLogsAndMarksTheScreenWhileOffline) {
   game.emplace("Home");
   lf::GameObject& mark = *checker().offlineMark;
   ASSERT_EQ(game->Play("at 0 network off"), "");
@@ -147,12 +152,12 @@ TEST_F(CheckerTest, OffAndroidACheckOnlyLogsAndMarksTheScreenWhileOffline) {
   ASSERT_EQ(game->Play("at 0 network on"), "");
   game->Run(4);
   EXPECT_FALSE(mark.ActiveSelf());
-  EXPECT_EQ(Checks(), 0u) << "no Android answer is logged";
+  EXPECT_EQ(Checks(), 0u) << "no phone's answer is logged";
   EXPECT_FALSE(checker().PopUp());
 }
 
-// Offline in a level off Android, the mark takes no touch and the back key works as ever.
-TEST_F(CheckerTest, OffAndroidNoConnectionLeavesPlayAlone) {
+// Offline in a level off a phone, the mark takes no touch and the back key works as ever.
+TEST_F(CheckerTest, OffAPhoneNoConnectionLeavesPlayAlone) {
   game.emplace("GamePlay");
   ASSERT_EQ(game->Play("at 0 network off\nafter 4.5 dump /dev/null"), "");
   ASSERT_TRUE(checker().offlineMark->ActiveSelf());
@@ -177,10 +182,10 @@ TEST_F(CheckerTest, WithNothingToAskEveryCheckOnlySaysSo) {
   EXPECT_FALSE(checker().PopUp());
 }
 
-// Up (on Android), the pop-up takes every touch meant for the screen behind it.
+// Up (on a phone), the pop-up takes every touch meant for the screen behind it.
 TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
-  RecordingBridge* bridge = nullptr;
-  game.emplace("GamePlay", lf::test::TestEngineOptions{}, test::OnAndroid(bridge));
+  test::Phone phone;
+  game.emplace("GamePlay", lf::test::TestEngineOptions{}, test::OnPhone(phone));
   game->Frames(2);
   std::string why;
   const auto pause =
@@ -189,7 +194,7 @@ TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
   const std::string tap = "at 0 tap " + std::to_string(static_cast<int>(pause->x)) + " " +
                           std::to_string(static_cast<int>(pause->y));
 
-  bridge->SetNetwork(false);
+  phone.connectivity->connected = false;
   NextCheck();
   game->Run(0.7);
   ASSERT_TRUE(checker().PopUp());
@@ -199,7 +204,7 @@ TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
   const std::string failure = game->Play("at 0 press GamePlayUIManager.OnPauseButtonClick");
   EXPECT_NE(failure.find("covered"), std::string::npos) << failure;
 
-  bridge->SetNetwork(true);
+  phone.connectivity->connected = true;
   NextCheck();
   game->Run(0.4);
   ASSERT_FALSE(checker().PopUp());
@@ -209,9 +214,9 @@ TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
 }
 
 TEST_F(CheckerTest, ThePopUpsOwnButtonQuits) {
-  RecordingBridge* bridge = nullptr;
-  game.emplace("Home", lf::test::TestEngineOptions{}, test::OnAndroid(bridge));
-  bridge->SetNetwork(false);
+  test::Phone phone;
+  game.emplace("Home", lf::test::TestEngineOptions{}, test::OnPhone(phone));
+  phone.connectivity->connected = false;
   ASSERT_EQ(game->Play("at 0.7 press InternetChecking.Quit"), "");
   EXPECT_TRUE(game->engine().QuitRequested());
 }

@@ -13,14 +13,13 @@
 #include "platform/sdk/Sharing.h"
 #include "platform/ui/Text.h"
 #include "support/GameSession.h"
-#include "support/RecordingBridge.h"
+#include "support/PhoneDoubles.h"
 
 namespace linefall {
 namespace {
 
 namespace fs = std::filesystem;
 using lf::test::GameSession;
-using lf::test::RecordingBridge;
 using test::CountLines;
 using test::LinesStartingWith;
 
@@ -35,64 +34,51 @@ bool IsPng(const fs::path& file) {
 
 class NativeShareTest : public ::testing::Test {
  protected:
-  void Start(bool android) {
-    game.emplace("Home", lf::test::TestEngineOptions{}, [this, android](lf::Engine& engine) {
+  void Start(bool phone) {
+    game.emplace("Home", lf::test::TestEngineOptions{}, [this, phone](lf::Engine& engine) {
       engine.settings().Set("storeUrl", "https://store.example/");
       engine.settings().Set("applicationIdentifier", "org.example.linefall");
-      if (!android) return;
-      auto owned = std::make_unique<RecordingBridge>();
-      bridge = owned.get();
-      engine.services().android = std::move(owned);
+      if (!phone) return;
+      auto owned = std::make_unique<lf::test::ShareSheet>();
+      sheet = owned.get();
+      engine.services().sharing = std::move(owned);
     });
     game->Frames(2);
     share = &game->world().CreateObject("Share").AddComponent<NativeShare>();
-    if (bridge) bridge->ClearCalls();
   }
 
   fs::path Screenshot() { return game->dataDir() / "Linefall"; }
-  // What a share leaves behind: a chooser started on Android, two lines on the desktop.
+  // What a share leaves behind: one share on the sheet, one line on the desktop.
   std::size_t Shares() {
-    if (bridge) {
-      return static_cast<std::size_t>(std::count(bridge->Calls().begin(), bridge->Calls().end(),
-                                                 "call activity.startActivity(chooser)"));
-    }
-    return LinesStartingWith("Shared: ").size();
+    return sheet ? sheet->shares.size() : LinesStartingWith("Shared: ").size();
   }
 
   std::optional<GameSession> game;
-  RecordingBridge* bridge = nullptr;
+  lf::test::ShareSheet* sheet = nullptr;
   NativeShare* share = nullptr;
 };
 
-TEST_F(NativeShareTest, AFreshCaptureIsWaitedForThenSharedThroughTheChooser) {
+TEST_F(NativeShareTest, AFreshCaptureIsWaitedForThenHandedToTheShareSheet) {
   Start(true);
   std::ofstream(Screenshot()) << "the picture of an earlier share";
   share->ShareScreenshotWithText();
   EXPECT_EQ(share->ScreenshotName, lf::Application::ProductName());
   EXPECT_EQ(share->ScreenshotName, "Linefall") << "no extension is added";
   EXPECT_FALSE(fs::exists(Screenshot())) << "the old picture goes first";
-  EXPECT_TRUE(bridge->Calls().empty()) << "the first test finds no file: it waits";
+  EXPECT_TRUE(sheet->shares.empty()) << "the first test finds no file: it waits";
 
   game->Frames(1);
   EXPECT_TRUE(IsPng(Screenshot())) << "captured in the frame drawn next";
-  EXPECT_TRUE(bridge->Calls().empty()) << "the file is seen only after the 0.05 s wait";
+  EXPECT_TRUE(sheet->shares.empty()) << "the file is seen only after the 0.05 s wait";
   game->Frames(1);
-  EXPECT_TRUE(bridge->Calls().empty());
+  EXPECT_TRUE(sheet->shares.empty());
   game->Run(0.05);
 
-  const std::string uri = "\"file://" + Screenshot().string() + "\"";
-  EXPECT_EQ(
-      bridge->Calls(),
-      (std::vector<std::string>{
-          "new android.content.Intent()", "static android.content.Intent.ACTION_SEND",
-          "call intent.setAction(\"android.intent.action.SEND\")",
-          "static android.net.Uri.parse(" + uri + ")", "static android.content.Intent.EXTRA_STREAM",
-          "call intent.putExtra(\"android.intent.extra.STREAM\", uri)",
-          "call intent.setType(\"image/png\")", "static android.content.Intent.EXTRA_TEXT",
-          "call intent.putExtra(\"android.intent.extra.TEXT\", \"" + std::string(kLink) + "\")",
-          "static com.linefall.engine.PlayerActivity.currentActivity",
-          "static android.content.Intent.createChooser(intent, \"\")",
-          "call activity.startActivity(chooser)"}));
+  EXPECT_EQ(sheet->shares,
+            (std::vector<lf::test::ShareSheet::Shared>{
+                {.text = kLink, .imagePath = Screenshot().string(), .subject = ""}}));
+  EXPECT_TRUE(sheet->clipboard.empty()) << "a sheet takes the link itself";
+  EXPECT_TRUE(LinesStartingWith("Shared: ").empty()) << "the desktop's lines stay out of it";
   game->Run(1);
   EXPECT_EQ(Shares(), 1u) << "one share per press";
   EXPECT_TRUE(fs::exists(Screenshot())) << "left in place afterwards";
@@ -146,9 +132,22 @@ TEST(NativeShareNotice, TheSettingsShareButtonShowsANoticeForTwoSeconds) {
   }
 }
 
+// On a phone the share sheet itself answers the press: no notice comes up.
+TEST(NativeShareNotice, AShareSheetAnswersThePressWithoutANotice) {
+  test::Phone phone;
+  GameSession game("Home", {}, test::OnPhone(phone));
+  game.Frames(2);
+  ASSERT_EQ(game.Play("at 0 press HomeSceneUIManager.OnSettingButtonClick\nafter 0.6 press "
+                      "NativeShare.ShareScreenshotWithText\n"),
+            "");
+  game.Run(0.2);
+  EXPECT_EQ(phone.sharing->shares.size(), 1u);
+  EXPECT_FALSE(game.Object("Canvas/ShareNotice").ActiveInHierarchy());
+}
+
 struct PressCase {
   const char* name;
-  bool android;
+  bool phone;
   int framesBetween;
 };
 
@@ -160,7 +159,7 @@ class TwoPressesTest : public NativeShareTest, public ::testing::WithParamInterf
 // that file away and both still share once their file is there.
 TEST_P(TwoPressesTest, EachPressShares) {
   const PressCase& c = GetParam();
-  Start(c.android);
+  Start(c.phone);
   share->ShareScreenshotWithText();
   game->Frames(c.framesBetween);
   share->ShareScreenshotWithText();
@@ -171,8 +170,8 @@ TEST_P(TwoPressesTest, EachPressShares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, TwoPressesTest,
-                         ::testing::Values(PressCase{"SameFrameAndroid", true, 0},
-                                           PressCase{"NextFrameAndroid", true, 1},
+                         ::testing::Values(PressCase{"SameFramePhone", true, 0},
+                                           PressCase{"NextFramePhone", true, 1},
                                            PressCase{"NextFrameDesktop", false, 1},
                                            PressCase{"BetweenWaitsDesktop", false, 2}),
                          [](const ::testing::TestParamInfo<PressCase>& info) {

@@ -14,7 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/sdk/PlatformServices.h"
 #include "support/GameSession.h"
-#include "support/RecordingBridge.h"
+#include "support/PhoneDoubles.h"
 
 namespace linefall::test {
 
@@ -53,15 +53,22 @@ inline bool RunUntil(lf::test::GameSession& game, const std::function<bool()>& d
   return true;
 }
 
-// A session's setup that runs the game as on Android, through a bridge the engine keeps and
-// `bridge` points to (connected until told otherwise): the one platform where the no-connection
-// pop-up blocks play.
-inline lf::test::GameSession::Setup OnAndroid(lf::test::RecordingBridge*& bridge) {
-  return [&bridge](lf::Engine& engine) {
-    auto owned = std::make_unique<lf::test::RecordingBridge>();
-    bridge = owned.get();
-    engine.services().android = std::move(owned);
-    engine.services().connectivity = nullptr;
+// The phone's doubles a session runs with; online until told otherwise.
+struct Phone {
+  lf::test::PhoneConnectivity* connectivity = nullptr;
+  lf::test::ShareSheet* sharing = nullptr;
+};
+
+// A session's setup that runs the game as on a phone, through doubles the engine keeps and
+// `phone` points to: the one kind of platform where the no-connection pop-up blocks play.
+inline lf::test::GameSession::Setup OnPhone(Phone& phone) {
+  return [&phone](lf::Engine& engine) {
+    auto connectivity = std::make_unique<lf::test::PhoneConnectivity>();
+    phone.connectivity = connectivity.get();
+    engine.services().connectivity = std::move(connectivity);
+    auto sharing = std::make_unique<lf::test::ShareSheet>();
+    phone.sharing = sharing.get();
+    engine.services().sharing = std::move(sharing);
   };
 }
 

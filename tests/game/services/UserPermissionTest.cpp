@@ -16,7 +16,7 @@ using lf::test::FakePermissions;
 using lf::test::GameSession;
 using lf::test::PermissionAnswer;
 
-constexpr const char* kNotifications = "android.permission.POST_NOTIFICATIONS";
+constexpr const char* kNotifications = FakePermissions::kNotifications;
 
 // The lines about the permission, in order.
 std::vector<std::string> PermissionLines() {
