@@ -16,17 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
+// The seeds every search and every nudged replay is measured over.
+constexpr std::array<std::uint64_t, 3> kSeeds{1, 2, 3};
+
+}  // namespace
+
+std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
-
-// The seeds every search and every nudged replay is measured over.
-constexpr std::array<std::uint64_t, 3> kSeeds{1, 2, 3};
-
-}  // namespace
 
 // ---- Statistics
 
@@ -128,7 +128,7 @@ bool BaseKind(const std::string& kind) {
 
 std::vector<LayoutObject> LayoutObjects(int level) {
   std::vector<LayoutObject> out;
-  const nlohmann::json layout = nlohmann::json::parse(Read(LayoutFile(level)), nullptr, false);
+  const nlohmann::json layout = nlohmann::json::parse(ReadText(LayoutFile(level)), nullptr, false);
   if (!layout.is_object() || !layout.contains("children") || !layout["children"].is_array())
     return out;
   for (const nlohmann::json& child : layout["children"]) {
@@ -153,7 +153,7 @@ std::string LevelHash(int level) {
   for (const fs::path& f : files) {
     add(f.filename().string());
     add(std::string(1, '\0'));
-    add(Read(f));
+    add(ReadText(f));
   }
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
@@ -240,7 +240,7 @@ std::optional<ProofFile> ReadProofs(const std::vector<int>& levels, std::string&
     std::error_code ec;
     if (!fs::exists(file, ec)) continue;
     try {
-      const nlohmann::json e = nlohmann::json::parse(Read(file));
+      const nlohmann::json e = nlohmann::json::parse(ReadText(file));
       Proof p;
       p.level = e.at("level");
       p.hash = e.at("hash");

@@ -20,6 +20,9 @@
 
 namespace linefall::solver {
 
+// A file's whole text, empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file);
+
 // ---- Statistics
 
 // The middle value (the mean of the middle two for an even count); 0 for none.

@@ -18,22 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string Percent(double share) {
   std::ostringstream out;
   out << std::fixed << std::setprecision(share > 0 && share < 0.1 ? 1 : 0) << share * 100 << " %";
-  return out.str();
-}
-
-std::string Number(double v) {
-  std::ostringstream out;
-  out << v;
   return out.str();
 }
 
@@ -71,7 +58,7 @@ std::optional<Attempt> ReadSolution(const fs::path& file, int level, std::string
     error = file.filename().string() + ": cannot read it";
     return std::nullopt;
   }
-  return AttemptOf(Read(file), level, error);
+  return AttemptOf(ReadText(file), level, error);
 }
 
 StoredCheck CheckSolution(Lab& lab, int level, const fs::path& file, bool forStars, int tries,
@@ -155,7 +142,7 @@ bool WriteReport(Lab& lab, const SetReport& r, const ReportOptions& options) {
       line << x.PlainPlays() << " / " << x.StarPlays() << ", " << std::fixed << std::setprecision(1)
            << (x.PlainPlays() > 0 ? x.StarPlays() / x.PlainPlays() : 0);
       plays = line.str();
-      rank = Number(ranking.rank.count(f.level) ? ranking.rank.at(f.level) : 0);
+      rank = NumberText(ranking.rank.count(f.level) ? ranking.rank.at(f.level) : 0);
       twoOrMore += x.fewest != 1 ? 1 : 0;
       three += x.fewest == 0 || x.fewest >= 3 ? 1 : 0;
       char name[48];

@@ -80,13 +80,13 @@ class ContactLog final : public lf::Behaviour {
   void OnTriggerEnter(lf::Collider2D& other) override { Note(other.gameObject()); }
 };
 
-std::string Number(double v) {
+}  // namespace
+
+std::string NumberText(double v) {
   std::ostringstream out;
   out << std::setprecision(6) << v;
   return out.str();
 }
-
-}  // namespace
 
 Stroke Rounded(Stroke s) {
   auto round = [](double v) { return std::round(v * 100) / 100; };
@@ -100,10 +100,11 @@ Stroke Rounded(Stroke s) {
 std::string ScriptOf(const Attempt& a, const std::string& comment) {
   std::ostringstream out;
   if (!comment.empty()) out << "# " << comment << "\n";
-  out << "at " << Number(a.tapTime) << " " << kTapStep << "\n";
+  out << "at " << NumberText(a.tapTime) << " " << kTapStep << "\n";
   for (const Stroke& s : a.strokes) {
-    out << "at " << Number(s.time) << " drag-world " << Number(s.from.x) << " " << Number(s.from.y)
-        << " " << Number(s.to.x) << " " << Number(s.to.y) << " " << Number(s.seconds) << "\n";
+    out << "at " << NumberText(s.time) << " drag-world " << NumberText(s.from.x) << " "
+        << NumberText(s.from.y) << " " << NumberText(s.to.x) << " " << NumberText(s.to.y) << " "
+        << NumberText(s.seconds) << "\n";
   }
   return out.str();
 }

@@ -69,6 +69,8 @@ std::string ScriptOf(const Attempt& attempt, const std::string& comment = "");
 // `error` set) for any other script.
 std::optional<Attempt> AttemptOf(const std::string& script, int level, std::string& error);
 Stroke Rounded(Stroke stroke);
+// A number as scripts and reports write it: at most six significant digits.
+std::string NumberText(double v);
 
 // Plays the attempt. `dataDir` is emptied first and used for the play's store and log.
 Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir);
