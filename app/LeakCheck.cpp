@@ -14,7 +14,10 @@
 
 #include "app/LeakSuppressions.h"
 
+// The leak checker calls these by their reserved names.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __lsan_default_suppressions() { return linefall::kLeakSuppressions; }
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace {

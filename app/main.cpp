@@ -23,6 +23,7 @@
 #include "platform/content/LocalFile.h"
 #include "platform/content/Project.h"
 #include "platform/log/Log.h"
+#include "platform/render/SpriteIndex.h"
 #include "platform/store/Store.h"
 
 namespace {
@@ -83,6 +84,9 @@ int CheckContent(const lf::GameFolders& folders) {
   }
   for (auto& e : lf::CheckContent(db)) errors.push_back(std::move(e));
   CheckLevels(db, contentDir, errors);
+  // A picture the index does not cover still loads, at the cost of opening it: said all the same,
+  // since the build writes the index with the pictures.
+  for (auto& e : lf::SpriteIndex::Check(folders.assets)) errors.push_back(std::move(e));
   for (const auto& e : errors) std::cerr << e << '\n';
   if (errors.empty()) std::cout << "content: no errors\n";
   return errors.empty() ? 0 : 1;
@@ -131,6 +135,13 @@ int Run(const CommandLine& cl) {
     for (int i = 0; i < LevelData::TOTAL_LEVELS; ++i) playable += LevelData::HasLayout(i);
     std::cerr << "linefall: level " << *cl.level << " has no layout yet; " << playable << " of the "
               << LevelData::TOTAL_LEVELS << " levels can be played\n";
+    return 1;
+  }
+  // The layout is read now rather than by the scene, so that one that does not load stops the
+  // run here, saying why, instead of opening the level selection.
+  std::string why;
+  if (cl.level && !LevelData::Catalogue()->GetLevel(*cl.level - 1, &why)) {
+    std::cerr << "linefall: level " << *cl.level << " does not load: " << why << '\n';
     return 1;
   }
   if (cl.level) {

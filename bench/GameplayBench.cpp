@@ -1,5 +1,6 @@
 // A level being played: its frame without drawing, with a thousand kept strokes, the cost of
-// (re)loading the gameplay scene, and replaying every shipped solution.
+// (re)loading the gameplay scene, of loading one level's layout, and replaying every shipped
+// solution.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,8 +16,10 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/automation/Automation.h"
+#include "platform/content/Template.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
@@ -84,6 +87,22 @@ void LoadGameplaySceneWithALevel(benchmark::State& state) {
   }
 }
 BENCHMARK(LoadGameplaySceneWithALevel)->Unit(benchmark::kMillisecond);
+
+void LoadOneLevelLayout(benchmark::State& state) {
+  // What the first placing of a level reads, from nothing cached: its layout file and the
+  // templates and sprites that it uses, on a database of its own every time.
+  Game game(1);
+  const int level = static_cast<int>(state.range(0));
+  const std::string name = LevelData::Catalogue()->levelObj.at(level - 1).Name();
+  const AssetDatabase::Folders folders = game.engine->assets().folders();
+  for (auto _ : state) {
+    AssetDatabase db(folders);
+    RegisterEngineAssetKinds(db);
+    if (!db.Get<Template>(name)) state.SkipWithError("the layout does not load");
+  }
+  state.SetLabel(name);
+}
+BENCHMARK(LoadOneLevelLayout)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
 std::string Read(const std::filesystem::path& file) {
   std::ifstream in(file);

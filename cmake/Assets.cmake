@@ -42,6 +42,17 @@ foreach(svg IN LISTS LF_SPRITE_SOURCES)
   list(APPEND LF_SPRITE_OUTPUTS "${png1}" "${png2}" "${pnghalf}")
 endforeach()
 
+# Every picture's size in one index beside them (platform/render/SpriteIndex.h), written once
+# the pictures are, so that the game does not open each picture to learn its size. The tool is
+# made in tools/sprite_index, with the engine it reads the pictures with.
+set(LF_SPRITE_INDEX "${LINEFALL_ASSET_DIR}/sprites.index")
+add_custom_command(
+  OUTPUT "${LF_SPRITE_INDEX}"
+  COMMAND lf_sprite_index "${LINEFALL_ASSET_DIR}"
+  DEPENDS ${LF_SPRITE_OUTPUTS} lf_sprite_index
+  COMMENT "Indexing the sprites' sizes"
+  VERBATIM)
+
 file(GLOB LF_SYNTH_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/synth/*.cpp")
 set(LF_SOUND_OUTPUTS "")
 if(LF_SYNTH_SOURCES)
@@ -62,4 +73,5 @@ if(LF_SYNTH_SOURCES)
   endforeach()
 endif()
 
-add_custom_target(linefall_assets ALL DEPENDS ${LF_SPRITE_OUTPUTS} ${LF_SOUND_OUTPUTS})
+add_custom_target(linefall_assets ALL DEPENDS ${LF_SPRITE_OUTPUTS} "${LF_SPRITE_INDEX}"
+                                               ${LF_SOUND_OUTPUTS})

@@ -130,6 +130,10 @@ void DesktopCloudServices::LogEvent(const std::string& name) {
   if (!out) Log::Error("Analytics event '" + name + "' cannot be written to " + file.string());
 }
 
+bool DesktopCloudServices::RemoteConfigured() {
+  return !Settings::Current().String("remoteConfigUrl").empty();
+}
+
 Task<bool> DesktopCloudServices::FetchAsync(std::chrono::seconds cacheExpiration) {
   if (fetched_ && cacheExpiration.count() > 0 &&
       SystemClock::now() - info_.fetchTime < cacheExpiration) {
@@ -149,7 +153,7 @@ Task<bool> DesktopCloudServices::FetchAsync(std::chrono::seconds cacheExpiration
   fetching_ = task;
   info_.lastFetchStatus = LastFetchStatus::Pending;
   http->Get(url, options_.request,
-            [self = std::weak_ptr<DesktopCloudServices*>(self_)](HttpResponse response) {
+            [self = std::weak_ptr<DesktopCloudServices*>(self_)](const HttpResponse& response) {
               if (auto alive = self.lock()) (*alive)->FetchDone(response);
             });
   return task;

@@ -30,8 +30,10 @@ struct DesktopCloudOptions {
   Executor* executor = nullptr;
   // The remote configuration request: short enough that a dead server costs the player nothing,
   // a document of two small records, and the server's certificate checked.
-  HttpOptions request{
-      .connectTimeoutMs = 5000, .totalTimeoutMs = 10000, .maxBytes = 64 * 1024, .verifyTls = true};
+  HttpOptions request{.connectTimeoutMs = 5000,
+                      .totalTimeoutMs = 10000,
+                      .maxBytes = std::size_t{64} * 1024,
+                      .verifyTls = true};
 };
 
 // Remote configuration: the document is a JSON object whose members "update_data" and
@@ -66,6 +68,8 @@ class DesktopCloudServices final : public CloudServices {
   // The most recent events logged, oldest first (the state dump's "analytics").
   const Recent<std::string>& Events() const { return events_; }
 
+  // Whether the settings name a remote configuration address.
+  bool RemoteConfigured() override;
   Task<bool> FetchAsync(std::chrono::seconds cacheExpiration) override;
   ConfigInfo Info() override { return info_; }
   Task<bool> ActivateAsync() override;

@@ -16,7 +16,7 @@ lf::Platform MakeDesktopPlatform(const lf::EngineOptions& options) {
       lf::Video::Options{options.headless, options.width, options.height,
                          lf::Application::ProductName(), p.executor.get()});
   p.audio = std::make_unique<lf::Audio>(options.silentAudio || options.headless, p.executor.get());
-  p.storage = lf::OpenSqliteFile(options.dataDir / "store.db");
+  p.storage = lf::OpenSqliteFile(options.dataDir / "store.db", !options.unsyncedStore);
   if (options.launchLinks && !options.headless) p.links = std::make_unique<SystemLinkOpener>();
   p.services = std::make_unique<lf::PlatformServices>();
   lf::InstallDesktopServices(*p.services, {options.dataDir, options.headless, p.executor.get()});

@@ -10,6 +10,8 @@ var LinefallStore = {
   // The latest document handed to the browser, written again while the browser refuses it.
   latest: null,
   retry: 0,
+  // Writes are being refused (a full storage): told once until one passes again.
+  refused: false,
 
   // Reads the saved document before the game starts; a refusal leaves db null, says why on
   // screen and tries again now and then.
@@ -78,8 +80,8 @@ var LinefallStore = {
     return text === null ? 0 : LinefallWeb.copy(text);
   },
 
-  // Queues one write; a refusal that comes later reaches the game's log and the screen, and the
-  // latest document is written again until the browser takes it.
+  // Queues one write; a refusal that comes later reaches the game's log (the first of a run of
+  // them) and the screen, and the latest document is written again until the browser takes it.
   put: function (key, text) {
     if (!LinefallStore.db || LinefallTabs.lost) return false;
     if (key === "values") LinefallStore.latest = text;
@@ -88,9 +90,17 @@ var LinefallStore = {
       tx.objectStore("store").put(text, key);
       tx.onabort = function () {
         var why = tx.error ? tx.error.name + ": " + tx.error.message : "refused";
-        Module.ccall("linefall_store_refused", null, ["string"], [why]);
+        if (!LinefallStore.refused) Module.ccall("linefall_store_refused", null, ["string"], [why]);
+        LinefallStore.refused = true;
         LinefallPage.storageNotice(why);
         if (key === "values" && text === LinefallStore.latest) LinefallStore.again();
+      };
+      tx.oncomplete = function () {
+        if (!LinefallStore.refused) return;
+        LinefallStore.refused = false;
+        console.log("Linefall: the browser takes the progress again; it is saved");
+        var notice = document.getElementById("storage-notice");
+        if (notice) notice.style.display = "none";
       };
       return true;
     } catch (e) {
@@ -106,6 +116,103 @@ var LinefallStore = {
     }, 3000);
   }
 };
+
+// The game's sound. SDL mixes it on the main thread, as it would for a ScriptProcessorNode (which
+// browsers have deprecated): the page stands in for its audio context, pulls the mixed frames a
+// little ahead of time and posts them to a small AudioWorklet, which plays them on the audio
+// thread. The real context is made at the first touch, click or key, as browsers ask, and
+// resumed at any later one should the browser have suspended it.
+var LinefallAudio = {
+  rate: 44100,        // what the game's mixer asks for: no resampling on the way
+  ahead: 0.12,        // seconds of sound handed to the worklet before it is played
+  sdl: null,          // the node SDL fills: {frames, channels, onaudioprocess}
+  context: null,
+  worklet: null,
+  sent: 0,            // frames posted to the worklet
+  played: 0,          // frames the worklet has played, as it last said
+  peak: 0,            // the loudest sample it has played
+
+  // What SDL takes for its audio context: it asks it for its rate and for a script processor.
+  standIn: function () {
+    return {
+      sampleRate: LinefallAudio.rate,
+      destination: {},
+      createScriptProcessor: function (frames, inputs, channels) {
+        var node = {
+          frames: frames,
+          channels: channels,
+          onaudioprocess: null,
+          connect: function () { LinefallAudio.sdl = node; },
+          disconnect: function () { LinefallAudio.sdl = null; }
+        };
+        return node;
+      },
+      close: function () { if (LinefallAudio.context) LinefallAudio.context.close(); }
+    };
+  },
+
+  // The worklet's side: a queue of the posted frames, played in order, silence when it runs dry.
+  processor: "class LinefallMixer extends AudioWorkletProcessor {" +
+    " constructor() { super(); this.queue = []; this.at = 0; this.played = 0; this.peak = 0;" +
+    " this.quanta = 0; this.port.onmessage = (e) => { this.queue.push(e.data); }; }" +
+    " process(inputs, outputs) { const out = outputs[0]; const n = out[0].length; let i = 0;" +
+    " while (i < n && this.queue.length) { const part = this.queue[0];" +
+    " const take = Math.min(n - i, part[0].length - this.at);" +
+    " for (let c = 0; c < out.length; ++c) { const from = part[Math.min(c, part.length - 1)]" +
+    ".subarray(this.at, this.at + take); out[c].set(from, i);" +
+    " for (let k = 0; k < take; ++k) this.peak = Math.max(this.peak, Math.abs(from[k])); }" +
+    " i += take; this.at += take; if (this.at >= part[0].length) { this.queue.shift(); this.at = 0; } }" +
+    " this.played += i; if (++this.quanta % 8 === 0) this.port.postMessage(" +
+    "{played: this.played, peak: this.peak}); return true; } }" +
+    " registerProcessor('linefall-mixer', LinefallMixer);",
+
+  // A user's gesture: the context starts, or starts again.
+  gesture: function () {
+    if (LinefallAudio.context) {
+      if (LinefallAudio.context.state !== "running") LinefallAudio.context.resume();
+      return;
+    }
+    if (typeof AudioContext === "undefined" || typeof AudioWorkletNode === "undefined") return;
+    var context = LinefallAudio.context = new AudioContext({sampleRate: LinefallAudio.rate});
+    var code = URL.createObjectURL(new Blob([LinefallAudio.processor],
+                                            {type: "text/javascript"}));
+    context.audioWorklet.addModule(code).then(function () {
+      URL.revokeObjectURL(code);
+      var node = LinefallAudio.worklet = new AudioWorkletNode(context, "linefall-mixer", {
+        numberOfInputs: 0, outputChannelCount: [2]
+      });
+      node.port.onmessage = function (e) {
+        LinefallAudio.played = e.data.played;
+        LinefallAudio.peak = e.data.peak;
+      };
+      node.connect(context.destination);
+      setInterval(LinefallAudio.pump, 10);
+      LinefallAudio.pump();
+    }).catch(function (e) {
+      console.log("Linefall plays without sound here: " + (e && e.message || e));
+    });
+  },
+
+  // Mixes what the worklet will want next: SDL's callback fills one buffer at a time.
+  pump: function () {
+    var sdl = LinefallAudio.sdl;
+    var want = Math.round(LinefallAudio.rate * LinefallAudio.ahead);
+    while (sdl && sdl.onaudioprocess && LinefallAudio.sent - LinefallAudio.played < want) {
+      var data = [];
+      for (var c = 0; c < sdl.channels; ++c) data.push(new Float32Array(sdl.frames));
+      sdl.onaudioprocess({outputBuffer: {
+        numberOfChannels: sdl.channels,
+        length: sdl.frames,
+        getChannelData: function (c) { return data[c]; }
+      }});
+      LinefallAudio.worklet.port.postMessage(data, data.map(function (d) { return d.buffer; }));
+      LinefallAudio.sent += sdl.frames;
+    }
+  }
+};
+["pointerdown", "touchend", "keydown"].forEach(function (name) {
+  window.addEventListener(name, LinefallAudio.gesture, true);
+});
 
 // One tab at a time plays and saves, holding the store's Web Lock for as long as it lives. A tab
 // that finds it held shows so, with a button that takes it over, and starts once it gets it;
@@ -302,7 +409,8 @@ var LinefallPage = {
                                    "left: 8px; right: 8px; top: 8px; padding: 12px 16px;" +
                                    " border-radius: 12px; background: rgba(43, 45, 66, 0.92);");
     panel.textContent = "Your progress cannot be kept in this browser (private mode, or its " +
-                        "storage is full or turned off): " + why + ". Linefall keeps trying " +
+                        "storage is full or turned off): " + why.replace(/\.$/, "") +
+                        ". Linefall keeps trying " +
                         "while you play. ";
     var ok = document.createElement("button");
     ok.textContent = "OK";
@@ -340,6 +448,7 @@ var LinefallPage = {
 
 Object.assign(Module, {
   canvas: document.getElementById("canvas"),
+  SDL2: {audioContext: LinefallAudio.standIn()},
   print: function (text) { console.log(text); },
   // The game's log comes on stderr: its error lines as warnings (a failed fetch is one), the
   // rest as plain lines.
@@ -405,6 +514,12 @@ window.linefall = {
                                        [name, 1]));
   },
   worldPoint: function (x, y) { return window.linefall.toCss(_linefall_world_point(x, y)); },
+  // How far the game's sound has come: the context's state, the frames mixed and posted to the
+  // worklet, the frames it has played and the loudest sample among them.
+  audio: function () {
+    return {state: LinefallAudio.context ? LinefallAudio.context.state : "waiting for a gesture",
+            sent: LinefallAudio.sent, played: LinefallAudio.played, peak: LinefallAudio.peak};
+  },
   // The engine's work in each frame since the last reset, in milliseconds.
   frameWork: function (reset) { return JSON.parse(UTF8ToString(_linefall_frame_work(reset ? 1 : 0))); }
 };

@@ -9,7 +9,7 @@ namespace linefall {
 
 class Constance {
  public:
-  // Coins for a collected star and for the first win of a level.
+  // What a star pays when it is collected, and what a level pays the first time it is won.
   static constexpr int Score = 50;
 
   // Zero-based index of the level to play.

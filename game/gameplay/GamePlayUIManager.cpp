@@ -41,17 +41,12 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
   v("backgroundImage", backgroundImage);
   v("tapToStartButton", tapToStartButton);
   v("undoButton", undoButton);
+  SwitchFields(v);
   v("levelEndEffect", levelEndEffect);
   v("coinText", coinText);
   v("levelData", levelData);
   v("levelParent", levelParent);
   v("pausePanel", pausePanel);
-  v("soundImg", soundImg);
-  v("musicImg", musicImg);
-  v("soundOn", soundOn);
-  v("soundOff", soundOff);
-  v("musicOn", musicOn);
-  v("musicOff", musicOff);
   v("clearDataPanel", clearDataPanel);
   v("hintPanel", hintPanel);
   v("coinObj", coinObj);
@@ -95,11 +90,15 @@ void GamePlayUIManager::FirstFrame() {
   index = Constance::Currentlevel;
   if (levelText) levelText->text = "LEVEL " + std::to_string(Constance::Currentlevel + 1);
 
-  const lf::Template* layout = levelData ? levelData->GetLevel(index) : nullptr;
+  // The layout file is read here, the first time the level is placed.
+  std::string why;
+  const lf::Template* layout = levelData ? levelData->GetLevel(index, &why) : nullptr;
   if (!layout || !levelParent) {
     // Never an empty board: a level without a layout cannot be played, so the player chooses
     // another.
-    lf::Log::Error("There is no layout for level index " + std::to_string(index) +
+    lf::Log::Error((why.empty() ? "There is no layout for level index " + std::to_string(index)
+                                : "The layout of level index " + std::to_string(index) +
+                                      " does not load: " + why) +
                    "; opening the level selection");
     Load(SceneName::LevelSelection);
     return;
@@ -108,17 +107,10 @@ void GamePlayUIManager::FirstFrame() {
       gameObject().world()->Instantiate(layout->Root(), &levelParent->transform());
   level.transform().LocalPosition({0, 0, 0});
   level.transform().LocalScale({1, 1, 1});
+  if (Level* root = level.GetComponent<Level>()) root->SeedFor(index);
   if (BoardScaler::Instance) BoardScaler::Instance->Scale();
   if (HintManager::Instance) HintManager::Instance->LevelShown();
   if (IntroNote::Instance) IntroNote::Instance->LevelShown(index);
-}
-
-void GamePlayUIManager::SetSFXImage() {
-  if (soundImg) soundImg->sprite = Constance::IsSoundOn() ? soundOn : soundOff;
-}
-
-void GamePlayUIManager::SetMusicImage() {
-  if (musicImg) musicImg->sprite = Constance::IsMusicOn() ? musicOn : musicOff;
 }
 
 // ---- Panels
@@ -229,16 +221,6 @@ void GamePlayUIManager::OnRestartButtonClick() {
   Click();
 }
 
-void GamePlayUIManager::OnMusicButtonClick() {
-  SwitchMusic();
-  SetMusicImage();
-}
-
-void GamePlayUIManager::OnSFXButtonClick() {
-  SwitchSound();
-  SetSFXImage();
-}
-
 void GamePlayUIManager::OnClearDataButtonClick() {
   Click();
   ClearDataPanel(true);
@@ -259,7 +241,7 @@ void GamePlayUIManager::OnUndoButtonClick() {
 }
 
 bool GamePlayUIManager::HasLayout(int level) const {
-  return levelData && levelData->GetLevel(level);
+  return levelData && levelData->NamesLayout(level);
 }
 
 void GamePlayUIManager::OnNextButtonClick() {

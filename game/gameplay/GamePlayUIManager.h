@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/gameplay/LevelData.h"
+#include "game/menus/MenuActions.h"
 #include "game/menus/PopupPanel.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
@@ -17,7 +18,7 @@
 
 namespace linefall {
 
-class GamePlayUIManager final : public lf::Behaviour {
+class GamePlayUIManager final : public lf::Behaviour, public SoundSwitches {
   LF_COMPONENT(GamePlayUIManager)
 
  public:
@@ -53,14 +54,8 @@ class GamePlayUIManager final : public lf::Behaviour {
   const LevelData* levelData = nullptr;
   lf::Ref<lf::GameObject> levelParent;
 
-  // The pause and clear-data panels and the switch pictures.
+  // The pause and clear-data panels (the switches are SoundSwitches').
   lf::Ref<lf::GameObject> pausePanel;
-  lf::Ref<lf::Image> soundImg;
-  lf::Ref<lf::Image> musicImg;
-  const lf::Sprite* soundOn = nullptr;
-  const lf::Sprite* soundOff = nullptr;
-  const lf::Sprite* musicOn = nullptr;
-  const lf::Sprite* musicOff = nullptr;
   lf::Ref<lf::GameObject> clearDataPanel;
   // The offer of a level's hint (the hint manager fills and answers it).
   lf::Ref<lf::GameObject> hintPanel;
@@ -99,8 +94,6 @@ class GamePlayUIManager final : public lf::Behaviour {
   void OnResumeButtonClick();
   void OnHomeButtonClick();
   void OnRestartButtonClick();
-  void OnMusicButtonClick();
-  void OnSFXButtonClick();
   void OnClearDataButtonClick();
   void OnYesButtonClick();
   void OnNoButtonClick();
@@ -108,8 +101,6 @@ class GamePlayUIManager final : public lf::Behaviour {
   // Takes back the newest kept stroke while no panel is up.
   void OnUndoButtonClick();
 
-  void SetSFXImage();
-  void SetMusicImage();
   // The coin counter: the balance less the coins still flying to it.
   void ShowBalance();
 

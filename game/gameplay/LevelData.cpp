@@ -8,9 +8,12 @@
 
 namespace linefall {
 
-const lf::Template* LevelData::GetLevel(int index) const {
-  if (index < 0 || index >= static_cast<int>(levelObj.size())) return nullptr;
-  return levelObj[index];
+const lf::Template* LevelData::GetLevel(int index, std::string* error) const {
+  return NamesLayout(index) ? levelObj[index].Get(error) : nullptr;
+}
+
+bool LevelData::NamesLayout(int index) const {
+  return index >= 0 && index < static_cast<int>(levelObj.size()) && levelObj[index];
 }
 
 const LevelData* LevelData::Catalogue() {
@@ -19,7 +22,7 @@ const LevelData* LevelData::Catalogue() {
 
 bool LevelData::HasLayout(int index) {
   const LevelData* catalogue = Catalogue();
-  return catalogue && catalogue->GetLevel(index);
+  return catalogue && catalogue->NamesLayout(index);
 }
 
 int LevelData::NextWithLayout(int index) {

@@ -1,7 +1,8 @@
 #include "game/gameplay/SpawnBall.h"
 
+#include "game/level_objects/Frame.h"
+
 #include "platform/content/Field.h"
-#include "platform/random/Random.h"
 
 namespace linefall {
 
@@ -11,7 +12,7 @@ lf::Routine SpawnBall::Spawn() {
   for (;;) {
     if (Balls) {
       lf::GameObject& copy = gameObject().world()->Instantiate(Balls->Root());
-      int k = lf::Random::Range(-10, 10);
+      int k = Level::StreamOf(gameObject()).Range(-10, 10);
       copy.transform().Position(transform().Position() + lf::Vector3(static_cast<float>(k), 0, 0));
     }
     co_await lf::Seconds(kInterval);

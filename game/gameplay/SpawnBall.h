@@ -1,5 +1,5 @@
 // Drops a new copy of a template every second at a random whole-unit offset from itself, for as
-// long as it exists.
+// long as it exists. The offsets are drawn from its level's stream.
 #pragma once
 
 #include "platform/content/Template.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/level_objects/Frame.h"
 #include "platform/content/Field.h"
-#include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 
@@ -25,9 +25,10 @@ void RandomMove::FirstFrame() {
 }
 
 void RandomMove::CalculateNextPos() {
-  float x = lf::Random::Range(XLimit.x, XLimit.y);
-  float y = lf::Random::Range(YLimit.x, YLimit.y);
-  float z = lf::Random::Range(ZLimit.x, ZLimit.y);
+  lf::RandomStream& random = Level::StreamOf(gameObject());
+  float x = random.Range(XLimit.x, XLimit.y);
+  float y = random.Range(YLimit.x, YLimit.y);
+  float z = random.Range(ZLimit.x, ZLimit.y);
   NextPos = {x, y, z};
 }
 
@@ -53,17 +54,17 @@ void waveMoveGeneration::Fields(lf::FieldVisitor& v) {
 
 void waveMoveGeneration::FirstFrame() {
   thisTrans = &transform();
-  Invoke([this] { SetBreak(); }, static_cast<float>(lf::Random::Range(2, 5)));
+  Invoke([this] { SetBreak(); }, static_cast<float>(Level::StreamOf(gameObject()).Range(2, 5)));
 }
 
 void waveMoveGeneration::SetBreak() {
   isOnBreak = true;
-  Invoke([this] { ReleaseBreak(); }, lf::Random::Range(1.0f, 2.0f));
+  Invoke([this] { ReleaseBreak(); }, Level::StreamOf(gameObject()).Range(1.0f, 2.0f));
 }
 
 void waveMoveGeneration::ReleaseBreak() {
   isOnBreak = false;
-  Invoke([this] { SetBreak(); }, lf::Random::Range(1.0f, 2.0f));
+  Invoke([this] { SetBreak(); }, Level::StreamOf(gameObject()).Range(1.0f, 2.0f));
 }
 
 void waveMoveGeneration::SineMovement() {

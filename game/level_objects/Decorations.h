@@ -1,7 +1,8 @@
 // Moving decorations: each sets its own object in endless motion. RandomMove wanders between
 // random points, RotateScript turns at a constant rate, waveMoveGeneration swings side to side
 // on a sine wave with random pauses, Cloud travels its waypoints in a loop, and
-// TrignometricScale pulses in size on a sine wave of the time since the scene was loaded.
+// TrignometricScale pulses in size on a sine wave of the time since the scene was loaded. The
+// random draws come from the stream of the level the object is in (Level::StreamOf).
 #pragma once
 
 #include <vector>

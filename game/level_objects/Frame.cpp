@@ -61,6 +61,13 @@ bool OnBoard(lf::Vector2 screen) {
 
 void Level::Fields(lf::FieldVisitor& v) { v("borders", borders); }
 
+lf::RandomStream& Level::StreamOf(const lf::GameObject& object) {
+  for (const lf::Transform* t = &object.transform(); t; t = t->Parent()) {
+    if (Level* level = t->gameObject().GetComponent<Level>()) return level->random;
+  }
+  return lf::Random::Global();
+}
+
 void Level::FirstFrame() {
   BallScript* ball = gameObject().GetComponentInChildren<BallScript>();
   if (ball && BounceBallScript::instance) BounceBallScript::instance->SetBall(ball->transform());

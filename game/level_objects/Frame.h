@@ -6,17 +6,19 @@
 // gameplay scene S is the camera's orthographic size as the content gives it, and the camera is
 // widened to show the whole board on a taller screen.
 //
-// Level: the root of every layout; hands the layout's ball to the stuck watchdog.
+// Level: the root of every layout; hands the layout's ball to the stuck watchdog and holds the
+//   layout's own random stream.
 // Setborder: the visible frame, a row of tiles of the chosen background's line sprites along
 //   each edge of the view. BorderManager: four bars 4 units outside the view. BoardScaler: tells
 //   portrait from landscape by a UI rectangle and re-places both frames when that changed.
-// AdjustFOV: keeps a camera's field of view in step with the screen's aspect ratio.
+// AdjustFOV: widens or narrows a camera's view angle as the screen's proportions change.
 #pragma once
 
 #include <string>
 
 #include "platform/object/Behaviour.h"
 #include "platform/object/Transform.h"
+#include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
@@ -34,6 +36,14 @@ class Level final : public lf::Behaviour {
 
  public:
   lf::Ref<Setborder> borders;
+  // The draws of the objects whose motion is part of the puzzle (wanderers, swinging platforms,
+  // spawners). The gameplay screen seeds it by the level's index as it places the layout, so a
+  // level moves the same way whatever was played before it and whatever the run's seed.
+  lf::RandomStream random;
+
+  void SeedFor(int levelIndex) { random.Seed(static_cast<std::uint64_t>(levelIndex) + 1); }
+  // The stream of the level that holds `object`; the run's stream for an object in no level.
+  static lf::RandomStream& StreamOf(const lf::GameObject& object);
   void Fields(lf::FieldVisitor& v) override;
 
  private:

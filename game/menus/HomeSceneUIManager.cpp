@@ -39,12 +39,7 @@ void HomeSceneUIManager::Fields(lf::FieldVisitor& v) {
   v("headingFirstAnim1", headingFirstAnim1);
   v("headingSecondAnim1", headingSecondAnim1);
   v("settingPanel", settingPanel);
-  v("soundImg", soundImg);
-  v("soundOn", soundOn);
-  v("soundOff", soundOff);
-  v("musicImg", musicImg);
-  v("musicOn", musicOn);
-  v("musicOff", musicOff);
+  SwitchFields(v);
   v("clearDataPanel", clearDataPanel);
   v("aboutPanel", aboutPanel);
   v("exitPanel", exitPanel);
@@ -104,14 +99,6 @@ void HomeSceneUIManager::OnBackKey() {
     if (IsActive(*panel)) return;
   }
   ExitPanel(true);
-}
-
-void HomeSceneUIManager::SetSFXImage() {
-  if (soundImg) soundImg->sprite = Constance::IsSoundOn() ? soundOn : soundOff;
-}
-
-void HomeSceneUIManager::SetMusicImage() {
-  if (musicImg) musicImg->sprite = Constance::IsMusicOn() ? musicOn : musicOff;
 }
 
 void HomeSceneUIManager::AnimationComplete(const lf::TrackEntry&) {
@@ -175,16 +162,6 @@ void HomeSceneUIManager::OnSettingButtonClick() {
 void HomeSceneUIManager::OnSettingPanelCloseButtonClick() {
   Click();
   SettingPanel(false);
-}
-
-void HomeSceneUIManager::OnSFXButtonClick() {
-  SwitchSound();
-  SetSFXImage();
-}
-
-void HomeSceneUIManager::OnMusicButtonClick() {
-  SwitchMusic();
-  SetMusicImage();
 }
 
 void HomeSceneUIManager::OnClearDataButtonClick() {

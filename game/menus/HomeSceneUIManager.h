@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/menus/MenuActions.h"
 #include "platform/object/Behaviour.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
@@ -14,7 +15,7 @@
 
 namespace linefall {
 
-class HomeSceneUIManager final : public lf::Behaviour {
+class HomeSceneUIManager final : public lf::Behaviour, public SoundSwitches {
   LF_COMPONENT(HomeSceneUIManager)
 
  public:
@@ -28,12 +29,6 @@ class HomeSceneUIManager final : public lf::Behaviour {
   std::string headingSecondAnim1;
 
   lf::Ref<lf::GameObject> settingPanel;
-  lf::Ref<lf::Image> soundImg;
-  const lf::Sprite* soundOn = nullptr;
-  const lf::Sprite* soundOff = nullptr;
-  lf::Ref<lf::Image> musicImg;
-  const lf::Sprite* musicOn = nullptr;
-  const lf::Sprite* musicOff = nullptr;
   lf::Ref<lf::GameObject> clearDataPanel;
   lf::Ref<lf::GameObject> aboutPanel;
   lf::Ref<lf::GameObject> exitPanel;
@@ -57,8 +52,6 @@ class HomeSceneUIManager final : public lf::Behaviour {
   void OnShopButtonClick();
   void OnSettingButtonClick();
   void OnSettingPanelCloseButtonClick();
-  void OnSFXButtonClick();
-  void OnMusicButtonClick();
   void OnClearDataButtonClick();
   void OnYesButtonClick();
   void OnNoButtonClick();
@@ -67,8 +60,6 @@ class HomeSceneUIManager final : public lf::Behaviour {
   void OnExitPanelYesButtonClick();
   void OnExitPanelNoButtonClick();
 
-  void SetSFXImage();
-  void SetMusicImage();
   // The heading's entry has played: the loop follows.
   void AnimationComplete(const lf::TrackEntry& trackEntry);
 

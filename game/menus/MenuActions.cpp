@@ -26,6 +26,33 @@ void SwitchSound() {
   if (SoundManager::Instance) SoundManager::Instance->SFXOnOff();
 }
 
+void SoundSwitches::SetSFXImage() {
+  if (soundImg) soundImg->sprite = Constance::IsSoundOn() ? soundOn : soundOff;
+}
+
+void SoundSwitches::SetMusicImage() {
+  if (musicImg) musicImg->sprite = Constance::IsMusicOn() ? musicOn : musicOff;
+}
+
+void SoundSwitches::OnSFXButtonClick() {
+  SwitchSound();
+  SetSFXImage();
+}
+
+void SoundSwitches::OnMusicButtonClick() {
+  SwitchMusic();
+  SetMusicImage();
+}
+
+void SoundSwitches::SwitchFields(lf::FieldVisitor& v) {
+  v("soundImg", soundImg);
+  v("soundOn", soundOn);
+  v("soundOff", soundOff);
+  v("musicImg", musicImg);
+  v("musicOn", musicOn);
+  v("musicOff", musicOff);
+}
+
 void ClearAllData() {
   lf::Store::Main().DeleteAll();
   lf::Store::Main().Save();

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "game/core/Enums.h"
+#include "platform/object/Component.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
 
 namespace linefall {
 
@@ -13,6 +16,24 @@ void Load(SceneName scene);
 // The click, then the music or the sound switched over (and saved).
 void SwitchMusic();
 void SwitchSound();
+// The settings' music and sound switches, as the home and gameplay screens both show them: each
+// switch's picture shows the stored choice. The screens take these fields under these names.
+struct SoundSwitches {
+  lf::Ref<lf::Image> soundImg;
+  lf::Ref<lf::Image> musicImg;
+  const lf::Sprite* soundOn = nullptr;
+  const lf::Sprite* soundOff = nullptr;
+  const lf::Sprite* musicOn = nullptr;
+  const lf::Sprite* musicOff = nullptr;
+
+  void SetSFXImage();
+  void SetMusicImage();
+  // A switch pressed: the click, the choice switched over and saved, its picture.
+  void OnSFXButtonClick();
+  void OnMusicButtonClick();
+  void SwitchFields(lf::FieldVisitor& v);
+};
+
 // Erases every stored value, fetches the remote configuration again, goes back to the first
 // level and to the home screen, with the click.
 void ClearAllData();

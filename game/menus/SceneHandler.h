@@ -41,7 +41,7 @@ class SceneHandler final : public lf::Behaviour {
   static inline thread_local lf::Ref<SceneHandler> Instance;
   static inline thread_local Multicast<float> ProgressStatus;
 
-  // The engine name of the scene that was active when the latest load was asked for.
+  // Which scene the player was on (its engine name) when the last change of scene was asked for.
   std::optional<std::string> lastScene;
 
   void LoadScene(SceneName sceneName, bool isShowProgress = false);

@@ -1,7 +1,7 @@
-// One tile of the shop: an item's art and price, in one of three states (locked with a buy
-// control, owned with a select control, or chosen), buying with coins, unlocking by watching
-// rewarded adverts, the short not-enough-coins notice, and selection. The tile is the receiver of
-// the rewarded advert it starts.
+// One tile of the shop: an item's art and price. A tile is locked (it offers to buy), owned (it
+// offers to select) or the chosen one; it takes coins, or counts the rewarded adverts watched
+// towards the item, shows the short not-enough-coins notice, and selects. The tile is the receiver
+// of the rewarded advert it starts.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// The splash screen: a bar fills with a percentage label while a ball spins, the full bar holds
-// for a moment, and the home screen opens.
+// The first screen of a launch: while the loading bar runs up to full (its percentage printed
+// beside it, a ball turning above), nothing else happens; once full it waits briefly, then hands
+// over to home.
 #pragma once
 
 #include "platform/object/Behaviour.h"
@@ -14,7 +15,7 @@ class SplashSceneUIManager final : public lf::Behaviour {
 
  public:
   static constexpr float kFull = 6;
-  // One step below the nearest single-precision value of 0.456, as the bar has always started.
+  // Where the bar starts: one step below the nearest single-precision value of 0.456.
   static constexpr float kStart = 0.45599997f;
   static constexpr float kHold = 2.5f;
 

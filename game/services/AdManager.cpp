@@ -1,5 +1,6 @@
 #include "game/services/AdManager.h"
 
+#include "game/services/InternetChecking.h"
 #include "platform/app/Settings.h"
 #include "platform/content/Field.h"
 #include "platform/log/Log.h"
@@ -8,6 +9,8 @@
 
 namespace linefall {
 namespace {
+
+constexpr const char* kBannerLoad = "banner load";
 
 lf::AdSdk* Sdk() { return lf::PlatformServices::Current().ads.get(); }
 
@@ -81,16 +84,24 @@ void AdManager::SdkInitialized() {
   LoadRewarded();
 }
 
+// The loads wait for a connection; the SDK is looked up when one runs, since a load can wait
+// through scene changes.
 void AdManager::LoadBanner() {
-  if (lf::AdSdk* sdk = Sdk()) sdk->LoadBanner({320, 50}, lf::BannerPosition::Bottom);
+  InternetChecking::WhenOnline(kBannerLoad, [] {
+    if (lf::AdSdk* sdk = Sdk()) sdk->LoadBanner({320, 50}, lf::BannerPosition::Bottom);
+  });
 }
 
 void AdManager::DestroyBanner() {
+  // A banner still waiting for the network would come up over the screen that let it go.
+  InternetChecking::Forget(kBannerLoad);
   if (lf::AdSdk* sdk = Sdk()) sdk->DestroyBanner();
 }
 
 void AdManager::LoadInterstitial() {
-  if (lf::AdSdk* sdk = Sdk()) sdk->LoadInterstitial();
+  InternetChecking::WhenOnline("interstitial load", [] {
+    if (lf::AdSdk* sdk = Sdk()) sdk->LoadInterstitial();
+  });
 }
 
 void AdManager::ShowInterstitial() {
@@ -108,7 +119,9 @@ void AdManager::NaturalBreak() {
 }
 
 void AdManager::LoadRewarded() {
-  if (lf::AdSdk* sdk = Sdk()) sdk->LoadRewarded();
+  InternetChecking::WhenOnline("rewarded load", [] {
+    if (lf::AdSdk* sdk = Sdk()) sdk->LoadRewarded();
+  });
 }
 
 void AdManager::ShowRewarded(IAdProvider& adProvider) {

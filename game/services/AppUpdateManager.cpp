@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 
+#include "game/services/InternetChecking.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
 #include "platform/content/JsonRecord.h"
@@ -44,26 +45,50 @@ void AppUpdateManager::Fields(lf::FieldVisitor& v) {
   v("updatePanel", updatePanel);
 }
 
-void AppUpdateManager::OnCreate() {
-  if (!lf::ClaimInstance(Instance, *this)) return;
-  CheckRemoteConfigValues();
+void AppUpdateManager::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+
+// Once every service of the scene is there, the connectivity check among them.
+void AppUpdateManager::FirstFrame() {
+  if (serving_) CheckRemoteConfigValues();
 }
 
 lf::Task<bool> AppUpdateManager::CheckRemoteConfigValues() {
   lf::Task<bool> handled;
-  lf::Log::Info("Fetching Data....");
   lf::CloudServices* cloud = PlatformCloud();
   if (!cloud) {
     handled.Fail("no cloud services");
     return handled;
   }
-  cloud->FetchAsync(std::chrono::seconds(0))
+  if (!cloud->RemoteConfigured()) {
+    if (!toldUnconfigured_) {
+      lf::Log::Info(
+          "This build has no remote configuration: the update notice and the "
+          "more-games link stay as they are");
+    }
+    toldUnconfigured_ = true;
+    handled.Complete(false);
+    return handled;
+  }
+  InternetChecking::WhenOnline("remote configuration fetch",
+                               [self = lf::Ref<AppUpdateManager>(this), handled] {
+                                 if (self) {
+                                   self->Fetch(handled);
+                                 } else {
+                                   handled.Fail("the update manager has gone");
+                                 }
+                               });
+  return handled;
+}
+
+void AppUpdateManager::Fetch(const lf::Task<bool>& handled) {
+  lf::Log::Info("Fetching Data....");
+  PlatformCloud()
+      ->FetchAsync(std::chrono::seconds(0))
       .ContinueWithOnMainThread(
           [self = lf::Ref<AppUpdateManager>(this), handled](const lf::Task<bool>& fetch) {
             if (self) self->FetchComplete(fetch);
             handled.Complete(true);
           });
-  return handled;
 }
 
 void AppUpdateManager::FetchComplete(const lf::Task<bool>&) {

@@ -1,5 +1,7 @@
 // Reads the two remote configuration records: a forced-update notice ("update_data") and the
-// more-games link ("more_games"). Fetches at launch and after every erase of stored data.
+// more-games link ("more_games"). Fetches at launch and after every erase of stored data, each
+// time once a connection is there; a build with no remote configuration says so once and
+// never asks.
 #pragma once
 
 #include <string>
@@ -32,7 +34,8 @@ class AppUpdateManager final : public lf::Behaviour {
   MoreGamesData moreGamesConfigData;
   lf::Ref<lf::GameObject> updatePanel;
 
-  // Starts a fetch; the task completes once FetchComplete has run.
+  // Starts a fetch, or has one wait for the network; the task completes once FetchComplete has
+  // run (at once, with false, where the build has no remote configuration).
   lf::Task<bool> CheckRemoteConfigValues();
   void FetchComplete(const lf::Task<bool>& fetchTask);
   void CheckForUpdate();
@@ -43,7 +46,12 @@ class AppUpdateManager final : public lf::Behaviour {
 
  private:
   void OnCreate() override;
+  void FirstFrame() override;
+  void Fetch(const lf::Task<bool>& handled);
   void Apply();
+
+  bool serving_ = false;
+  bool toldUnconfigured_ = false;
 };
 
 }  // namespace linefall

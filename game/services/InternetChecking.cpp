@@ -22,6 +22,9 @@ void InternetChecking::Fields(lf::FieldVisitor& v) {
   v("offlineMark", offlineMark);
   v.State("PopUp", PopUp());
   v.State("OfflineMark", offlineMark && offlineMark->ActiveSelf());
+  std::vector<std::string> waiting;
+  for (const auto& [name, work] : waiting_) waiting.push_back(name);
+  v.State("WaitingForNetwork", waiting);
 }
 
 void InternetChecking::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
@@ -68,6 +71,8 @@ void InternetChecking::IsInternetAvailable() {
       services.connectivity->Ask([self](bool answer) {
         if (InternetChecking* checking = self.get()) checking->Mark(answer);
       });
+    } else {
+      Heard(true);  // nothing can tell: the network work is tried
     }
     return;
   }
@@ -75,6 +80,7 @@ void InternetChecking::IsInternetAvailable() {
 }
 
 void InternetChecking::Answer(bool connected) {
+  Heard(connected);
   if (connected) {
     lf::Log::Info("Internet Available");
     PopUp(false);
@@ -86,6 +92,41 @@ void InternetChecking::Answer(bool connected) {
 
 void InternetChecking::Mark(bool connected) {
   if (offlineMark) offlineMark->SetActive(!connected);
+  Heard(connected);
+}
+
+void InternetChecking::Heard(bool connected) {
+  online_ = connected;
+  if (!connected || waiting_.empty()) return;
+  lf::Log::Info("Online again: " + std::to_string(waiting_.size()) +
+                " piece(s) of network work that waited run now");
+  // Work that runs may hand in more; it joins the list for the next answer, or runs at once.
+  auto ready = std::move(waiting_);
+  waiting_.clear();
+  for (auto& [name, work] : ready) work();
+}
+
+bool InternetChecking::WhenOnline(const std::string& name, std::function<void()> work) {
+  InternetChecking* checking = Instance.get();
+  if (!checking || checking->online_.value_or(false)) {
+    work();
+    return true;
+  }
+  for (auto& [waitingName, waitingWork] : checking->waiting_) {
+    if (waitingName == name) {
+      waitingWork = std::move(work);
+      return false;
+    }
+  }
+  lf::Log::Info("Waiting for a connection: " + name);
+  checking->waiting_.emplace_back(name, std::move(work));
+  return false;
+}
+
+void InternetChecking::Forget(const std::string& name) {
+  if (InternetChecking* checking = Instance.get()) {
+    std::erase_if(checking->waiting_, [&](const auto& entry) { return entry.first == name; });
+  }
 }
 
 void InternetChecking::Quit() { lf::Application::Current().Quit(); }

@@ -2,7 +2,17 @@
 // while there is none; elsewhere a check only logs that it is not supported there, and a small
 // mark, which takes no touch, shows while the platform reports no connection. Kept across scene
 // loads with its pop-up and mark, so the watch covers every screen.
+//
+// It is also where the game's network work waits for a connection: advert loads, the remote
+// configuration fetch and a share go through WhenOnline, so that none of them fails (or fails
+// again and again) while the checks find no connection.
 #pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/android/AndroidBridge.h"
 #include "platform/object/Behaviour.h"
@@ -32,15 +42,26 @@ class InternetChecking final : public lf::Behaviour {
   // Bound to the pop-up's button.
   void Quit();
 
+  // Runs `work` now, and answers true, when the latest check found a connection or no check
+  // runs; otherwise keeps it under `name` until a check finds one and then runs it once. Work
+  // kept under a name already waiting takes the earlier work's place.
+  static bool WhenOnline(const std::string& name, std::function<void()> work);
+  // The work waiting under `name` is dropped (it is no longer wanted).
+  static void Forget(const std::string& name);
+
   void Fields(lf::FieldVisitor& v) override;
 
  private:
   void OnCreate() override;
   void Answer(bool connected);
   void Mark(bool connected);
+  // A check's answer: with a connection, the waiting work runs.
+  void Heard(bool connected);
   void FirstFrame() override;
 
   bool serving_ = false;
+  std::optional<bool> online_;  // none before the first answer
+  std::vector<std::pair<std::string, std::function<void()>>> waiting_;
 };
 
 }  // namespace linefall

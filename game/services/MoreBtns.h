@@ -1,5 +1,5 @@
-// The more-games button: shown only when the last applied "more_games" record was active, and
-// opens the remote link when pressed.
+// The more-games button: it shows only while the "more_games" record applied last says active,
+// and a press opens that record's link.
 #pragma once
 
 #include "platform/object/Behaviour.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/services/InternetChecking.h"
 #include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
 #include "platform/content/Field.h"
@@ -34,7 +35,17 @@ void NativeShare::ShareScreenshotWithText() {
 lf::Routine NativeShare::delayedShare(std::string screenShotPath, std::string text) {
   std::error_code ec;
   while (!fs::exists(screenShotPath, ec)) co_await lf::Seconds(kWait);
-  Share(text, screenShotPath, "", "");
+  if (!InternetChecking::WhenOnline("share",
+                                    [self = lf::Ref<NativeShare>(this), text, screenShotPath] {
+                                      // Sent even when the screen that asked has gone since.
+                                      if (self) {
+                                        self->Share(text, screenShotPath, "", "");
+                                      } else {
+                                        Send(text, screenShotPath, "");
+                                      }
+                                    })) {
+    Notice("SHARES WHEN ONLINE");
+  }
 }
 
 lf::Routine NativeShare::ShowNotice(std::string text) {
@@ -44,8 +55,22 @@ lf::Routine NativeShare::ShowNotice(std::string text) {
   if (lf::GameObject* shown = notice.get()) shown->SetActive(false);
 }
 
+void NativeShare::Notice(const std::string& text) {
+  // A second share while the notice shows starts its time again.
+  noticeSequence_.Stop();
+  noticeSequence_ = StartRoutine(ShowNotice(text));
+}
+
 void NativeShare::Share(const std::string& shareText, const std::string& imagePath,
                         const std::string&, const std::string& subject) {
+  const bool copied = Send(shareText, imagePath, subject);
+  if (!lf::PlatformServices::Current().android) {
+    Notice(copied ? "LINK COPIED" : "SCREENSHOT SAVED");
+  }
+}
+
+bool NativeShare::Send(const std::string& shareText, const std::string& imagePath,
+                       const std::string& subject) {
   auto& services = lf::PlatformServices::Current();
   lf::AndroidBridge* android = services.android.get();
   if (!android) {
@@ -56,10 +81,7 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
       lf::Log::Info("Shared: the screenshot is " + imagePath + " and the link " + shareText +
                     " (no clipboard in this run)");
     }
-    // A second share while the notice shows starts its time again.
-    noticeSequence_.Stop();
-    noticeSequence_ = StartRoutine(ShowNotice(copied ? "LINK COPIED" : "SCREENSHOT SAVED"));
-    return;
+    return copied;
   }
   const std::string intentClass = "android.content.Intent";
   lf::JavaObject intent = android->NewObject(intentClass, {});
@@ -72,6 +94,7 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
   lf::JavaObject activity = android->CurrentActivity();
   lf::JavaValue chooser = android->CallStatic(intentClass, "createChooser", {intent, subject});
   android->Call(activity, "startActivity", {chooser});
+  return true;
 }
 
 }  // namespace linefall

@@ -1,7 +1,8 @@
 // Shares a picture of the current screen with a link to the game's store page: the capture is
 // written to the data folder, and once the file exists the system's share chooser opens (on a
 // desktop: the link goes to the clipboard, a short notice says so, and the log says where the
-// picture is).
+// picture is). Offline, the share waits for a connection, the notice saying so, and goes once
+// the connectivity check finds one (the latest share, should there be several).
 #pragma once
 
 #include <string>
@@ -29,11 +30,16 @@ class NativeShare final : public lf::Behaviour {
   // `url` is accepted and not used.
   void Share(const std::string& shareText, const std::string& imagePath, const std::string& url,
              const std::string& subject);
+  // The share itself, which needs nothing of a component; off Android, whether the link reached
+  // the clipboard.
+  static bool Send(const std::string& shareText, const std::string& imagePath,
+                   const std::string& subject);
 
   void Fields(lf::FieldVisitor& v) override;
 
  private:
   lf::Routine ShowNotice(std::string text);
+  void Notice(const std::string& text);
   lf::RoutineHandle noticeSequence_;
 };
 

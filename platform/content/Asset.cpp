@@ -26,6 +26,15 @@ void AssetDatabase::RegisterKind(std::string kind, Loader loader) {
   loaders_[std::move(kind)] = std::move(loader);
 }
 
+std::string AssetDatabase::NameProblem(std::string_view kind, std::string_view name) const {
+  if (!loaders_.contains(kind)) return "no assets of kind '" + std::string(kind) + "'";
+  if (!NamesAFileInside(name)) {
+    return "the " + std::string(kind) + " name '" + Excerpt(name) +
+           "' is not a relative name inside its folder (no leading '/', no '.' or '..' parts)";
+  }
+  return {};
+}
+
 const Asset* AssetDatabase::Find(std::string_view kind, std::string_view name, std::string* error) {
   std::string key = std::string(kind) + ":" + std::string(name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
@@ -33,18 +42,12 @@ const Asset* AssetDatabase::Find(std::string_view kind, std::string_view name, s
     if (error) *error = it->second;
     return nullptr;
   }
-  auto loader = loaders_.find(kind);
-  std::string why;
-  if (loader == loaders_.end()) {
-    why = "no assets of kind '" + std::string(kind) + "'";
-  } else if (!NamesAFileInside(name)) {
-    why = "the " + std::string(kind) + " name '" + Excerpt(name) +
-          "' is not a relative name inside its folder (no leading '/', no '.' or '..' parts)";
-  } else if (loading_.contains(key)) {
+  std::string why = NameProblem(kind, name);
+  if (why.empty() && loading_.contains(key)) {
     why = "the " + std::string(kind) + " '" + Excerpt(name) + "' refers to itself";
-  } else {
+  } else if (why.empty()) {
     loading_.insert(key);
-    std::unique_ptr<Asset> asset = loader->second(*this, std::string(name), why);
+    std::unique_ptr<Asset> asset = loaders_.find(kind)->second(*this, std::string(name), why);
     loading_.erase(key);
     ++loads_;
     if (asset) {

@@ -38,6 +38,16 @@ class AssetDatabase {
 
   void RegisterKind(std::string kind, Loader loader);
 
+  // Why `name` cannot name an asset of `kind` (an unknown kind, a name that leaves its folder),
+  // or empty when it can; nothing is loaded.
+  std::string NameProblem(std::string_view kind, std::string_view name) const;
+
+  // Assets that content names to be loaded on first use (LazyAsset.h) are loaded at once while
+  // this is on, so that their errors count as errors of the content naming them: the content
+  // check turns it on. Off by default.
+  void LoadEagerly(bool on) { eager_ = on; }
+  bool LoadsEagerly() const { return eager_; }
+
   // Loads once and caches. A failure is kept as well, so that a later call says the same why
   // without reading the file again (a broken template that a hundred levels use is read once).
   const Asset* Find(std::string_view kind, std::string_view name, std::string* error = nullptr);
@@ -67,6 +77,7 @@ class AssetDatabase {
   std::map<std::string, std::string, std::less<>> failed_;            // "kind:name" to why
   std::set<std::string, std::less<>> loading_;
   std::size_t loads_ = 0;
+  bool eager_ = false;
 };
 
 }  // namespace lf

@@ -37,16 +37,24 @@ bool WithinWorld(const Vector3& v, ReadContext& c) {
   return true;
 }
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
-  return out;
+// How a content file is named in its errors: relative to the folder that holds the content
+// folder. Working that out asks the file system (it follows links), so a load asks for it only
+// once it has an error to report.
+std::function<std::string()> ErrorName(const fs::path& file, const fs::path& root) {
+  return [file, root] {
+    std::error_code ec;
+    fs::path rel = fs::relative(file, root.parent_path(), ec);
+    return ec ? file.string() : rel.string();
+  };
 }
 
-std::string Relative(const fs::path& file, const fs::path& root) {
-  std::error_code ec;
-  fs::path rel = fs::relative(file, root.parent_path(), ec);
-  return ec ? file.string() : rel.string();
+// The errors of a load read with an unnamed context ("#/pointer: ..."), each given the file's
+// name, one line each.
+std::string NamedErrors(const ReadContext& c, const std::function<std::string()>& where) {
+  const std::string name = where();
+  std::string out;
+  for (const auto& e : c.Errors()) out += (out.empty() ? "" : "\n") + name + e;
+  return out;
 }
 
 void ReadComponentEntry(const Json& entry, GameObject& object, bool changeExisting,
@@ -284,16 +292,16 @@ void ResolveRefs(Document& d) {
 std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& name,
                                     std::string& error) {
   fs::path file = db.folders().content / "templates" / (name + ".json");
-  const std::string where = Relative(file, db.folders().content);
+  const auto where = ErrorName(file, db.folders().content);
   Json json;
   if (!ReadJsonFile(file, where, json, error)) return nullptr;
   auto t = std::make_unique<Template>();
-  ReadContext c(where, &db);
+  ReadContext c("", &db);
   Document d{c, t->prototype, true};
   BuildObject(json, nullptr, d);
   ResolveRefs(d);
   if (!c.Errors().empty() || t->prototype.Roots().empty()) {
-    error = c.Errors().empty() ? file.string() + ": no object" : Join(c.Errors());
+    error = c.Errors().empty() ? file.string() + ": no object" : NamedErrors(c, where);
     return nullptr;
   }
   return t;
@@ -301,11 +309,11 @@ std::unique_ptr<Asset> LoadTemplate(AssetDatabase& db, const std::string& name,
 
 std::unique_ptr<Asset> LoadScene(AssetDatabase& db, const std::string& name, std::string& error) {
   fs::path file = db.folders().content / "scenes" / (name + ".json");
-  const std::string where = Relative(file, db.folders().content);
+  const auto where = ErrorName(file, db.folders().content);
   Json json;
   if (!ReadJsonFile(file, where, json, error)) return nullptr;
   auto scene = std::make_unique<SceneAsset>();
-  ReadContext c(where, &db);
+  ReadContext c("", &db);
   Document d{c, scene->prototype, false};
   if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
     c.Error("a scene is {\"objects\": [...]}");
@@ -325,7 +333,7 @@ std::unique_ptr<Asset> LoadScene(AssetDatabase& db, const std::string& name, std
   }
   ResolveRefs(d);
   if (!c.Errors().empty()) {
-    error = Join(c.Errors());
+    error = NamedErrors(c, where);
     return nullptr;
   }
   return scene;
@@ -333,10 +341,10 @@ std::unique_ptr<Asset> LoadScene(AssetDatabase& db, const std::string& name, std
 
 std::unique_ptr<Asset> LoadData(AssetDatabase& db, const std::string& name, std::string& error) {
   fs::path file = db.folders().content / "data" / (name + ".json");
-  const std::string where = Relative(file, db.folders().content);
+  const auto where = ErrorName(file, db.folders().content);
   Json json;
   if (!ReadJsonFile(file, where, json, error)) return nullptr;
-  ReadContext c(where, &db);
+  ReadContext c("", &db);
   std::unique_ptr<DataAsset> data;
   if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
     c.Error("a data asset is {\"type\": \"Name\", ...}");
@@ -353,7 +361,7 @@ std::unique_ptr<Asset> LoadData(AssetDatabase& db, const std::string& name, std:
     c.ErrorAt(ref.pointer, "data assets cannot refer to scene objects");
   }
   if (!c.Errors().empty()) {
-    error = Join(c.Errors());
+    error = NamedErrors(c, where);
     return nullptr;
   }
   return data;
@@ -373,15 +381,21 @@ void CollectNames(const fs::path& folder, const fs::path& base, std::vector<std:
 
 }  // namespace
 
-bool ReadJsonFile(const fs::path& file, std::string_view where, Json& out, std::string& error) {
+bool ReadJsonFile(const fs::path& file, const std::function<std::string()>& where, Json& out,
+                  std::string& error) {
   LocalFileError why;
   const std::optional<std::string> text = ReadLocalFile(file, kMaxContentFileBytes, why);
   if (!text) {
-    error = std::string(where) + ": the file " + why.why;
+    error = where() + ": the file " + why.why;
     return false;
   }
-  auto parsed = ParseJsonText(*text, where, error, kContentJsonLimits);
-  if (!parsed) return false;
+  // Every error of the parser starts with the name it is given: it is given none, and the
+  // file's name is put in front of the error.
+  auto parsed = ParseJsonText(*text, "", error, kContentJsonLimits);
+  if (!parsed) {
+    error = where() + error;
+    return false;
+  }
   out = std::move(*parsed);
   return true;
 }
@@ -393,6 +407,7 @@ void RegisterContentKinds(AssetDatabase& db) {
 }
 
 std::vector<std::string> CheckContent(AssetDatabase& db) {
+  db.LoadEagerly(true);
   std::vector<std::string> errors;
   const fs::path& root = db.folders().content;
   auto check = [&](std::string_view kind, const char* folder) {

@@ -15,6 +15,7 @@
 // inside a template, from the template's root ("@." is the root itself).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,12 @@ namespace lf {
 void RegisterContentKinds(AssetDatabase& db);
 
 // Parses a content file within the content limits (JsonText.h), saying where it is malformed
-// or over a limit; `where` names the file in the error.
-bool ReadJsonFile(const std::filesystem::path& file, std::string_view where, Json& out,
-                  std::string& error);
+// or over a limit; `where` names the file in the error, and is called only when there is one.
+bool ReadJsonFile(const std::filesystem::path& file, const std::function<std::string()>& where,
+                  Json& out, std::string& error);
 
-// Loads every content file afresh and returns every error found, one line each.
+// Loads every content file afresh and returns every error found, one line each. The database
+// is left loading eagerly (Asset.h), so that what is named to be loaded later is checked too.
 std::vector<std::string> CheckContent(AssetDatabase& db);
 
 }  // namespace lf

@@ -28,6 +28,12 @@ void RegisterEngineAssetKinds(AssetDatabase& db) {
   AudioClip::RegisterKind(db);
 }
 
+std::shared_ptr<AssetDatabase> MakeAssetDatabase(AssetDatabase::Folders folders) {
+  auto db = std::make_shared<AssetDatabase>(std::move(folders));
+  RegisterEngineAssetKinds(*db);
+  return db;
+}
+
 Engine::Engine(EngineOptions options, Platform platform)
     : options_(std::move(options)), platform_(std::move(platform)), fixedStep_(options_.headless) {
   assert(!currentEngine && "one engine at a time");
@@ -73,10 +79,11 @@ Engine::Engine(EngineOptions options, Platform platform)
   ProjectSettings::Current() = ProjectSettings::Load(options_.contentDir / "project.json", error);
   if (!error.empty()) Log::Error("Project settings: " + error);
 
-  assets_ = std::make_unique<AssetDatabase>(
-      AssetDatabase::Folders{options_.contentDir, options_.assetDir});
   RegisterEngineTypes();
-  RegisterEngineAssetKinds(*assets_);
+  assets_ = options_.assets ? options_.assets
+                            : MakeAssetDatabase({options_.contentDir, options_.assetDir});
+  assert(assets_->folders().content == options_.contentDir &&
+         assets_->folders().assets == options_.assetDir && "shared content of other folders");
 
   world_ = std::make_unique<World>();
   world_->SetListener(this);
@@ -160,8 +167,8 @@ double Engine::NextFrameTime() {
 //     order (components made during this frame start in the next);
 //  4. the every-frame step of every active component, in creation order;
 //  5. work handed to the main thread and platform service events (finished requests, advert
-//     and cloud events), then delayed and repeating calls that are due, then timed sequences
-//     that are due, in start order;
+//     and cloud events); then the delayed and repeating calls whose time has come, then the
+//     timed sequences whose time has come, oldest first;
 //  6. tweens advance, running their start and completion callbacks;
 //  7. the frame is drawn (headless: only when a picture is wanted);
 //  8. end of frame: sequences waiting for it resume, destroyed objects are removed, a

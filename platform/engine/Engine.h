@@ -57,6 +57,14 @@ struct EngineOptions {
   // Read by the target when it builds its platform.
   bool silentAudio = true;
   bool launchLinks = false;
+  // A store whose saves are never flushed to the disk: for runs whose data folder is thrown away
+  // afterwards (the solver's plays). Off, the store syncs as the game's always does.
+  bool unsyncedStore = false;
+  // Content already read on the same folders (MakeAssetDatabase), used again instead of read
+  // anew: what is read never changes, so engines run one after another (the solver's plays) can
+  // share it. One thread's engines only: the database is not shared between threads. Empty:
+  // the engine reads its own.
+  std::shared_ptr<AssetDatabase> assets;
 };
 
 class Engine : private WorldListener {
@@ -118,7 +126,7 @@ class Engine : private WorldListener {
   Input input_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<Application> app_;
-  std::unique_ptr<AssetDatabase> assets_;
+  std::shared_ptr<AssetDatabase> assets_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Ui> ui_;
@@ -138,5 +146,7 @@ void RegisterRenderTypes();
 void RegisterUiTypes();
 void RegisterAudioTypes();
 void RegisterEngineAssetKinds(AssetDatabase& db);
+// A database of the engine's asset kinds on `folders`, for engines to share (EngineOptions).
+std::shared_ptr<AssetDatabase> MakeAssetDatabase(AssetDatabase::Folders folders);
 
 }  // namespace lf

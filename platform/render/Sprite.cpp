@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "platform/content/JsonText.h"
+#include "platform/render/SpriteIndex.h"
 
 namespace lf {
 
@@ -39,22 +42,44 @@ const std::filesystem::path& Sprite::FileFor(float scale) const {
 }
 
 void Sprite::RegisterKind(AssetDatabase& db) {
+  // The build's index of picture sizes, read with the first sprite.
+  auto index = std::make_shared<std::optional<SpriteIndex>>();
   db.RegisterKind(
       std::string(kAssetKind),
-      [](AssetDatabase& d, const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
+      [index](AssetDatabase& d, const std::string& name,
+              std::string& error) -> std::unique_ptr<Asset> {
+        const std::filesystem::path& assets = d.folders().assets;
+        if (!*index) *index = SpriteIndex::Load(assets);
+        // The size the index records for the picture while it is the file indexed, else the
+        // one its file says.
+        auto sizeOf = [&](std::string_view folder, const std::filesystem::path& file,
+                          const std::optional<FileStamp>& stamp, int& width, int& height) {
+          if (!stamp) return false;
+          const std::string picture = std::string(folder) + "/" + name + ".png";
+          if (auto size = (*index)->SizeOf(picture, *stamp)) {
+            width = size->width;
+            height = size->height;
+            return true;
+          }
+          return ReadPngSize(file, width, height);
+        };
         auto sprite = std::make_unique<Sprite>();
-        sprite->file = d.folders().assets / "sprites" / (name + ".png");
-        // A target may ship fewer densities (the browser's download is kept small).
-        std::error_code ec;
-        for (auto [folder, other] : {std::pair{"sprites@2x", &sprite->denseFile},
-                                     std::pair{"sprites@0.5x", &sprite->halfFile}}) {
-          std::filesystem::path path = d.folders().assets / folder / (name + ".png");
-          if (std::filesystem::exists(path, ec)) *other = std::move(path);
+        std::optional<FileStamp> stamps[3];
+        std::filesystem::path* files[3] = {&sprite->file, &sprite->denseFile, &sprite->halfFile};
+        for (std::size_t i = 0; i < 3; ++i) {
+          std::filesystem::path path = assets / SpriteIndex::kFolders[i] / (name + ".png");
+          stamps[i] = StampOf(path);
+          // A target may ship fewer densities (the browser's download is kept small); the
+          // reference one is named even when missing, for the error.
+          if (stamps[i] || i == 0) *files[i] = std::move(path);
         }
-        if (ReadPngSize(sprite->file, sprite->widthPx, sprite->heightPx)) return sprite;
+        if (sizeOf(SpriteIndex::kFolders[0], sprite->file, stamps[0], sprite->widthPx,
+                   sprite->heightPx)) {
+          return sprite;
+        }
         // Soft art ships at half density only: that picture serves every size.
-        if (!sprite->halfFile.empty() &&
-            ReadPngSize(sprite->halfFile, sprite->widthPx, sprite->heightPx)) {
+        if (sizeOf(SpriteIndex::kFolders[2], sprite->halfFile, stamps[2], sprite->widthPx,
+                   sprite->heightPx)) {
           sprite->widthPx *= 2;
           sprite->heightPx *= 2;
           sprite->file = std::exchange(sprite->halfFile, {});

@@ -50,6 +50,9 @@ class CloudServices {
   virtual void LogEvent(const std::string& name) = 0;
 
   // Remote configuration. A fetch with a cache expiration of zero always asks the server.
+  // Whether this build has a remote configuration to fetch at all (a build without one does not
+  // ask).
+  virtual bool RemoteConfigured() { return true; }
   virtual Task<bool> FetchAsync(std::chrono::seconds cacheExpiration) = 0;
   virtual ConfigInfo Info() = 0;
   // Makes the last fetched values the ones read; ends with whether anything changed.

@@ -174,6 +174,7 @@ struct Db {
   Statement erase;
   Statement clear;
   bool busy = false;  // the last Write was refused by another program's lock
+  bool flush = true;  // false: the file is never flushed to the disk (OpenSqliteFile)
 
   ~Db() { Close(false); }
 
@@ -259,18 +260,30 @@ struct Db {
     }
 
     if (!readOnly) {
-      std::string journal;
-      if ((rc = RunOne(handle, "PRAGMA journal_mode=WAL", &journal)) != SQLITE_OK) {
+      // A store that is thrown away flushes nothing, from the start: switching the new file's
+      // journal writes to it. It holds its file for itself (no lock taken and let go at every
+      // save) and keeps its journal in memory: no log file and no shared memory beside it to
+      // make and remove. A save that returned is in the file all the same; a kill in the middle
+      // of one may spoil the file, which no one reads again.
+      if (!flush && ((rc = RunOne(handle, "PRAGMA synchronous=OFF")) != SQLITE_OK ||
+                     (rc = RunOne(handle, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK)) {
         return Failed(handle, rc);
       }
-      if (journal != "wal") {
-        return {Outcome::kUnavailable, "no write-ahead log (journal mode " + journal + ")"};
+      const std::string wanted = flush ? "wal" : "memory";
+      std::string journal;
+      if ((rc = RunOne(handle, ("PRAGMA journal_mode=" + wanted).c_str(), &journal)) != SQLITE_OK) {
+        return Failed(handle, rc);
+      }
+      if (journal != wanted) {
+        return {Outcome::kUnavailable,
+                "no " + std::string(flush ? "write-ahead log" : "journal in memory") +
+                    " (journal mode " + journal + ")"};
       }
       // A commit in WAL mode has been written to the log file before COMMIT returns; NORMAL only
       // leaves out the fsync, which guards against power loss, not against the process being
       // killed: the kernel already holds the bytes. A save therefore survives kill -9 at any
       // moment after Save() returns, and costs no disk flush (only checkpoints flush).
-      if ((rc = RunOne(handle, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
+      if (flush && (rc = RunOne(handle, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
         return Failed(handle, rc);
       }
       std::string create =
@@ -379,7 +392,7 @@ struct Db {
 // The SQLite file under a store: opened (or moved aside and made anew) at construction.
 class SqliteFile final : public StoreMedium {
  public:
-  explicit SqliteFile(fs::path file);
+  SqliteFile(fs::path file, bool flush);
   ~SqliteFile() override {
     db_.Close(false);
     if (lock_ >= 0) ::close(lock_);
@@ -414,7 +427,8 @@ class SqliteFile final : public StoreMedium {
   bool heldElsewhere_ = false;
 };
 
-SqliteFile::SqliteFile(fs::path file) : file_(std::move(file)) {
+SqliteFile::SqliteFile(fs::path file, bool flush) : file_(std::move(file)) {
+  db_.flush = flush;
   lock_ = TakeLock(file_, heldElsewhere_);
   if (heldElsewhere_) {
     Log::Error("store: " + file_.string() +
@@ -468,8 +482,8 @@ void SqliteFile::OpenForReading() {
 
 }  // namespace
 
-std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file) {
-  return std::make_unique<SqliteFile>(std::move(file));
+std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file, bool flush) {
+  return std::make_unique<SqliteFile>(std::move(file), flush);
 }
 
 Store::Store(std::filesystem::path file) : Store(OpenSqliteFile(std::move(file))) {}

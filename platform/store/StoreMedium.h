@@ -47,7 +47,10 @@ class StoreMedium {
 // store holds what the file holds (if it can be read) and changes stay in memory. One copy of
 // the game at a time writes the file (a lock held beside it, FILE.lock): a second copy on the
 // same file says so in one line and runs on what the file holds, saving nothing, so that the
-// two never overwrite each other's progress.
-std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file);
+// two never overwrite each other's progress. `flush` false: the file is never flushed to the
+// disk, even while it is made, and its journal is kept in memory, for runs whose store is thrown
+// away (a solver's plays); a save that returned then still survives the process being killed,
+// but not the machine losing power, and a kill in the middle of a save may spoil the file.
+std::unique_ptr<StoreMedium> OpenSqliteFile(std::filesystem::path file, bool flush = true);
 
 }  // namespace lf

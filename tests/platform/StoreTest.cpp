@@ -1,11 +1,17 @@
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -130,6 +136,56 @@ TEST_F(StoreTest, ValuesRoundTripThroughTheFile) {
   EXPECT_EQ(reopened.GetString("unicode \xC3\xA9"), "\xE2\x98\x85");
   EXPECT_EQ(reopened.Entries().size(), 7u);
   EXPECT_TRUE(Log::Lines().empty());
+}
+
+// From here on, the first fsync or fdatasync of this process kills it.
+bool KillAtTheFirstFlush() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsync, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fdatasync, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A store that does not flush (the solver's throwaway runs) saves without a single flush, from
+// the file's making on (a flush would kill the process); and its saves, like the flushing store's,
+// are in the file once Save() returns: a process that dies right after, with nothing closed, leaves
+// them there.
+TEST_F(StoreTest, AStoreThatDoesNotFlushSavesWithoutAFlushAndItsSavesOutliveTheProcess) {
+  struct Case {
+    bool flush;
+    bool killAtAFlush;
+    bool saved;
+  };
+  for (const Case c : {Case{true, false, true}, Case{false, true, true},
+                       // The flushing store does flush: the watch bites.
+                       Case{true, true, false}}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.killAtAFlush && !KillAtTheFirstFlush()) _exit(2);
+      Store store(OpenSqliteFile(file_, c.flush));
+      store.SetInt("Points", 250);
+      store.SetString("CurrentSkin", "Blue");
+      _exit(store.Save() ? 0 : 1);  // no destructor runs: the file is left as a kill leaves it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "no seccomp filter here";
+    EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, c.saved)
+        << "flush " << c.flush << (WIFSIGNALED(status) ? ": killed at a flush" : "");
+    if (!c.saved) continue;
+    Store reopened(file_);
+    EXPECT_EQ(reopened.GetInt("Points"), 250) << "flush " << c.flush;
+    EXPECT_EQ(reopened.GetString("CurrentSkin"), "Blue") << "flush " << c.flush;
+  }
 }
 
 TEST_F(StoreTest, AbsentKeysAndKeysOfTheOtherTypeReadAsTheDefault) {

@@ -129,7 +129,7 @@ std::string HttpTestRequest::Header(std::string_view name) const {
   return {};
 }
 
-HttpTestServer::HttpTestServer() {
+HttpTestServer::HttpTestServer(std::uint16_t port) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("HttpTestServer: pipe failed");
   stopRead_ = pipeFds[0];
@@ -145,8 +145,11 @@ HttpTestServer::HttpTestServer() {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
+  address.sin_port = htons(port);
   socklen_t length = sizeof address;
+  // The address of a server just stopped is taken again at once, its closed connections aside.
+  const int reuse = 1;
+  if (listenFd_ >= 0) setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
       listen(listenFd_, 64) != 0 ||
       getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {

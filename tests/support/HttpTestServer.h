@@ -37,8 +37,9 @@ struct HttpTestRequest {
 
 class HttpTestServer {
  public:
-  // Listening once constructed; throws std::runtime_error when it cannot.
-  HttpTestServer();
+  // Listening once constructed, on `port` where one is given (a server stopped and started
+  // again on its address); throws std::runtime_error when it cannot.
+  explicit HttpTestServer(std::uint16_t port = 0);
   ~HttpTestServer();
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;

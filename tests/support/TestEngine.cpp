@@ -51,6 +51,7 @@ TestEngine::TestEngine(TestEngineOptions options) {
   o.contentDir = options.fixture.empty() ? std::filesystem::path(build::kContentDir)
                                          : FixturePath(options.fixture);
   o.assetDir = build::kAssetDir;
+  o.assets = options.assets;
   engine_ = std::make_unique<Engine>(o, linefall::MakeDesktopPlatform(o));
   // Online, whatever the machine running the tests says; connectivity tests say otherwise.
   std::string why;

@@ -34,6 +34,7 @@ struct TestEngineOptions {
   std::uint64_t seed = 1;
   double frameTime = 1.0 / 60.0;
   bool window = false;  // a real window (frames then take the wall clock's time)
+  std::shared_ptr<AssetDatabase> assets{};  // content already read, to share (EngineOptions)
 };
 
 class TestEngine {

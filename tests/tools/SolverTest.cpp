@@ -62,7 +62,8 @@ TEST(Solver, SearchesOnForAStrokeThatSurvivesNudges) {
 
 TEST(Solver, StartsFromAGivenSolution) {
   Lab lab(kWorkers);
-  std::ifstream in(std::filesystem::path(lf::build::kContentDir) / "solutions" / "level-10.txt");
+  std::ifstream in(std::filesystem::path(lf::build::kContentDir) / "solutions" /
+                   "level-10-stars.txt");
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
@@ -70,7 +71,8 @@ TEST(Solver, StartsFromAGivenSolution) {
   ASSERT_TRUE(stored) << error;
   SolveOptions o;
   o.level = 10;
-  o.allStars = true;  // which the stored stroke takes, and which a search finds only slowly
+  o.strokes = 2;
+  o.allStars = true;  // which the stored strokes take, and which a search finds only slowly
   o.seconds = 5;
   o.from = {*stored};
   Solution s = Solve(lab, o);

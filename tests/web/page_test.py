@@ -11,8 +11,9 @@ the DevTools protocol (the helpers of browser_test.py), served by tools/web/serv
 - a browser without WebGL is told plainly that it cannot run the game, and downloads nothing;
 - the page names itself for search engines, home screens and screen readers.
 
-    python3 tests/web/page_test.py [--build build-web] [--shots FOLDER]
+    python3 tests/web/page_test.py [--build build-web] [--shots FOLDER] [--keep-going]
 
+--keep-going runs the checks after a failed one too and lists which failed and which passed.
 Prints the figures it measured; exits 0 when every check holds, 1 with the failed check."""
 import brotli
 import gzip
@@ -312,10 +313,20 @@ def run(args):
     if shots:
         shots.mkdir(parents=True, exist_ok=True)
     report = []
-    check_compressed_serving(build)
-    report.append("served compressed: Brotli, gzip or plain as the browser asks")
-    server = serve.start(build)
-    try:
+    checks = []
+
+    def check(name, body):
+        """Runs one check; with --keep-going a failure is listed and the next check runs."""
+        try:
+            body()
+        except Failure as failure:
+            if not args.keep_going:
+                raise
+            checks.append(f"FAILED {name}: " + str(failure).split("\n")[0])
+        else:
+            checks.append(f"passed {name}")
+
+    def names_itself():
         browser = Page(chromium, server)
         try:
             browser.start(address(server))
@@ -324,17 +335,28 @@ def run(args):
         finally:
             browser.close()
         report.append("the page has its description, icons, labels and live notices")
-        check_failed_download(chromium, server, shots, report)
-        check_no_webgl(chromium, server, shots, report)
+
+    def compressed():
+        check_compressed_serving(build)
+        report.append("served compressed: Brotli, gzip or plain as the browser asks")
+
+    check("compressed serving", compressed)
+    server = serve.start(build)
+    try:
+        check("the page names itself", names_itself)
+        check("a failed download", lambda: check_failed_download(chromium, server, shots, report))
+        check("no WebGL", lambda: check_no_webgl(chromium, server, shots, report))
     finally:
         server.shutdown()
-    check_loading_face(chromium, build, shots, report)
-    check_new_build(chromium, build, report)
-    return report
+    check("the loading face", lambda: check_loading_face(chromium, build, shots, report))
+    check("a new build", lambda: check_new_build(chromium, build, report))
+    if any(line.startswith("FAILED") for line in checks):
+        raise Failure("checks failed:\n  " + "\n  ".join(checks))
+    return report + checks
 
 
 def main():
-    return command_line("page test", __doc__, run)
+    return command_line("page test", __doc__, run, more=["--keep-going"])
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -30,33 +31,16 @@ std::string Percent(double share) {
   return out.str();
 }
 
+std::string Number(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
 std::string Seconds(double s) {
   std::ostringstream out;
   out << std::fixed << std::setprecision(2) << s << " s";
   return out.str();
-}
-
-// Fewest strokes (1, then 2) the solver finds for the goal, or none.
-struct Fewest {
-  std::optional<Solution> solution;
-  int strokes = 0;
-};
-Fewest FewestStrokes(Lab& lab, const ReportOptions& options, int level, bool allStars,
-                     const std::vector<Attempt>& from = {}) {
-  for (int strokes = 1; strokes <= 2; ++strokes) {
-    SolveOptions o;
-    o.level = level;
-    o.strokes = strokes;
-    o.allStars = allStars;
-    for (const Attempt& a : from) {
-      if (static_cast<int>(a.strokes.size()) <= strokes) o.from.push_back(a);
-    }
-    o.seconds = options.seconds;
-    o.seed = options.seed;
-    Solution s = Solve(lab, o);
-    if (s.found) return {s, strokes};
-  }
-  return {};
 }
 
 }  // namespace
@@ -81,13 +65,22 @@ std::vector<fs::path> StoredSolutions(int level) {
   return files;
 }
 
+std::optional<Attempt> ReadSolution(const fs::path& file, int level, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    error = file.filename().string() + ": cannot read it";
+    return std::nullopt;
+  }
+  return AttemptOf(Read(file), level, error);
+}
+
 StoredCheck CheckSolution(Lab& lab, int level, const fs::path& file, bool forStars, int tries,
                           std::uint64_t seed, Screen screen) {
   StoredCheck c;
   c.file = file;
   c.forStars = forStars;
   std::string error;
-  auto attempt = AttemptOf(Read(file), level, error);
+  auto attempt = ReadSolution(file, level, error);
   if (!attempt) {
     c.error = error;
     return c;
@@ -113,78 +106,148 @@ std::vector<StoredCheck> CheckStored(Lab& lab, int level, int tries, std::uint64
   return checks;
 }
 
-bool WriteReport(Lab& lab, const ReportOptions& options, std::ostream& progress) {
+SetReport MeasureLevels(Lab& lab, const ReportOptions& options, std::ostream& progress) {
+  const auto started = std::chrono::steady_clock::now();
+  SetReport r;
+  const std::vector<int> all = LevelsWithLayouts(lab);
+  r.levels = options.levels.empty() ? all : options.levels;
+  r.wholeSet = r.levels == all;
+  if (options.prove) {
+    for (int level : r.levels) {
+      progress << "proving level " << level << ":" << std::flush;
+      r.proof[level] = ProveLevel(lab, level, options.plays, progress);
+      progress << '\n';
+    }
+  } else if (auto proof = ReadProofs(r.levels, r.error)) {
+    r.proof = std::move(*proof);
+  } else {
+    return r;
+  }
+  r.figures = MeasureSet(lab, r.levels, all, options.measures, r.proof, progress);
+  r.broken = CheckGate(r.figures, r.proof, r.levels, r.wholeSet);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return r;
+}
+
+bool WriteReport(Lab& lab, const SetReport& r, const ReportOptions& options) {
   std::error_code ec;
   // The workers write the first frames: a relative folder would be theirs to resolve.
   const fs::path out = fs::absolute(options.out, ec);
   fs::create_directories(out / "solutions", ec);
   fs::create_directories(out / "first-frames", ec);
-  const std::vector<int> levels = options.levels.empty() ? LevelsWithLayouts(lab) : options.levels;
+  const Ranking ranking = SetDifficulty(r.proof, r.levels);
 
   std::ostringstream table;
-  table
-      << "| Level | Strokes to win | Strokes for every star | Solve time | Random 1-stroke wins | "
-         "Random 2-stroke wins | Stored solutions robust (nudged wins) | No-stroke wins | "
-         "First-second accidents |\n"
-      << "|---|---|---|---|---|---|---|---|---|\n";
-  for (int level : levels) {
-    progress << "level " << level << "..." << std::flush;
-    Fewest win = FewestStrokes(lab, options, level, false);
-    Fewest stars = win.solution && win.solution->outcome.stars == win.solution->outcome.starTotal
-                       ? win
-                       : FewestStrokes(lab, options, level, true,
-                                       win.solution ? std::vector{win.solution->attempt}
-                                                    : std::vector<Attempt>{});
-    char name[48];
-    for (const auto& [fewest, suffix] : {std::pair{&win, ""}, std::pair{&stars, "-stars"}}) {
-      if (!fewest->solution) continue;
-      std::snprintf(name, sizeof name, "level-%02d%s.txt", level, suffix);
-      std::ofstream(out / "solutions" / name)
-          << ScriptOf(fewest->solution->attempt,
-                      "Found by linefall_solver, seed " + std::to_string(options.seed) + ".");
-    }
-    const Difficulty d = MeasureDifficulty(lab, level, options.tries, options.seed);
-    std::string robust;
-    for (const StoredCheck& c : CheckStored(lab, level, options.nudges, options.seed)) {
-      if (!robust.empty()) robust += "; ";
-      robust += c.file.filename().string() + ": ";
-      if (!c.error.empty()) {
-        robust += "cannot replay (" + c.error + ")";
-      } else if (!c.wins) {
-        robust += "does not win";
-      } else if (c.forStars && !c.allStars) {
-        robust += "misses a star";
-      } else {
-        robust += Percent(*c.robustness) + (*c.robustness >= 0.8 ? "" : " (unfair)");
+  table << "| Level | Objects | Start → target | Fewest strokes | Plays to find (plain / every "
+           "star, ratio) | Difficulty rank | No-stroke stars | Plain-win stars | Foreign strokes "
+           "that win it | Won by the solutions of | Introduces (winning plays touching it) | "
+           "Least fair stored solution (share, 95 % lower bound) |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+  int freeStars = 0, twoOrMore = 0, three = 0;
+  for (const LevelFigures& f : r.figures.levels) {
+    std::string kinds;
+    for (const std::string& k : f.kinds) kinds += (kinds.empty() ? "" : ", ") + k;
+    std::string fewest = "–", plays = "–", rank = "–";
+    if (auto p = r.proof.find(f.level); p != r.proof.end()) {
+      const Proof& x = p->second;
+      fewest = x.fewest ? std::to_string(x.fewest) : "none within 3";
+      std::ostringstream line;
+      line << x.PlainPlays() << " / " << x.StarPlays() << ", " << std::fixed << std::setprecision(1)
+           << (x.PlainPlays() > 0 ? x.StarPlays() / x.PlainPlays() : 0);
+      plays = line.str();
+      rank = Number(ranking.rank.count(f.level) ? ranking.rank.at(f.level) : 0);
+      twoOrMore += x.fewest != 1 ? 1 : 0;
+      three += x.fewest == 0 || x.fewest >= 3 ? 1 : 0;
+      char name[48];
+      for (std::size_t i = 0; i < x.found.size(); ++i) {
+        std::snprintf(name, sizeof name, "level-%02d-find-%zu.txt", f.level, i + 1);
+        std::ofstream(out / "solutions" / name)
+            << ScriptOf(x.found[i], "Found by linefall_solver.");
       }
     }
-    if (robust.empty()) robust = "none stored";
-    auto strokes = [](const Fewest& f) {
-      return f.solution ? std::to_string(f.strokes) : std::string("none found");
-    };
-    table << "| " << level << " | " << strokes(win) << " | " << strokes(stars) << " | "
-          << (win.solution ? Seconds(win.solution->seconds) : "–") << " | " << Percent(d.oneStroke)
-          << " | " << Percent(d.twoStrokes) << " | " << robust << " | " << d.noStrokeWins
-          << (d.noStrokeWins ? " (fault)" : "") << " | " << d.accidents << " of " << d.tries
-          << " |\n";
-    progress << " done\n";
+    freeStars += f.freeStars;
+    const Fairness* worst = nullptr;
+    for (const Fairness& x : f.fairness) {
+      if (!worst || x.share() < worst->share()) worst = &x;
+    }
+    std::string fair = worst ? worst->file + " at " + std::to_string(worst->screen.width) + "x" +
+                                   std::to_string(worst->screen.height) + ": " +
+                                   Percent(worst->share()) + ", " + Percent(worst->lower())
+                             : "none stored";
+    for (const std::string& fault : f.replayFaults) fair += "; " + fault;
+    std::string by;
+    for (int level : f.wonByStoredOf) by += (by.empty() ? "" : ", ") + std::to_string(level);
+    table << "| " << f.level << " | " << (kinds.empty() ? "–" : kinds) << " | "
+          << RegionName(f.startRegion) << " → " << RegionName(f.targetRegion) << " | " << fewest
+          << " | " << plays << " | " << rank << " | " << f.freeStars << " | "
+          << (f.plainStars ? std::to_string(*f.plainStars) : "–") << " | " << f.foreignStrokeWins
+          << " | " << (by.empty() ? "–" : by) << " | "
+          << (f.introduces ? *f.introduces + " (" + Percent(f.TouchShare(*f.introduces)) + ")"
+                           : "–")
+          << " | " << fair << " |\n";
   }
 
+  std::vector<const PoolStroke*> widest;
+  for (const PoolStroke& s : r.figures.pool) widest.push_back(&s);
+  std::stable_sort(widest.begin(), widest.end(), [](const PoolStroke* a, const PoolStroke* b) {
+    return a->wins.size() > b->wins.size();
+  });
+  std::ostringstream strokes;
+  for (std::size_t i = 0; i < widest.size() && i < 10 && !widest[i]->wins.empty(); ++i) {
+    std::string list;
+    for (int level : widest[i]->wins) list += (list.empty() ? "" : ", ") + std::to_string(level);
+    strokes << "- a stroke of level " << widest[i]->level << " (" << widest[i]->source << ") wins "
+            << widest[i]->wins.size() << " other levels: " << list << "\n";
+  }
+  std::ostringstream pairs;
+  for (const auto& [pair, list] : r.figures.regionPairs) {
+    pairs << "- " << RegionName(pair.first) << " → " << RegionName(pair.second) << ": "
+          << list.size() << " level(s)\n";
+  }
+  std::ostringstream medians;
+  for (double m : ranking.chapterMedians) medians << (medians.tellp() ? ", " : "") << m;
+  std::ostringstream gate;
+  for (const Broken& b : r.broken) gate << "- " << b.rule << ": " << b.line << "\n";
+
+  int starTotal = 0;
+  for (const LevelFigures& f : r.figures.levels) starTotal += f.fairness.empty() ? 0 : 3;
   std::ofstream md(out / "levels.md");
   md << "# Level report\n\n"
-     << "Solver budget " << options.seconds << " s per search on " << lab.Count()
-     << " worker processes, seed " << options.seed << ". Random attempts: " << options.tries
-     << " per figure, strokes drawn under the ball's path (two strokes: the second under the "
-        "path the first made). Robustness: "
-     << options.nudges
-     << " replays with every stroke's end points nudged by up to 5 px at 1080x1920 and its start "
-        "by up to a frame; a fair level wins at least 80 %. Accidents: random strokes anywhere "
-        "on the screen in the first second after the tap that win.\n\n"
-     << table.str() << "\n![first frames](contact-sheet.png)\n";
-  const std::vector<bool> written = lab.Snapshots(levels, 540, 960, out / "first-frames");
+     << "Measured in " << Seconds(r.seconds) << " on " << lab.Count() << " worker processes. "
+     << (options.prove ? "Searches: up to " + std::to_string(options.plays) +
+                             " plays for each stroke count (1, 2, 3) and each solver seed (1, 2, "
+                             "3); plays to find is their median, the budget when none found."
+                       : std::string("Searches: read from the proof files."))
+     << " Nudged replays: " << options.measures.tries
+     << " for each nudge seed (1, 2, 3), spread over the game seeds 1, 2, 3, on each screen; end "
+        "points up to 5 px at 1080x1920, start up to a frame; fair at 85 % (every star 80 %).\n\n"
+     << "## The set\n\n"
+     << "- levels needing two or more strokes: " << twoOrMore << "; needing three: " << three
+     << "\n- Spearman's rank correlation of level number with difficulty: " << std::fixed
+     << std::setprecision(2) << ranking.spearman
+     << "\n- median difficulty rank per chapter: " << medians.str()
+     << "\n- stars a tap with no stroke takes: " << freeStars << " of " << starTotal
+     << "\n- strokes (of " << r.figures.pool.size()
+     << " in the pool) that win the most other levels:\n"
+     << (strokes.str().empty() ? "- none wins another level\n" : strokes.str())
+     << "\n## Start and target regions\n\n"
+     << pairs.str() << "\n## Per level\n\n"
+     << table.str() << "\n## The gate\n\n"
+     << (gate.str().empty() ? "Every rule holds.\n" : gate.str())
+     << "\n![first frames](contact-sheet.png)\n";
+
+  nlohmann::json j = ToJson(r.figures, r.proof, r.levels);
+  j["seconds"] = r.seconds;
+  j["broken"] = nlohmann::json::array();
+  for (const Broken& b : r.broken)
+    j["broken"].push_back({{"rule", b.rule}, {"level", b.level}, {"line", b.line}});
+  std::ofstream json(out / "levels.json");
+  json << j.dump(1) << '\n';
+
+  const std::vector<bool> written = lab.Snapshots(r.levels, 540, 960, out / "first-frames");
   const bool shots = std::all_of(written.begin(), written.end(), [](bool w) { return w; });
-  const bool sheet = ContactSheet(levels, out / "first-frames", out / "contact-sheet.png");
-  return md.good() && shots && sheet;
+  const bool sheet = ContactSheet(r.levels, out / "first-frames", out / "contact-sheet.png");
+  return md.good() && json.good() && shots && sheet;
 }
 
 bool ContactSheet(const std::vector<int>& levels, const fs::path& shots, const fs::path& png) {

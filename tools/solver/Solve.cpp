@@ -201,9 +201,12 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
   };
 
   for (const Attempt& a : options.from) queued.push_back({Kind::Search, a, -1});
-  while (!done && (Clock::now() < deadline || !queued.empty() || lab.Busy() > 0)) {
-    const bool searching = Clock::now() < deadline;
-    while (lab.Busy() < lab.Count() && (searching || !queued.empty())) {
+  int searches = 0;  // search plays handed out
+  auto searching = [&] {
+    return Clock::now() < deadline && (options.maxPlays <= 0 || searches < options.maxPlays);
+  };
+  while (!done && (searching() || !queued.empty() || lab.Busy() > 0)) {
+    while (lab.Busy() < lab.Count() && (searching() || !queued.empty())) {
       Job job;
       if (!queued.empty()) {
         job = std::move(queued.front());
@@ -211,6 +214,7 @@ Solution Solve(Lab& lab, const SolveOptions& options) {
       } else {
         job = {Kind::Search, candidate(), -1};
       }
+      searches += job.kind == Kind::Search ? 1 : 0;
       lab.Submit(nextId, job.attempt);
       jobs.emplace(nextId++, std::move(job));
     }

@@ -14,6 +14,7 @@ struct SolveOptions {
   int strokes = 1;        // at most this many
   bool allStars = false;  // the win must take every star
   double seconds = 60;    // wall-clock budget
+  int maxPlays = 0;  // and a budget of search plays, which no machine's speed changes (0: none)
   std::uint64_t seed = 1;
   Screen screen;  // searched on, then verified on the tests' screens too
   // When above 0: a solution found is nudged this many times, and the search goes on until the

@@ -1,5 +1,6 @@
 #include "tools/solver/Trial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -10,12 +11,15 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/LevelData.h"
+#include "game/level_objects/Frame.h"
 #include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/Script.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Contact.h"
 #include "platform/render/Camera.h"
 
 namespace linefall::solver {
@@ -38,6 +42,9 @@ struct Run {
     o.dataDir = dir;
     o.contentDir = lf::build::kContentDir;
     o.assetDir = lf::build::kAssetDir;
+    o.unsyncedStore = true;
+    static thread_local const auto content = lf::MakeAssetDatabase({o.contentDir, o.assetDir});
+    o.assets = content;
     ResetRunState();
     Constance::Currentlevel = level - 1;
     engine = std::make_unique<lf::Engine>(o, linefall::MakeDesktopPlatform(o));
@@ -49,6 +56,28 @@ struct Run {
   }
   std::unique_ptr<lf::Engine> engine;
   bool started = false;
+};
+
+// Rides on the ball and notes each layout object it meets: the object of the layout (a child of
+// the level's root) that holds the collider touched. Drawn strokes belong to no layout.
+class ContactLog final : public lf::Behaviour {
+  LF_COMPONENT(ContactLog)
+
+ public:
+  std::vector<std::string>* touched = nullptr;
+
+ private:
+  void Note(lf::GameObject& other) {
+    for (lf::Transform* t = &other.transform(); t && t->Parent(); t = t->Parent()) {
+      if (!t->Parent()->gameObject().GetComponent<Level>()) continue;
+      const std::string& name = t->gameObject().Name();
+      if (std::find(touched->begin(), touched->end(), name) == touched->end())
+        touched->push_back(name);
+      return;
+    }
+  }
+  void OnContactBegin(const lf::Contact& contact) override { Note(contact.gameObject()); }
+  void OnTriggerEnter(lf::Collider2D& other) override { Note(other.gameObject()); }
 };
 
 std::string Number(double v) {
@@ -172,6 +201,8 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
       target = engine.world().FindObjectOfType<Target>();
     BallScript* ball = BallScript::Instance.get();
     if (!running || !ball) continue;
+    if (!ball->gameObject().GetComponent<ContactLog>())
+      ball->gameObject().AddComponent<ContactLog>().touched = &out.touched;
     lf::Vector3 b = ball->transform().Position();
     if (target) {
       lf::Vector3 t = target->transform().Position();
@@ -260,7 +291,8 @@ void to_json(nlohmann::json& j, const Outcome& o) {
        {"failure", o.failure},
        {"path", path},
        {"view", {o.target.x, o.target.y, o.viewMin.x, o.viewMin.y, o.viewMax.x, o.viewMax.y}},
-       {"worldPerPixel", o.worldPerPixel}};
+       {"worldPerPixel", o.worldPerPixel},
+       {"touched", o.touched}};
 }
 void from_json(const nlohmann::json& j, Outcome& o) {
   o.won = j.at("won");
@@ -277,6 +309,7 @@ void from_json(const nlohmann::json& j, Outcome& o) {
   o.viewMin = {v.at(2), v.at(3)};
   o.viewMax = {v.at(4), v.at(5)};
   o.worldPerPixel = j.at("worldPerPixel");
+  o.touched = j.at("touched").get<std::vector<std::string>>();
 }
 
 }  // namespace linefall::solver

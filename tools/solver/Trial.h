@@ -53,6 +53,9 @@ struct Outcome {
   double time = 0;              // game time when the play ended
   std::string failure;          // the play could not be carried out (a step failed, no level)
   std::vector<PathPoint> path;  // the ball, every other frame from the tap on
+  // The layout's objects (by name, as the layout names them) the ball touched or passed
+  // through, in the order it first met them (not the target: the win ends the ball's part).
+  std::vector<std::string> touched;
   // Facts about the level on this screen.
   lf::Vector2 target, viewMin, viewMax;
   double worldPerPixel = 0.01;

@@ -1,5 +1,6 @@
 // linefall_solver: searches for strokes that win a level, checks the shipped solutions against
-// a finger's imprecision, and writes the level report. `linefall_solver --help` says how.
+// a finger's imprecision, proves and gates the level set, and writes the level report.
+// `linefall_solver --help` says how.
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -34,8 +35,23 @@ constexpr const char* kUsage = R"(usage:
       is won with no stroke. Known-unfair solutions are reported but do not fail the check.
       --script: check that solution of level N instead (with --stars: for every star).
       --screen: replay on a WxH screen (default 1080x1920; nudges stay 5 px of 1080x1920).
-  linefall_solver report [--out DIR] [--time S] [--tries N] [--nudges N] [--seed N] [--level N]
-      writes DIR/levels.md and DIR/contact-sheet.png (default DIR: level-report).
+  linefall_solver report [--out DIR] [--plays N] [--tries N] [--level N]
+      proves every level afresh (see prove), measures the set (see gate) and writes
+      DIR/levels.md, DIR/levels.json and DIR/contact-sheet.png (default DIR: level-report),
+      with the rules of the gate that break.
+  linefall_solver prove [--level N] [--plays N]
+      the costly measures of level N (else of every level): the fewest strokes that win (a
+      search of up to N plays, default 6000, for 1, then 2, then 3 strokes, for each solver
+      seed 1, 2, 3) and the plays each search needed, plain and for every star; written to
+      content/solutions/level-NN-proof.json with a hash of the level's layout and solutions.
+  linefall_solver gate [--level N] [--tries N] [--enforce RULES] [--full [--plays N]]
+                       [--out DIR]
+      checks the level plan's rules on the stored solutions (replayed, nudged TRIES times per
+      nudge seed and screen, default 100, played alone stroke by stroke on every level) and on
+      the proof files (--full: proved afresh); prints one line per broken rule and level and
+      fails when an enforced rule breaks. RULES: all (default), none, or a comma-separated list
+      of proof, universal, regions, near-duplicate, free-stars, plain-stars, star-search,
+      fairness, introduced, strokes, spearman, chapters. --out: also writes the report there.
 common:
   --workers N   worker processes (default: every core, or LINEFALL_WORKERS)
 )";
@@ -44,12 +60,14 @@ struct Args {
   std::string command;
   std::map<std::string, std::string> values;
   bool stars = false;
+  bool full = false;
 };
 
 std::optional<Args> Parse(int argc, char** argv, std::string& error) {
-  static const char* kValued[] = {
-      "--level", "--strokes", "--time",    "--seed",         "--robust", "--out",    "--tries",
-      "--fair",  "--nudges",  "--workers", "--known-unfair", "--from",   "--script", "--screen"};
+  static const char* kValued[] = {"--level",  "--strokes", "--time",         "--seed",
+                                  "--robust", "--out",     "--tries",        "--fair",
+                                  "--plays",  "--workers", "--known-unfair", "--from",
+                                  "--script", "--screen",  "--enforce"};
   Args args;
   if (argc < 2) {
     error = "no command";
@@ -58,8 +76,8 @@ std::optional<Args> Parse(int argc, char** argv, std::string& error) {
   args.command = argv[1];
   for (int i = 2; i < argc; ++i) {
     std::string flag = argv[i];
-    if (flag == "--stars") {
-      args.stars = true;
+    if (flag == "--stars" || flag == "--full") {
+      (flag == "--stars" ? args.stars : args.full) = true;
       continue;
     }
     bool known = false;
@@ -220,7 +238,7 @@ int main(int argc, char** argv) {
   const auto seed = Number<std::uint64_t>(*args, "--seed", 1, 0, UINT64_MAX, error);
   const auto robust = Number<int>(*args, "--robust", 0, 0, 10000, error);
   const auto tries = Number<int>(*args, "--tries", 20, 1, 100000, error);
-  const auto nudges = Number<int>(*args, "--nudges", 20, 1, 100000, error);
+  const auto plays = Number<int>(*args, "--plays", 6000, 1, 10000000, error);
   const auto fair = Number<double>(*args, "--fair", 0.8, 0, 1, error);
   const auto workers = Number<int>(*args, "--workers", Workers::DefaultCount(), 1, 1024, error);
   const auto screen = ScreenOf(*args, error);
@@ -229,7 +247,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string& command = args->command;
-  if (command != "solve" && command != "check" && command != "report") {
+  if (command != "solve" && command != "check" && command != "report" && command != "prove" &&
+      command != "gate") {
     std::cerr << "linefall_solver: unknown command " << command << "\n" << kUsage;
     return 2;
   }
@@ -274,18 +293,58 @@ int main(int argc, char** argv) {
     return Check(lab, levels, *tries, *seed, *fair, KnownUnfair(*args), script, args->stars,
                  *screen);
   }
+  if (command == "prove") {
+    for (int l : levels) {
+      std::cerr << "proving level " << l << ":" << std::flush;
+      const Proof proof = ProveLevel(lab, l, *plays, std::cerr);
+      if (!WriteProof(proof)) {
+        std::cerr << "\nlinefall_solver: cannot write " << ProofPath(l).string() << '\n';
+        return 1;
+      }
+      std::cerr << " -> " << ProofPath(l).filename().string() << '\n';
+    }
+    return 0;
+  }
   ReportOptions r;
   r.out = args->values.count("--out") ? args->values.at("--out") : "level-report";
-  r.seconds = args->values.count("--time") ? *seconds : 20;
-  r.tries = args->values.count("--tries") ? *tries : 100;
-  r.nudges = *nudges;
-  r.seed = *seed;
+  r.plays = *plays;
+  r.measures.tries = args->values.count("--tries") ? *tries : 100;
   if (*level) r.levels = levels;
-  if (!WriteReport(lab, r, std::cerr)) {
-    std::cerr << "linefall_solver: the report in " << r.out.string() << " is incomplete\n";
+  r.prove = command == "report" || args->full;
+  std::set<std::string> enforced;
+  if (command == "gate") {
+    const std::string value =
+        args->values.count("--enforce") ? args->values.at("--enforce") : std::string("all");
+    auto rules = EnforcedRules(value, error);
+    if (!rules) {
+      std::cerr << "linefall_solver: --enforce: " << error << '\n';
+      return 2;
+    }
+    enforced = *rules;
+  }
+  const SetReport report = MeasureLevels(lab, r, std::cerr);
+  if (!report.error.empty()) {
+    std::cerr << "linefall_solver: " << report.error << '\n';
     return 1;
   }
-  std::cerr << "report: " << (r.out / "levels.md").string() << " and "
-            << (r.out / "contact-sheet.png").string() << '\n';
-  return 0;
+  if (command == "report" || args->values.count("--out")) {
+    if (!WriteReport(lab, report, r)) {
+      std::cerr << "linefall_solver: the report in " << r.out.string() << " is incomplete\n";
+      return 1;
+    }
+    std::cerr << "report: " << (r.out / "levels.md").string() << ", "
+              << (r.out / "levels.json").string() << " and "
+              << (r.out / "contact-sheet.png").string() << '\n';
+    if (command == "report") return 0;
+  }
+  int failing = 0;
+  for (const Broken& b : report.broken) {
+    const bool counts = enforced.count(b.rule) > 0;
+    failing += counts ? 1 : 0;
+    std::cout << "gate: " << b.rule << ": " << b.line << (counts ? "" : " (not enforced)") << '\n';
+  }
+  std::cout << "gate: " << report.levels.size() << " level(s) in "
+            << static_cast<int>(report.seconds) << " s: " << report.broken.size()
+            << " broken rule(s), " << failing << " enforced\n";
+  return failing ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameSession.h"
+#include "support/HttpTestServer.h"
 #include "tests/platform/render/RenderTesting.h"
 
 namespace linefall {
@@ -262,6 +263,10 @@ TEST_F(HomeTest, ClearingAllDataAsksFirstAndNoLeavesEverything) {
   EXPECT_FALSE(home().SettingPanel()) << "no does not reopen the settings";
   EXPECT_EQ(Constance::Points(), 300);
 
+  // The records are fetched from a server of the test's own (a build without an address asks
+  // for none).
+  lf::test::HttpTestServer server;
+  game.engine().settings().Set("remoteConfigUrl", server.Url("/config"));
   const std::size_t fetches = CountLines("Fetching Data....");
   Press("OnSettingButtonClick");
   game.Run(0.6);

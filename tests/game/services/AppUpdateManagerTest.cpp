@@ -134,7 +134,9 @@ TEST_F(AppUpdateTest, GoodRecordsAreAppliedOnLaunch) {
   Serve(Update(Installed(), true), MoreGames(true));
   const auto before = std::chrono::system_clock::now();
   Start();
-  EXPECT_TRUE(HasLine("Fetching Data....")) << "asked for on creation, before any frame";
+  game->Frames(1);
+  EXPECT_TRUE(HasLine("Fetching Data...."))
+      << "asked for in the first frame, the connectivity check having found a connection";
   ASSERT_TRUE(AwaitFetch());
 
   const auto loaded = LinesStartingWith(kLoaded);

@@ -2,19 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
 #include <optional>
 
+#include "app/desktop/DesktopCloudServices.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/AppUpdateManager.h"
+#include "game/services/NativeShare.h"
 #include "game/services/ServiceTesting.h"
+#include "platform/net/Connectivity.h"
 #include "platform/sdk/PlatformServices.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
+#include "support/FakeAdSdk.h"
 #include "support/GameSession.h"
+#include "support/HttpTestServer.h"
 #include "support/RecordingBridge.h"
 
 namespace linefall {
 namespace {
 
+using namespace std::chrono_literals;
 using lf::test::GameSession;
 using lf::test::RecordingBridge;
 using test::CountLines;
@@ -199,6 +214,148 @@ TEST_F(CheckerTest, ThePopUpsOwnButtonQuits) {
   bridge->SetNetwork(false);
   ASSERT_EQ(game->Play("at 0.7 press InternetChecking.Quit"), "");
   EXPECT_TRUE(game->engine().QuitRequested());
+}
+
+// Online while a GET of /ping on 127.0.0.1:port is answered 200: the network a test turns off
+// and on by stopping its server and starting it again on the same port.
+class ServerProbe final : public lf::Connectivity {
+ public:
+  explicit ServerProbe(std::uint16_t port) : port_(port) {}
+
+  bool IsConnected() override {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port_);
+    bool answered = false;
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      const std::string request = "GET /ping HTTP/1.0\r\n\r\n";
+      char reply[64] = {};
+      answered = send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                     static_cast<ssize_t>(request.size()) &&
+                 recv(fd, reply, sizeof reply - 1, MSG_WAITALL) > 12 &&
+                 std::string(reply).rfind("HTTP/1.1 200", 0) == 0;
+    }
+    if (fd >= 0) close(fd);
+    return answered;
+  }
+
+ private:
+  std::uint16_t port_;
+};
+
+// What needs the network (advert loads, the remote configuration, a share) waits while the
+// connectivity check finds none, and runs once when it finds one again.
+class NetworkWorkTest : public ::testing::Test {
+ protected:
+  NetworkWorkTest() {
+    port = std::make_optional<lf::test::HttpTestServer>()->Port();  // taken, then let go: off
+    game.emplace("Home", lf::test::TestEngineOptions{}, [this](lf::Engine& engine) {
+      engine.settings().Set("remoteConfigUrl",
+                            "http://127.0.0.1:" + std::to_string(port) + "/config");
+      engine.settings().Set("storeUrl", "https://store.example/");
+      engine.settings().Set("applicationIdentifier", "org.example.linefall");
+      engine.services().settleNetwork = false;
+      engine.services().connectivity = std::make_unique<ServerProbe>(port);
+      auto fake = std::make_unique<lf::test::FakeAdSdk>();
+      sdk = fake.get();
+      engine.services().ads = std::move(fake);
+      lf::DesktopCloudOptions options{.dataDir = engine.options().dataDir,
+                                      .http = engine.services().http.get()};
+      engine.services().cloud = std::make_unique<lf::DesktopCloudServices>(options);
+    });
+    game->Frames(2);
+    share = &game->world().CreateObject("Share").AddComponent<NativeShare>();
+    lf::GameObject& notice = game->world().CreateObject("Notice");
+    share->notice = &notice;
+    share->noticeText = &notice.AddComponent<lf::Text>();
+  }
+
+  void ServerOn() {
+    server.emplace(port);
+    server->Route("/ping", {});
+    server->Route("/config", {.body = R"({"update_data": "{}", "more_games": "{}"})"});
+  }
+
+  std::size_t Calls(const std::string& call) {
+    return static_cast<std::size_t>(std::count(sdk->calls.begin(), sdk->calls.end(), call));
+  }
+  std::size_t ConfigRequests() {
+    std::size_t count = 0;
+    for (const auto& request : server->Requests()) count += request.path == "/config";
+    return count;
+  }
+  static std::size_t Shares() { return test::LinesStartingWith("Shared: ").size(); }
+  static std::size_t Fetches() { return CountLines("Fetching Data...."); }
+  bool Marked() { return InternetChecking::Instance->offlineMark->ActiveSelf(); }
+
+  std::uint16_t port = 0;
+  std::optional<lf::test::HttpTestServer> server;
+  std::optional<GameSession> game;
+  lf::test::FakeAdSdk* sdk = nullptr;
+  NativeShare* share = nullptr;
+};
+
+TEST_F(NetworkWorkTest, WaitsWhileTheServerIsOffThenRunsOnceWhenItIsBack) {
+  sdk->Raise(lf::AdEvent::SdkInitializationCompleted);  // asks for its two full-screen adverts
+  share->ShareScreenshotWithText();
+  game->Run(9);  // the first check and two more
+  ASSERT_TRUE(Marked());
+  EXPECT_EQ(Calls("LoadBanner 320x50 Bottom") + Calls("LoadInterstitial") + Calls("LoadRewarded"),
+            0u)
+      << "no advert is asked for offline";
+  EXPECT_EQ(Fetches(), 0u) << "the remote configuration is not fetched offline";
+  EXPECT_TRUE(test::LinesStartingWith("Remote configuration fetch failed").empty());
+  EXPECT_EQ(Shares(), 0u);
+  EXPECT_EQ(share->noticeText->text, "SHARES WHEN ONLINE") << "the press is answered";
+
+  ServerOn();
+  ASSERT_TRUE(test::RunUntil(
+      *game, [&] { return !Marked() && ConfigRequests() == 1; }, 10s));
+  EXPECT_EQ(Calls("LoadBanner 320x50 Bottom"), 1u);
+  EXPECT_EQ(Calls("LoadInterstitial"), 1u);
+  EXPECT_EQ(Calls("LoadRewarded"), 1u);
+  EXPECT_EQ(Shares(), 1u) << "the share made offline went once the server was back";
+  EXPECT_NE(share->noticeText->text, "SHARES WHEN ONLINE") << "the notice tells the share";
+  game->Run(9);
+  EXPECT_EQ(ConfigRequests(), 1u) << "later checks online ask for nothing again";
+  EXPECT_EQ(Calls("LoadInterstitial") + Calls("LoadRewarded"), 2u);
+  EXPECT_EQ(Shares(), 1u);
+  EXPECT_EQ(Fetches(), 1u);
+
+  // Off again: of two shares the latest waits; a banner let go while it waited never loads.
+  server.reset();
+  game->Run(4.1);
+  ASSERT_TRUE(Marked());
+  share->ShareScreenshotWithText();
+  game->Run(0.2);
+  share->ShareScreenshotWithText();
+  AdManager::Instance()->LoadBanner();
+  AdManager::Instance()->DestroyBanner();
+  game->Run(4.1);
+  EXPECT_EQ(Shares(), 1u);
+  ServerOn();
+  ASSERT_TRUE(test::RunUntil(
+      *game, [&] { return !Marked(); }, 10s));
+  game->Frames(2);
+  EXPECT_EQ(Shares(), 2u) << "one share, the latest, and not lost";
+  EXPECT_EQ(Calls("LoadBanner 320x50 Bottom"), 1u);
+  EXPECT_EQ(ConfigRequests(), 0u) << "a new server, asked for nothing";
+}
+
+// A build with no remote configuration never asks for one, and says so once.
+TEST(RemoteConfigurationTest, ABuildWithoutAnAddressSaysSoOnceAndNeverFetches) {
+  GameSession game("Home");
+  game.Run(0.5);
+  AppUpdateManager::Instance->CheckRemoteConfigValues();  // as erasing all data does
+  game.Run(0.5);
+  EXPECT_EQ(CountLines("This build has no remote configuration: the update notice and the "
+                       "more-games link stay as they are"),
+            1u);
+  EXPECT_EQ(CountLines("Fetching Data...."), 0u);
+  EXPECT_TRUE(test::LinesStartingWith("FetchComplete").empty());
+  EXPECT_TRUE(test::LinesStartingWith("Remote configuration fetch failed").empty());
 }
 
 }  // namespace

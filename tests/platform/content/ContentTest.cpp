@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "platform/app/BuildInfo.h"
+#include "platform/content/DataAsset.h"
+#include "platform/content/LazyAsset.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/engine/Engine.h"
@@ -72,6 +74,15 @@ class Probe final : public Component {
   }
 };
 
+// A catalogue of templates loaded when asked for, as the level catalogue is.
+class Shelf final : public DataAsset {
+  LF_DATA_ASSET(Shelf)
+
+ public:
+  std::vector<LazyAsset<Template>> items;
+  void Fields(FieldVisitor& v) override { v("items", items); }
+};
+
 // A content folder written by the test itself.
 class ContentFolder {
  public:
@@ -93,6 +104,7 @@ class ContentTest : public ::testing::Test {
   void SetUp() override {
     Registry::Instance().Component<Probe>();
     Registry::Instance().Component<test::Recorder>();
+    Registry::Instance().Data<Shelf>();
     std::string error;
     ProjectSettings::Current() = ProjectSettings::Load(folder.path() / "project.json", error);
     folder.Write("templates/Thing.json", R"({
@@ -376,6 +388,64 @@ TEST_F(ContentTest, ProjectSettingsRefuseAGravityOutOfRange) {
   ProjectSettings settings = ProjectSettings::Load(folder.path() / "project.json", error);
   EXPECT_NE(error.find("gravity"), std::string::npos) << error;
   EXPECT_EQ(settings.gravity[1], -9.81f);
+}
+
+TEST_F(ContentTest, NamedAssetsLoadOnFirstUseAndTheCheckLoadsThemAll) {
+  folder.Write("templates/Broken.json", R"({"name": "B", "components": [{"type": "Nope"}]})");
+  folder.Write("data/Shelf.json",
+               R"({"type": "Shelf", "items": ["Thing", "Broken", "Missing", null]})");
+  AssetDatabase lazy({folder.path(), build::kAssetDir});
+  RegisterEngineAssetKinds(lazy);
+  std::string error;
+  const Shelf* shelf = lazy.Get<Shelf>("Shelf", &error);
+  ASSERT_NE(shelf, nullptr) << error;
+  EXPECT_TRUE(lazy.Loaded<Template>().empty()) << "reading the catalogue loaded a template";
+  ASSERT_EQ(shelf->items.size(), 4u);
+  EXPECT_TRUE(shelf->items[0] && shelf->items[1] && shelf->items[2]);
+  EXPECT_FALSE(shelf->items[3]);
+
+  const Template* thing = shelf->items[0].Get();
+  ASSERT_NE(thing, nullptr);
+  EXPECT_EQ(thing->Root().Name(), "Thing");
+  EXPECT_EQ(lazy.Loaded<Template>().size(), 1u);
+  EXPECT_EQ(shelf->items[0].Get(), thing);
+
+  // A layout that does not load says why, naming its file, each time it is asked for.
+  struct Case {
+    std::size_t item;
+    const char* why;
+  };
+  for (const Case& c : {Case{1, "templates/Broken.json#/components/0: unknown component 'Nope'"},
+                        Case{2, "templates/Missing.json: the file"}}) {
+    for (int ask = 0; ask < 2; ++ask) {
+      std::string why;
+      EXPECT_EQ(shelf->items[c.item].Get(&why), nullptr);
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+  }
+
+  // The check loads every name at once: the missing one is an error of the catalogue, the broken
+  // one an error of its own file, said once.
+  AssetDatabase checked({folder.path(), build::kAssetDir});
+  RegisterEngineAssetKinds(checked);
+  const std::vector<std::string> errors = CheckContent(checked);
+  ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("data/Shelf.json#/items/2: "), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("templates/Missing.json: the file"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("templates/Broken.json#/components/0: unknown component"),
+            std::string::npos)
+      << errors[1];
+}
+
+TEST_F(ContentTest, NamesToLoadLaterAreCheckedWhenRead) {
+  for (const char* items : {R"(["../templates/Thing"])", R"([""])", R"([3])"}) {
+    folder.Write("data/Shelf.json", std::string(R"({"type": "Shelf", "items": )") + items + "}");
+    AssetDatabase db({folder.path(), build::kAssetDir});
+    RegisterEngineAssetKinds(db);
+    std::string error;
+    EXPECT_EQ(db.Get<Shelf>("Shelf", &error), nullptr) << items;
+    EXPECT_NE(error.find("data/Shelf.json#/items/0: "), std::string::npos) << error;
+  }
 }
 
 }  // namespace
