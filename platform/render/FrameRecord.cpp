@@ -67,6 +67,17 @@ std::vector<const Sprite*> FrameRecord::Sprites() const {
   return sprites;
 }
 
+std::optional<FrameRecord::SpriteDraw> FrameRecord::Underneath() const {
+  for (const Call& c : calls_) {
+    if (c.kind == Call::Kind::Clip && !c.clipped) continue;
+    if (c.kind != Call::Kind::Sprite) return std::nullopt;
+    const auto& n = c.numbers;
+    return SpriteDraw{
+        static_cast<const Sprite*>(c.subject), {n[0], n[1]}, {n[2], n[3]}, n[4], c.color};
+  }
+  return std::nullopt;
+}
+
 std::optional<ScreenRect> FrameRecord::ChangedArea(const FrameRecord& shown) const {
   if (width != shown.width || height != shown.height || !(background_ == shown.background_) ||
       bounds_.size() != calls_.size() || shown.bounds_.size() != shown.calls_.size()) {

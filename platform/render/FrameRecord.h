@@ -31,6 +31,15 @@ class FrameRecord final : public Painter {
   std::optional<ScreenRect> ChangedArea(const FrameRecord& shown) const;
   // Every sprite the frame draws (some more than once).
   std::vector<const Sprite*> Sprites() const;
+  // The first thing the frame draws when that is a whole sprite under no clip: what the frame
+  // lies on, which may hide the background colour beneath it.
+  struct SpriteDraw {
+    const Sprite* sprite;
+    Vector2 centre, size;
+    float rotation;
+    Color color;
+  };
+  std::optional<SpriteDraw> Underneath() const;
 
   void DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color,
                   bool flipX, bool flipY) override;
