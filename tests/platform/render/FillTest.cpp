@@ -9,6 +9,8 @@
 #include "RenderTesting.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Video.h"
 #include "support/GameSession.h"
@@ -112,6 +114,72 @@ TEST(HeadlessFill, TheBackgroundColourIsPaintedWhereverItCanShow) {
       EXPECT_TRUE(test::Near(shot.At(5, 5), {255, 0, 0}))
           << c.what << test::ToString(shot.At(5, 5));
     }
+  }
+}
+
+// Draws the [u0, u1] part of a sprite (all of it when whole) over a 200x100 box centred on the
+// 300x100 screen.
+class StripPart final : public Renderer {
+  LF_COMPONENT(StripPart)
+
+ public:
+  const Sprite* sprite = nullptr;
+  float u0 = 0, u1 = 1;
+  bool whole = false, flipX = false;
+
+  void Draw(Painter& painter, const CameraView&) override {
+    if (whole) {
+      painter.DrawSprite(*sprite, {150, 50}, {200, 100}, 0, Color::White(), flipX, false);
+    } else {
+      painter.DrawSpritePart(*sprite, u0, 0, u1, 1, {150, 50}, {200, 100}, 0, Color::White());
+    }
+  }
+};
+
+// A picture white only between 60% and 80% of its width, transparent elsewhere: only that strip
+// (and a pixel of border) is kept and drawn, in its place whichever way the picture is drawn.
+TEST(HeadlessFill, OnlyThePartOfAPictureThatShowsIsDrawnInItsPlace) {
+  struct Case {
+    const char* what;
+    bool whole, flipX;
+    float u0, u1;
+    int whiteFrom, whiteTo;  // screen columns the strip covers (the box spans 50..249)
+  };
+  for (const Case c :
+       {Case{"whole", true, false, 0, 1, 170, 210}, Case{"mirrored", true, true, 0, 1, 90, 130},
+        Case{"the right half", false, false, 0.5f, 1, 90, 170},
+        Case{"a part mirrored", false, false, 1, 0.5f, 130, 210},
+        Case{"the left half", false, false, 0, 0.5f, -1, -1}}) {
+    test::TestEngine t({.width = 300, .height = 100});
+    Sprite strip;
+    const auto png = t.dataDir() / "strip.png";
+    ASSERT_TRUE(test::WritePng(png, 100, 50, [](int x, int) {
+      return x >= 60 && x < 80 ? SDL_Color{255, 255, 255, 255} : SDL_Color{255, 255, 255, 0};
+    }));
+    test::PointSpriteAt(strip, png);
+    GameObject& cameraObject = t.world().CreateObject("Main Camera");
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 0.5f;
+    camera.backgroundColor = Color::Black();
+    StripPart& part = t.world().CreateObject("Strip").AddComponent<StripPart>();
+    part.sprite = &strip;
+    part.whole = c.whole;
+    part.flipX = c.flipX;
+    part.u0 = c.u0;
+    part.u1 = c.u1;
+    t.engine().app().CaptureScreenshot("strip.png");
+    t.Frames(1);
+    test::Png shot(t.dataDir() / "strip.png");
+    ASSERT_TRUE(shot.Loaded());
+    for (int x = 40; x < 260; x += 3) {
+      const bool white = x >= c.whiteFrom + 2 && x < c.whiteTo - 2;
+      const bool black = x < c.whiteFrom - 2 || x >= c.whiteTo + 2;
+      EXPECT_TRUE(!white || test::Near(shot.At(x, 50), {255, 255, 255})) << c.what << " " << x;
+      EXPECT_TRUE(!black || test::Near(shot.At(x, 50), {0, 0, 0})) << c.what << " " << x;
+    }
+    // The clear, and the strip with its border: at most 22 of the picture's 100 columns.
+    const double stripShare = c.whiteFrom < 0 ? 0 : 22.0 / 100 * (c.whole ? 2 : 4) / 3;
+    EXPECT_LE(t.engine().video().LastFramePaint(), 1 + stripShare + 0.01) << c.what;
   }
 }
 
