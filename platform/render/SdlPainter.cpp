@@ -26,7 +26,38 @@ SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte
 struct Coverage {
   bool opaque = true;  // every pixel fully opaque
   SDL_Rect shown{};    // the bounds of the pixels that are not wholly transparent
+  SDL_Rect solid{};    // opaque throughout: grown from the middle pixel while it stays so
 };
+
+SDL_Rect SolidMiddle(const SDL_Surface* rgba) {
+  auto opaque = [rgba](int x, int y) {
+    const auto* row =
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    return row[x * 4 + 3] == 255;
+  };
+  int x0 = rgba->w / 2, y0 = rgba->h / 2, x1 = x0, y1 = y0;  // inclusive
+  if (rgba->w == 0 || rgba->h == 0 || !opaque(x0, y0)) return {};
+  auto column = [&](int x) {
+    for (int y = y0; y <= y1; ++y) {
+      if (!opaque(x, y)) return false;
+    }
+    return true;
+  };
+  auto row = [&](int y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (!opaque(x, y)) return false;
+    }
+    return true;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    if (x0 > 0 && column(x0 - 1)) grew = (--x0, true);
+    if (x1 + 1 < rgba->w && column(x1 + 1)) grew = (++x1, true);
+    if (y0 > 0 && row(y0 - 1)) grew = (--y0, true);
+    if (y1 + 1 < rgba->h && row(y1 + 1)) grew = (++y1, true);
+  }
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 
 Coverage Inspect(SDL_Surface* surface) {
   Coverage coverage;
@@ -46,6 +77,7 @@ Coverage Inspect(SDL_Surface* surface) {
       y1 = std::max(y1, y);
     }
   }
+  coverage.solid = SolidMiddle(rgba);
   SDL_FreeSurface(rgba);
   coverage.shown = x1 < 0 ? SDL_Rect{} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   return coverage;
@@ -171,6 +203,32 @@ bool SdlPainter::Covers(const Sprite& sprite, Vector2 centre, Vector2 size, floa
   return loaded && loaded->opaque;
 }
 
+ScreenRect SdlPainter::Hides(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation,
+                             Color color, bool flipX, bool flipY) {
+  if (ToByte(color.a) != 255 || std::fmod(rotation, 360.0f) != 0 || size.x <= 0 || size.y <= 0 ||
+      !MayShow(centre, size)) {
+    return {};
+  }
+  const float scale = std::max(size.x / static_cast<float>(std::max(sprite.widthPx, 1)),
+                               size.y / static_cast<float>(std::max(sprite.heightPx, 1)));
+  const LoadedSprite* loaded = PictureFor(sprite, scale);
+  if (!loaded || loaded->solid.w <= 0 || loaded->solid.h <= 0) return {};
+  const SDL_Rect& s = loaded->solid;
+  const float fx = size.x / static_cast<float>(loaded->fileWidth);
+  const float fy = size.y / static_cast<float>(loaded->fileHeight);
+  const int left = flipX ? loaded->fileWidth - s.x - s.w : s.x;
+  const int top = flipY ? loaded->fileHeight - s.y - s.h : s.y;
+  // Filtering blends what lies within half a texel of the opaque part's edge with what lies
+  // beyond it: only pixels further in (by a pixel more, for rounding) are the picture's alone.
+  const float inX = 0.5f * fx + 1, inY = 0.5f * fy + 1;
+  const float x0 = std::ceil(centre.x - size.x / 2 + static_cast<float>(left) * fx + inX);
+  const float y0 = std::ceil(centre.y - size.y / 2 + static_cast<float>(top) * fy + inY);
+  const float x1 = std::floor(centre.x - size.x / 2 + static_cast<float>(left + s.w) * fx - inX);
+  const float y1 = std::floor(centre.y - size.y / 2 + static_cast<float>(top + s.h) * fy - inY);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SdlPainter::Count(ScreenRect bounds, double pixels) {
   if (bounds.w <= 0 || bounds.h <= 0) return;
   const float x0 = std::max(bounds.x, static_cast<float>(clip_.x));
@@ -254,6 +312,7 @@ SdlPainter::LoadedSprite SdlPainter::Load(const std::string& file) {
   if (surface) {
     const Coverage coverage = Inspect(surface);
     loaded.opaque = coverage.opaque;
+    loaded.solid = coverage.solid;
     loaded.fileWidth = surface->w;
     loaded.fileHeight = surface->h;
     loaded.kept = Kept(surface, coverage.shown);

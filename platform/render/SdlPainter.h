@@ -59,6 +59,10 @@ class SdlPainter final : public Painter {
   // Whether drawing `sprite` so (as DrawSprite would) hides every pixel of the frame's area:
   // an opaque picture, untinted alpha, upright, over all of it. Loads the picture if it must.
   bool Covers(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color);
+  // The whole pixels that drawing `sprite` so hides whatever lies beneath them: the inside of
+  // its picture's opaque part, drawn upright and untinted in alpha; empty when there are none.
+  ScreenRect Hides(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color,
+                   bool flipX, bool flipY);
   // The pixels the frame's drawing has filled so far (each call's within its clip, a copy or a
   // triangle by its own area): what the frame costs a renderer whose cost is its fill rate.
   double Painted() const { return painted_; }
@@ -83,7 +87,8 @@ class SdlPainter final : public Painter {
     // Only the part of the file's picture that is not wholly transparent is kept (with a pixel
     // of its transparent border, for filtering): drawing the rest would fill pixels for nothing.
     Picture picture;
-    SDL_Rect kept{};                    // where `picture` lies in the file's picture
+    SDL_Rect solid{};  // an opaque rectangle in the file's picture (about its middle)
+    SDL_Rect kept{};   // where `picture` lies in the file's picture
     int fileWidth = 0, fileHeight = 0;  // of the file's picture
     bool opaque = false;                // every pixel fully opaque
     bool failed = false;                // not loadable; not tried again

@@ -434,11 +434,19 @@ void Video::Draw(World&, bool pictureWanted) {
   // The screen shows no transparency, whatever the camera's colour says; a frame that lies on
   // an opaque picture over all of it needs no colour beneath.
   const std::optional<FrameRecord::SpriteDraw> under = frame.Underneath();
-  if (!under ||
-      !painter.Covers(*under->sprite, under->centre, under->size, under->rotation, under->color)) {
+  ScreenRect hidden;
+  if (under &&
+      painter.Covers(*under->sprite, under->centre, under->size, under->rotation, under->color)) {
+    // What the frame lies on need not be drawn where the largest opaque part over it hides it.
+    for (const FrameRecord::SpriteDraw& s : frame.OverUnderneath()) {
+      const ScreenRect r =
+          painter.Hides(*s.sprite, s.centre, s.size, s.rotation, s.color, s.flipX, s.flipY);
+      if (r.w * r.h > hidden.w * hidden.h) hidden = r;
+    }
+  } else {
     painter.Clear(frame.Background());
   }
-  frame.Replay(painter);
+  frame.Replay(painter, hidden);
   painter.SetArea(std::nullopt);
   ++framesDrawn_;
   std::swap(b->shownFrame, b->nextFrame);

@@ -56,8 +56,7 @@ TEST_F(WindowFill, PlayAndHomeFillTheScreenAboutOnceAFrame) {
   EXPECT_GT(walk.play, 1.0) << "the board's background alone fills the screen";
   EXPECT_LE(walk.play, 1.3);
   EXPECT_GT(walk.home, 1.0);
-  // The heading, the buttons and the pulsing play button come to a fifth of the screen.
-  EXPECT_LE(walk.home, 1.25);
+  EXPECT_LE(walk.home, 1.2);
 }
 
 TEST(HeadlessFill, APictureIsReadWhereItWasDrawn) {
@@ -114,6 +113,37 @@ TEST(HeadlessFill, TheBackgroundColourIsPaintedWhereverItCanShow) {
       EXPECT_TRUE(test::Near(shot.At(5, 5), {255, 0, 0}))
           << c.what << test::ToString(shot.At(5, 5));
     }
+  }
+}
+
+// Under an opaque block the background is not drawn, and the frame looks the same: the block
+// where it is, the background up to its edges.
+TEST(HeadlessFill, NothingIsDrawnUnderAnOpaquePicture) {
+  test::TestEngine t({.width = 300, .height = 200});
+  GameObject& cameraObject = t.world().CreateObject("Main Camera");
+  cameraObject.AddComponent<Camera>().orthographicSize = 1;
+  auto add = [&](const char* name, Color color, float scale, int order) {
+    GameObject& o = t.world().CreateObject(name);
+    SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+    r.sprite = t.engine().assets().Get<Sprite>("ui_white");
+    r.color = color;
+    r.sortingOrder = order;
+    o.transform().LocalScale({scale, scale, 1});
+  };
+  add("Back", {0, 0, 1, 1}, 45, 0);   // over all of the screen
+  add("Block", {1, 1, 0, 1}, 10, 1);  // 80x80 px in the middle, pixels 110..189 and 60..139
+  t.engine().app().CaptureScreenshot("block.png");
+  t.Frames(1);
+  // The background but for the block's inside (in from its edges by half a texel and a pixel),
+  // and the block: where both whole would be 1.11 screens.
+  EXPECT_LT(t.engine().video().LastFramePaint(), 1.05);
+  test::Png shot(t.dataDir() / "block.png");
+  ASSERT_TRUE(shot.Loaded());
+  for (auto [x, y] : {std::pair{110, 60}, {150, 100}, {189, 139}}) {
+    EXPECT_TRUE(test::Near(shot.At(x, y), {255, 255, 0})) << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{108, 100}, {191, 100}, {150, 58}, {150, 141}, {5, 5}}) {
+    EXPECT_TRUE(test::Near(shot.At(x, y), {0, 0, 255})) << x << "," << y;
   }
 }
 
