@@ -2,6 +2,7 @@
 // the game's kinds, turned and some see-through, and 30 interface elements (a picture with a
 // label each) on a canvas. Each iteration draws the frame and waits until it is complete; no
 // PNG is written. The label names the renderer that drew.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/desktop/DesktopPlatform.h"
 #include "platform/app/BuildInfo.h"
@@ -144,9 +146,54 @@ void GameplayFrame(benchmark::State& state) {
       video.Finish();
     }
     state.SetLabel(video.RendererName());
+    // Screens of pixels a frame fills, against the single screen of FullWindowCopy.
+    state.counters["screens"] = video.LastFramePaint();
   }
   fs::remove_all(dir);
 }
 BENCHMARK(GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The yardstick for a frame: one full-screen texture copied onto a headless 1080x1920 screen
+// on the renderer a headless run draws with, and waited for as GameplayFrame waits.
+void FullWindowCopy(benchmark::State& state) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  constexpr int kWidth = 1080, kHeight = 1920;
+  SDL_Window* window =
+      started ? SDL_CreateWindow("", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN) : nullptr;
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                      SDL_TEXTUREACCESS_STATIC, kWidth, kHeight)
+                                  : nullptr;
+  if (!texture) {
+    state.SkipWithError(SDL_GetError());
+  } else {
+    // A gradient, so that no driver can copy it as one colour.
+    std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
+            0xFF000000u | static_cast<Uint32>((x * 255 / kWidth) << 16) |
+            static_cast<Uint32>((y * 255 / kHeight) << 8);
+      }
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * 4);
+    Uint8 pixel[3];
+    const SDL_Rect one{0, 0, 1, 1};
+    for (auto _ : state) {
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB24, pixel, 3);
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) state.SetLabel(info.name);
+  }
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(FullWindowCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

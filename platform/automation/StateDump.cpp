@@ -46,6 +46,8 @@ Json StateDump(Engine& engine, const std::vector<DumpSection>& sections) {
   dump["scene"] = engine.scenes().ActiveName();
   dump["sceneIndex"] = engine.scenes().ActiveIndex();
   dump["screen"] = {engine.video().Width(), engine.video().Height()};
+  dump["paint"] = {{"frame", engine.video().LastFramePaint()},
+                   {"sceneMost", engine.video().MostFramePaint()}};
 
   Json store = Json::object();
   for (const auto& entry : engine.store().Entries()) {

@@ -67,6 +67,40 @@ std::vector<const Sprite*> FrameRecord::Sprites() const {
   return sprites;
 }
 
+namespace {
+
+FrameRecord::SpriteDraw DrawOf(const Sprite* sprite, const std::array<float, 10>& n, Color color,
+                               bool flipX, bool flipY) {
+  return {sprite, {n[0], n[1]}, {n[2], n[3]}, n[4], color, flipX, flipY};
+}
+
+}  // namespace
+
+std::optional<FrameRecord::SpriteDraw> FrameRecord::Underneath() const {
+  for (const Call& c : calls_) {
+    if (c.kind == Call::Kind::Clip && !c.clipped) continue;
+    if (c.kind != Call::Kind::Sprite) return std::nullopt;
+    return DrawOf(static_cast<const Sprite*>(c.subject), c.numbers, c.color, c.flipX, c.flipY);
+  }
+  return std::nullopt;
+}
+
+std::vector<FrameRecord::SpriteDraw> FrameRecord::OverUnderneath() const {
+  std::vector<SpriteDraw> over;
+  bool first = true, clipped = false;
+  for (const Call& c : calls_) {
+    if (c.kind == Call::Kind::Clip) {
+      clipped = c.clipped;
+    } else if (first) {
+      first = false;
+    } else if (c.kind == Call::Kind::Sprite && !clipped) {
+      over.push_back(
+          DrawOf(static_cast<const Sprite*>(c.subject), c.numbers, c.color, c.flipX, c.flipY));
+    }
+  }
+  return over;
+}
+
 std::optional<ScreenRect> FrameRecord::ChangedArea(const FrameRecord& shown) const {
   if (width != shown.width || height != shown.height || !(background_ == shown.background_) ||
       bounds_.size() != calls_.size() || shown.bounds_.size() != shown.calls_.size()) {
@@ -149,11 +183,30 @@ void FrameRecord::SetClip(std::optional<ScreenRect> rect) {
   calls_.push_back(std::move(call));
 }
 
-void FrameRecord::Replay(Painter& painter) const {
+void FrameRecord::Replay(Painter& painter, ScreenRect hidden) const {
+  bool first = true;
   for (const Call& c : calls_) {
     const auto& n = c.numbers;
+    const bool around = first && c.kind == Call::Kind::Sprite && hidden.w > 0 && hidden.h > 0;
+    if (c.kind != Call::Kind::Clip) first = false;
     switch (c.kind) {
       case Call::Kind::Sprite:
+        if (around) {
+          // The screen less the hidden rectangle: the bands above and below it, and its sides.
+          const auto w = static_cast<float>(width), h = static_cast<float>(height);
+          const float bottom = hidden.y + hidden.h, right = hidden.x + hidden.w;
+          for (const ScreenRect band :
+               {ScreenRect{0, 0, w, hidden.y}, ScreenRect{0, bottom, w, h - bottom},
+                ScreenRect{0, hidden.y, hidden.x, hidden.h},
+                ScreenRect{right, hidden.y, w - right, hidden.h}}) {
+            if (band.w <= 0 || band.h <= 0) continue;
+            painter.SetClip(band);
+            painter.DrawSprite(*static_cast<const Sprite*>(c.subject), {n[0], n[1]}, {n[2], n[3]},
+                               n[4], c.color, c.flipX, c.flipY);
+          }
+          painter.SetClip(std::nullopt);
+          break;
+        }
         painter.DrawSprite(*static_cast<const Sprite*>(c.subject), {n[0], n[1]}, {n[2], n[3]}, n[4],
                            c.color, c.flipX, c.flipY);
         break;

@@ -19,8 +19,9 @@ class FrameRecord final : public Painter {
   // Starts a frame of this size, cleared to `background`. Forgotten texts go to `painter` at
   // once, drawn or not.
   void Begin(int screenWidth, int screenHeight, Color background, Painter& painter);
-  // The recorded calls, in order, on `painter`.
-  void Replay(Painter& painter) const;
+  // The recorded calls, in order, on `painter`; the first, what the frame lies on, everywhere
+  // but in `hidden` (something drawn later hides it there).
+  void Replay(Painter& painter, ScreenRect hidden = {}) const;
   Color Background() const { return background_; }
   // Whether both show the same picture.
   bool SameAs(const FrameRecord& other) const;
@@ -31,6 +32,18 @@ class FrameRecord final : public Painter {
   std::optional<ScreenRect> ChangedArea(const FrameRecord& shown) const;
   // Every sprite the frame draws (some more than once).
   std::vector<const Sprite*> Sprites() const;
+  // The first thing the frame draws when that is a whole sprite under no clip: what the frame
+  // lies on, which may hide the background colour beneath it.
+  struct SpriteDraw {
+    const Sprite* sprite;
+    Vector2 centre, size;
+    float rotation;
+    Color color;
+    bool flipX, flipY;
+  };
+  std::optional<SpriteDraw> Underneath() const;
+  // The whole sprites drawn after the first call under no clip: what may hide that one.
+  std::vector<SpriteDraw> OverUnderneath() const;
 
   void DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color,
                   bool flipX, bool flipY) override;

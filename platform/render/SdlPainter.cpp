@@ -23,22 +23,87 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255))
 
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-bool FullyOpaque(SDL_Surface* surface) {
+struct Coverage {
+  bool opaque = true;  // every pixel fully opaque
+  SDL_Rect shown{};    // the bounds of the pixels that are not wholly transparent
+  SDL_Rect solid{};    // opaque throughout: grown from the middle pixel while it stays so
+};
+
+SDL_Rect SolidMiddle(const SDL_Surface* rgba) {
+  auto opaque = [rgba](int x, int y) {
+    const auto* row =
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    return row[x * 4 + 3] == 255;
+  };
+  int x0 = rgba->w / 2, y0 = rgba->h / 2, x1 = x0, y1 = y0;  // inclusive
+  if (rgba->w == 0 || rgba->h == 0 || !opaque(x0, y0)) return {};
+  auto column = [&](int x) {
+    for (int y = y0; y <= y1; ++y) {
+      if (!opaque(x, y)) return false;
+    }
+    return true;
+  };
+  auto row = [&](int y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (!opaque(x, y)) return false;
+    }
+    return true;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    if (x0 > 0 && column(x0 - 1)) grew = (--x0, true);
+    if (x1 + 1 < rgba->w && column(x1 + 1)) grew = (++x1, true);
+    if (y0 > 0 && row(y0 - 1)) grew = (--y0, true);
+    if (y1 + 1 < rgba->h && row(y1 + 1)) grew = (++y1, true);
+  }
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Coverage Inspect(SDL_Surface* surface) {
+  Coverage coverage;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-  if (!rgba) return false;
-  bool opaque = true;
-  for (int y = 0; y < rgba->h && opaque; ++y) {
+  if (!rgba) return {false, {0, 0, surface->w, surface->h}};
+  int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < rgba->h; ++y) {
     const auto* row =
         static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
     for (int x = 0; x < rgba->w; ++x) {
-      if (row[x * 4 + 3] != 255) {
-        opaque = false;
-        break;
-      }
+      const Uint8 alpha = row[x * 4 + 3];
+      if (alpha != 255) coverage.opaque = false;
+      if (alpha == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
     }
   }
+  coverage.solid = SolidMiddle(rgba);
   SDL_FreeSurface(rgba);
-  return opaque;
+  coverage.shown = x1 < 0 ? SDL_Rect{} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  return coverage;
+}
+
+// The part of `surface` to keep: what shows, with a pixel of transparent border where there is
+// one, so that filtering at its edges samples what the whole picture would have.
+SDL_Rect Kept(const SDL_Surface* surface, SDL_Rect shown) {
+  if (shown.w <= 0 || shown.h <= 0) return {0, 0, surface->w, surface->h};
+  const int x0 = std::max(0, shown.x - 1), y0 = std::max(0, shown.y - 1);
+  const int x1 = std::min(surface->w, shown.x + shown.w + 1);
+  const int y1 = std::min(surface->h, shown.y + shown.h + 1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A copy of the `rect` part of `surface`, or null.
+SDL_Surface* Cut(SDL_Surface* surface, SDL_Rect rect) {
+  SDL_Surface* part =
+      SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!part) return nullptr;
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  if (SDL_BlitSurface(surface, &rect, part, nullptr) != 0) {
+    SDL_FreeSurface(part);
+    return nullptr;
+  }
+  return part;
 }
 
 // `local` turned by `degrees` counter-clockwise as the viewer sees it, on a screen whose y
@@ -103,7 +168,76 @@ void SdlPainter::ForgetUnused(const std::vector<const Sprite*>& shown, double no
 void SdlPainter::BeginFrame(int screenWidth, int screenHeight) {
   width = screenWidth;
   height = screenHeight;
+  painted_ = 0;
   SetClip(std::nullopt);
+}
+
+void SdlPainter::Clear(Color color) {
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  if (area_) {
+    // Clearing would reach the whole screen, whatever the clip.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &*area_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+  painted_ += static_cast<double>(clip_.w) * clip_.h;
+}
+
+bool SdlPainter::Covers(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation,
+                        Color color) {
+  if (ToByte(color.a) != 255 || std::fmod(rotation, 360.0f) != 0 || size.x <= 0 || size.y <= 0) {
+    return false;
+  }
+  const float x0 = centre.x - size.x / 2, y0 = centre.y - size.y / 2;
+  if (x0 > static_cast<float>(clip_.x) || y0 > static_cast<float>(clip_.y) ||
+      x0 + size.x < static_cast<float>(clip_.x + clip_.w) ||
+      y0 + size.y < static_cast<float>(clip_.y + clip_.h)) {
+    return false;
+  }
+  const float scale = std::max(size.x / static_cast<float>(std::max(sprite.widthPx, 1)),
+                               size.y / static_cast<float>(std::max(sprite.heightPx, 1)));
+  const LoadedSprite* loaded = PictureFor(sprite, scale);
+  return loaded && loaded->opaque;
+}
+
+ScreenRect SdlPainter::Hides(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation,
+                             Color color, bool flipX, bool flipY) {
+  if (ToByte(color.a) != 255 || std::fmod(rotation, 360.0f) != 0 || size.x <= 0 || size.y <= 0 ||
+      !MayShow(centre, size)) {
+    return {};
+  }
+  const float scale = std::max(size.x / static_cast<float>(std::max(sprite.widthPx, 1)),
+                               size.y / static_cast<float>(std::max(sprite.heightPx, 1)));
+  const LoadedSprite* loaded = PictureFor(sprite, scale);
+  if (!loaded || loaded->solid.w <= 0 || loaded->solid.h <= 0) return {};
+  const SDL_Rect& s = loaded->solid;
+  const float fx = size.x / static_cast<float>(loaded->fileWidth);
+  const float fy = size.y / static_cast<float>(loaded->fileHeight);
+  const int left = flipX ? loaded->fileWidth - s.x - s.w : s.x;
+  const int top = flipY ? loaded->fileHeight - s.y - s.h : s.y;
+  // Filtering blends what lies within half a texel of the opaque part's edge with what lies
+  // beyond it: only pixels further in (by a pixel more, for rounding) are the picture's alone.
+  const float inX = 0.5f * fx + 1, inY = 0.5f * fy + 1;
+  const float x0 = std::ceil(centre.x - size.x / 2 + static_cast<float>(left) * fx + inX);
+  const float y0 = std::ceil(centre.y - size.y / 2 + static_cast<float>(top) * fy + inY);
+  const float x1 = std::floor(centre.x - size.x / 2 + static_cast<float>(left + s.w) * fx - inX);
+  const float y1 = std::floor(centre.y - size.y / 2 + static_cast<float>(top + s.h) * fy - inY);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlPainter::Count(ScreenRect bounds, double pixels) {
+  if (bounds.w <= 0 || bounds.h <= 0) return;
+  const float x0 = std::max(bounds.x, static_cast<float>(clip_.x));
+  const float y0 = std::max(bounds.y, static_cast<float>(clip_.y));
+  const float x1 = std::min(bounds.x + bounds.w, static_cast<float>(clip_.x + clip_.w));
+  const float y1 = std::min(bounds.y + bounds.h, static_cast<float>(clip_.y + clip_.h));
+  if (x1 <= x0 || y1 <= y0) return;
+  painted_ += pixels * static_cast<double>((x1 - x0) * (y1 - y0)) /
+              static_cast<double>(bounds.w * bounds.h);
 }
 
 SdlPainter::Picture SdlPainter::Keep(SDL_Surface* surface) {
@@ -176,8 +310,18 @@ SdlPainter::LoadedSprite SdlPainter::Load(const std::string& file) {
   SDL_Surface* surface = decoded_ ? decoded_->Take(file) : nullptr;
   if (!surface) surface = IMG_Load(file.c_str());
   if (surface) {
-    loaded.opaque = FullyOpaque(surface);
-    loaded.picture = Keep(surface);
+    const Coverage coverage = Inspect(surface);
+    loaded.opaque = coverage.opaque;
+    loaded.solid = coverage.solid;
+    loaded.fileWidth = surface->w;
+    loaded.fileHeight = surface->h;
+    loaded.kept = Kept(surface, coverage.shown);
+    SDL_Surface* part = loaded.kept.w == surface->w && loaded.kept.h == surface->h
+                            ? nullptr
+                            : Cut(surface, loaded.kept);
+    if (!part) loaded.kept = {0, 0, surface->w, surface->h};
+    loaded.picture = Keep(part ? part : surface);
+    if (part) SDL_FreeSurface(part);
     SDL_FreeSurface(surface);
   }
   if (!loaded.picture.Ready()) {
@@ -235,14 +379,25 @@ void SdlPainter::DrawSprite(const Sprite& sprite, Vector2 centre, Vector2 size, 
   if (!loaded) return;
   Tint(loaded->picture, color, loaded->opaque);
   const SDL_Rect src = SourceOf(loaded->picture);
-  const SDL_FRect dst{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+  // The kept part's place in the box; a mirrored picture has it mirrored.
+  const SDL_Rect& k = loaded->kept;
+  const float fx = size.x / static_cast<float>(loaded->fileWidth);
+  const float fy = size.y / static_cast<float>(loaded->fileHeight);
+  const int left = flipX ? loaded->fileWidth - k.x - k.w : k.x;
+  const int top = flipY ? loaded->fileHeight - k.y - k.h : k.y;
+  const SDL_FRect dst{centre.x - size.x / 2 + static_cast<float>(left) * fx,
+                      centre.y - size.y / 2 + static_cast<float>(top) * fy,
+                      static_cast<float>(k.w) * fx, static_cast<float>(k.h) * fy};
   auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
   Filter(loaded->picture, std::fmod(rotation, 360.0f) == 0 && whole(dst.x) && whole(dst.y) &&
                               std::abs(dst.w - static_cast<float>(src.w)) < 1e-3f &&
                               std::abs(dst.h - static_cast<float>(src.h)) < 1e-3f);
-  // SDL turns clockwise on a y-down screen.
-  SDL_RenderCopyExF(renderer_, TextureOf(loaded->picture), &src, &dst, -rotation, nullptr,
+  // Turned about the box's centre; SDL turns clockwise on a y-down screen.
+  const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+  SDL_RenderCopyExF(renderer_, TextureOf(loaded->picture), &src, &dst, -rotation, &pivot,
                     Flip(flipX, flipY));
+  Count(TurnedBounds({dst.x + dst.w / 2, dst.y + dst.h / 2}, {dst.w, dst.h}, centre, rotation),
+        static_cast<double>(dst.w * dst.h));
 }
 
 void SdlPainter::DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1,
@@ -255,19 +410,44 @@ void SdlPainter::DrawSpritePart(const Sprite& sprite, float u0, float v0, float 
   LoadedSprite* loaded = PictureFor(sprite, scale);
   if (!loaded) return;
   Picture& picture = loaded->picture;
+  // The part in the kept pixels' fractions, and the share [t0, t1] of the box's width (and
+  // [s0, s1] of its height) that lies over them: beyond is transparent, and not drawn.
+  const SDL_Rect& k = loaded->kept;
+  auto keptU = [&](float u) {
+    return (u * static_cast<float>(loaded->fileWidth) - static_cast<float>(k.x)) /
+           static_cast<float>(k.w);
+  };
+  auto keptV = [&](float v) {
+    return (v * static_cast<float>(loaded->fileHeight) - static_cast<float>(k.y)) /
+           static_cast<float>(k.h);
+  };
+  struct Span {
+    float from, to, t0, t1;  // the part's ends in kept fractions; the share of the box drawn
+  };
+  auto over = [](float from, float to) {
+    if (from == to) return Span{from, to, 0, 1};
+    auto at = [&](float x) { return (x - from) / (to - from); };
+    return Span{from, to, std::max(0.0f, std::min(at(0), at(1))),
+                std::min(1.0f, std::max(at(0), at(1)))};
+  };
+  const Span us = over(keptU(u0), keptU(u1)), vs = over(keptV(v0), keptV(v1));
+  if (us.t1 <= us.t0 || vs.t1 <= vs.t0) return;
   Filter(picture, false);
   Tint(picture, color, loaded->opaque);
   const SDL_Rect src = SourceOf(picture);
   const float texW = static_cast<float>(picture.own ? picture.width : atlas_->Size());
   const float texH = static_cast<float>(picture.own ? picture.height : atlas_->Size());
-  auto uv = [&](float u, float v) {
+  auto uv = [&](float tu, float tv) {
+    const float u = us.from + tu * (us.to - us.from), v = vs.from + tv * (vs.to - vs.from);
     return SDL_FPoint{(static_cast<float>(src.x) + u * static_cast<float>(src.w)) / texW,
                       (static_cast<float>(src.y) + v * static_cast<float>(src.h)) / texH};
   };
   const SDL_Color c = ToSdl(color);
-  const float hw = size.x / 2, hh = size.y / 2;
-  const std::array<Vector2, 4> corners = {Vector2{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-  const std::array<SDL_FPoint, 4> uvs = {uv(u0, v0), uv(u1, v0), uv(u1, v1), uv(u0, v1)};
+  const float x0 = size.x * (us.t0 - 0.5f), x1 = size.x * (us.t1 - 0.5f);
+  const float y0 = size.y * (vs.t0 - 0.5f), y1 = size.y * (vs.t1 - 0.5f);
+  const std::array<Vector2, 4> corners = {Vector2{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  const std::array<SDL_FPoint, 4> uvs = {uv(us.t0, vs.t0), uv(us.t1, vs.t0), uv(us.t1, vs.t1),
+                                         uv(us.t0, vs.t1)};
   std::array<SDL_Vertex, 4> v{};
   for (std::size_t i = 0; i < 4; ++i) {
     const Vector2 p = centre + Turn(corners[i], rotation);
@@ -275,6 +455,9 @@ void SdlPainter::DrawSpritePart(const Sprite& sprite, float u0, float v0, float 
   }
   static constexpr std::array<int, 6> kQuad = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, TextureOf(picture), v.data(), 4, kQuad.data(), 6);
+  const Vector2 drawn{x1 - x0, y1 - y0};
+  Count(TurnedBounds({centre.x + (x0 + x1) / 2, centre.y + (y0 + y1) / 2}, drawn, centre, rotation),
+        static_cast<double>(drawn.x * drawn.y));
 }
 
 void SdlPainter::FillRect(ScreenRect rect, Color color) {
@@ -288,6 +471,7 @@ void SdlPainter::FillRect(ScreenRect rect, Color color) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   const SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderCopyF(renderer_, texture, &white, &dst);
+  Count(rect, static_cast<double>(rect.w * rect.h));
 }
 
 void SdlPainter::DrawTriangles(const std::vector<PaintVertex>& vertices) {
@@ -305,7 +489,21 @@ void SdlPainter::DrawTriangles(const std::vector<PaintVertex>& vertices) {
   for (const PaintVertex& p : vertices) {
     v.push_back({{p.position.x, p.position.y}, ToSdl(p.color), inWhite});
   }
-  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size() / 3 * 3), nullptr, 0);
+  const std::size_t drawn = v.size() / 3 * 3;
+  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(drawn), nullptr, 0);
+  Vector2 low = vertices.front().position, high = low;
+  double pixels = 0;
+  for (std::size_t i = 0; i < drawn; i += 3) {
+    const Vector2 a = vertices[i].position, b = vertices[i + 1].position,
+                  c = vertices[i + 2].position;
+    pixels += 0.5 * std::abs(static_cast<double>((b.x - a.x) * (c.y - a.y)) -
+                             static_cast<double>((c.x - a.x) * (b.y - a.y)));
+    for (const Vector2& p : {a, b, c}) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+  }
+  Count({low.x, low.y, high.x - low.x, high.y - low.y}, pixels);
 }
 
 TTF_Font* SdlPainter::Font(int size) {
@@ -410,6 +608,9 @@ void SdlPainter::DrawText(const void* owner, const std::string& text, const Text
   const SDL_FPoint pivot{place.centre.x - dst.x, place.centre.y - dst.y};
   SDL_RenderCopyExF(renderer_, TextureOf(picture), &src, &dst, -rotation, &pivot,
                     Flip(scale.x < 0, scale.y < 0));
+  Count(
+      TurnedBounds({dst.x + dst.w / 2, dst.y + dst.h / 2}, {dst.w, dst.h}, place.centre, rotation),
+      static_cast<double>(dst.w * dst.h));
 }
 
 void SdlPainter::ForgetText(const void* owner) {
@@ -427,6 +628,7 @@ void SdlPainter::SetArea(std::optional<SDL_Rect> area) {
 void SdlPainter::SetClip(std::optional<ScreenRect> rect) {
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, area_ ? &*area_ : nullptr);
+    clip_ = area_ ? *area_ : SDL_Rect{0, 0, width, height};
     return;
   }
   const int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
@@ -437,6 +639,8 @@ void SdlPainter::SetClip(std::optional<ScreenRect> rect) {
   // outside the screen.
   if (area_ && !SDL_IntersectRect(&r, &*area_, &r)) r = {-1, -1, 1, 1};
   SDL_RenderSetClipRect(renderer_, &r);
+  const SDL_Rect screen{0, 0, width, height};
+  if (!SDL_IntersectRect(&r, &screen, &clip_)) clip_ = {};
 }
 
 }  // namespace lf

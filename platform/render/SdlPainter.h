@@ -54,6 +54,18 @@ class SdlPainter final : public Painter {
 
   // Starts a frame on a screen of this size.
   void BeginFrame(int screenWidth, int screenHeight);
+  // Fills the frame's area (the whole screen without one) with `color`, opaque.
+  void Clear(Color color);
+  // Whether drawing `sprite` so (as DrawSprite would) hides every pixel of the frame's area:
+  // an opaque picture, untinted alpha, upright, over all of it. Loads the picture if it must.
+  bool Covers(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color);
+  // The whole pixels that drawing `sprite` so hides whatever lies beneath them: the inside of
+  // its picture's opaque part, drawn upright and untinted in alpha; empty when there are none.
+  ScreenRect Hides(const Sprite& sprite, Vector2 centre, Vector2 size, float rotation, Color color,
+                   bool flipX, bool flipY);
+  // The pixels the frame's drawing has filled so far (each call's within its clip, a copy or a
+  // triangle by its own area): what the frame costs a renderer whose cost is its fill rate.
+  double Painted() const { return painted_; }
   // Drops every texture (the renderer lost them, or is going away).
   void DropTextures();
   // Lets go of the pictures of sprites no frame has shown for `unusedFor` seconds (`shown` are
@@ -72,9 +84,14 @@ class SdlPainter final : public Painter {
     bool Ready() const { return slot || own; }
   };
   struct LoadedSprite {
+    // Only the part of the file's picture that is not wholly transparent is kept (with a pixel
+    // of its transparent border, for filtering): drawing the rest would fill pixels for nothing.
     Picture picture;
-    bool opaque = false;  // every pixel fully opaque
-    bool failed = false;  // not loadable; not tried again
+    SDL_Rect solid{};  // an opaque rectangle in the file's picture (about its middle)
+    SDL_Rect kept{};   // where `picture` lies in the file's picture
+    int fileWidth = 0, fileHeight = 0;  // of the file's picture
+    bool opaque = false;                // every pixel fully opaque
+    bool failed = false;                // not loadable; not tried again
   };
   struct SpritePictures {
     LoadedSprite normal, dense, half;
@@ -117,11 +134,15 @@ class SdlPainter final : public Painter {
   void Render(RenderedText& entry, TextAlign align);
   // Whether a box of this size centred here can touch the screen, however it is turned.
   bool MayShow(Vector2 centre, Vector2 size) const;
+  // Adds `pixels` filled within `bounds` to the count, the part outside the clip left out.
+  void Count(ScreenRect bounds, double pixels);
 
   SDL_Renderer* renderer_;
   PictureDecoder* decoded_;
   std::unique_ptr<Atlas> atlas_;
   std::optional<SDL_Rect> area_;
+  SDL_Rect clip_{};  // where drawing reaches now
+  double painted_ = 0;
   int lastPage_ = -1;  // the page drawn from last: solid colours use it too
   bool ttfReady_ = false;
   bool fontMissing_ = false;

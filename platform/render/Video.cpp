@@ -390,6 +390,7 @@ void Video::Draw(World&, bool pictureWanted) {
   // screen, art stays while it comes and goes (a panel, a blinking hint).
   const double now = Time::Now(), sceneStart = Clock::Current().SceneStart();
   const bool newScene = sceneStart != b->sceneStart;
+  if (newScene) mostPaint_ = 0;
   if (newScene || now - b->lastSweep >= 1) {
     painter.ForgetUnused(frame.Sprites(), now, newScene ? 0 : 3);
     b->sceneStart = sceneStart;
@@ -400,8 +401,10 @@ void Video::Draw(World&, bool pictureWanted) {
   if (b->window && !pictureWanted && same && b->settled) return;
   b->settled = same;
 
-  if (b->window && pictureWanted && !b->frame) b->MakeFrame(width_, height_);
-  const bool viaFrame = b->window && pictureWanted && b->frame;
+  // A window shows its frames; a headless one (the offscreen driver's) only draws them.
+  const bool shows = b->window && !options_.headless;
+  if (shows && pictureWanted && !b->frame) b->MakeFrame(width_, height_);
+  const bool viaFrame = shows && pictureWanted && b->frame;
   // A window that keeps its last frame draws again only where this one differs (the frame
   // drawn again once still covers the last one's change once more).
   std::optional<SDL_Rect> area;
@@ -428,28 +431,32 @@ void Video::Draw(World&, bool pictureWanted) {
   if (viaFrame) SDL_SetRenderTarget(b->renderer, b->frame);
   painter.BeginFrame(width_, height_);
   painter.SetArea(area);
-  // The screen shows no transparency, whatever the camera's colour says.
-  const Color background = frame.Background();
-  SDL_SetRenderDrawColor(b->renderer, static_cast<Uint8>(std::lround(Clamp01(background.r) * 255)),
-                         static_cast<Uint8>(std::lround(Clamp01(background.g) * 255)),
-                         static_cast<Uint8>(std::lround(Clamp01(background.b) * 255)), 255);
-  if (area) {
-    // Clearing would reach the whole screen, whatever the clip.
-    SDL_SetRenderDrawBlendMode(b->renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(b->renderer, &*area);
-    SDL_SetRenderDrawBlendMode(b->renderer, SDL_BLENDMODE_BLEND);
+  // The screen shows no transparency, whatever the camera's colour says; a frame that lies on
+  // an opaque picture over all of it needs no colour beneath.
+  const std::optional<FrameRecord::SpriteDraw> under = frame.Underneath();
+  ScreenRect hidden;
+  if (under &&
+      painter.Covers(*under->sprite, under->centre, under->size, under->rotation, under->color)) {
+    // What the frame lies on need not be drawn where the largest opaque part over it hides it.
+    for (const FrameRecord::SpriteDraw& s : frame.OverUnderneath()) {
+      const ScreenRect r =
+          painter.Hides(*s.sprite, s.centre, s.size, s.rotation, s.color, s.flipX, s.flipY);
+      if (r.w * r.h > hidden.w * hidden.h) hidden = r;
+    }
   } else {
-    SDL_RenderClear(b->renderer);
+    painter.Clear(frame.Background());
   }
-  frame.Replay(painter);
+  frame.Replay(painter, hidden);
   painter.SetArea(std::nullopt);
   ++framesDrawn_;
   std::swap(b->shownFrame, b->nextFrame);
+  double painted = painter.Painted();
 
-  if (b->window) {
+  if (shows) {
     if (viaFrame) {
       SDL_SetRenderTarget(b->renderer, nullptr);
       SDL_RenderCopy(b->renderer, b->frame, nullptr, nullptr);
+      painted += static_cast<double>(width_) * height_;
     }
     // Without a picture texture a picture is read from the back buffer.
     if (pictureWanted) b->drawn = viaFrame || !b->frame;
@@ -463,9 +470,12 @@ void Video::Draw(World&, bool pictureWanted) {
     // The pictures decoded ahead were for this frame; what it did not draw decodes when drawn.
     if (first && decoded_) decoded_->Drop();
   } else {
+    // Headless, the picture is read from where it was drawn.
     SDL_RenderFlush(b->renderer);
     b->drawn = true;
   }
+  lastPaint_ = painted / (static_cast<double>(width_) * height_);
+  mostPaint_ = std::max(mostPaint_, lastPaint_);
 }
 
 bool Video::SavePng(const std::filesystem::path& file) {

@@ -63,6 +63,11 @@ class Video {
   // The pixels the last frame drawn filled: a window that keeps its contents draws only where
   // a frame changed.
   std::size_t LastFramePixels() const { return lastPixels_; }
+  // What the last frame drawn cost in fill, in screens: the pixels its draws filled (a clear,
+  // each copy and triangle within its clip, a picture's copy to the window) over the screen's.
+  double LastFramePaint() const { return lastPaint_; }
+  // The most of any frame drawn since the scene on screen began.
+  double MostFramePaint() const { return mostPaint_; }
   // Starts decoding these sprites' pictures off the main thread (a window's scene, before its
   // first frame); a headless run decodes as it draws.
   // `scale`: about how large they will be shown, against the reference screen.
@@ -98,6 +103,7 @@ class Video {
   bool neverSleep_ = false;
   std::size_t framesDrawn_ = 0;
   std::size_t lastPixels_ = 0;
+  double lastPaint_ = 0, mostPaint_ = 0;
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Executor> ownExecutor_;
   std::unique_ptr<PictureDecoder> decoded_;

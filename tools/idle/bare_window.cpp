@@ -1,20 +1,23 @@
 // The yardstick for the game's idle cost: a bare SDL program that draws one full-window texture
 // and presents it at 60 Hz, with the same renderer flags as the game's window. Whatever the game
-// spends beyond this is its own.
+// spends beyond this is its own. With `clear` it only clears and presents, holding no texture:
+// the yardstick for the game's memory. SECONDS 0 (the default) runs until the window closes.
 //
-//   linefall_bare_window WIDTH HEIGHT [SECONDS]
+//   linefall_bare_window WIDTH HEIGHT [SECONDS] [clear]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: linefall_bare_window WIDTH HEIGHT [SECONDS]\n");
+    std::fprintf(stderr, "usage: linefall_bare_window WIDTH HEIGHT [SECONDS] [clear]\n");
     return 1;
   }
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
   const double seconds = argc > 3 ? std::atof(argv[3]) : 0;
+  const bool clearOnly = argc > 4 && std::strcmp(argv[4], "clear") == 0;
   if (width <= 0 || height <= 0 || SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "linefall_bare_window: %s\n", SDL_GetError());
     return 1;
@@ -31,9 +34,10 @@ int main(int argc, char** argv) {
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  {
+  SDL_Texture* texture = clearOnly ? nullptr
+                                   : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                       SDL_TEXTUREACCESS_STATIC, w, h);
+  if (texture) {
     // A gradient, so that the copy is not of one colour a driver could shortcut.
     Uint32* pixels = static_cast<Uint32*>(std::malloc(sizeof(Uint32) * w * h));
     for (int y = 0; y < h; ++y) {
@@ -52,7 +56,12 @@ int main(int argc, char** argv) {
     for (SDL_Event e; SDL_PollEvent(&e);) {
       if (e.type == SDL_QUIT) running = false;
     }
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    if (texture) {
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    } else {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
     SDL_RenderPresent(renderer);
     const Uint64 now = SDL_GetPerformanceCounter();
     if (seconds > 0 && static_cast<double>(now - start) >= seconds * static_cast<double>(frequency))
@@ -64,7 +73,7 @@ int main(int argc, char** argv) {
       next = now;
     }
   }
-  SDL_DestroyTexture(texture);
+  if (texture) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
