@@ -7,6 +7,7 @@
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
 #include "platform/content/Field.h"
 #include "platform/object/GameObject.h"
@@ -48,18 +49,30 @@ void IntroNote::LevelShown(int level) {
 }
 
 float IntroNote::FreestBand() const {
-  std::vector<float> avoid;
-  if (BallScript::Instance) avoid.push_back(BallScript::Instance->transform().Position().y);
-  for (const Target* target : gameObject().world()->FindObjectsOfType<Target>(true)) {
-    avoid.push_back(target->transform().Position().y);
+  // Under the card nothing the player aims at (the ball's start, the target), and, where a band
+  // allows it, no star; past this far from the card's middle a point is clear of it.
+  constexpr float kClear = 1.3f;
+  std::vector<float> aimedAt, stars;
+  if (BallScript::Instance) aimedAt.push_back(BallScript::Instance->transform().Position().y);
+  lf::World& world = *gameObject().world();
+  for (const Target* target : world.FindObjectsOfType<Target>(true)) {
+    aimedAt.push_back(target->transform().Position().y);
   }
+  for (const Star* star : world.FindObjectsOfType<Star>()) {
+    stars.push_back(star->transform().Position().y);
+  }
+  const auto nearest = [](float band, const std::vector<float>& ys) {
+    float out = std::numeric_limits<float>::max();
+    for (float y : ys) out = std::min(out, std::abs(band - y));
+    return out;
+  };
   float best = bands.empty() ? 0 : bands.front();
-  float widest = -1;
+  std::pair<float, float> bestScore{-1, -1};
   for (float band : bands) {
-    float nearest = std::numeric_limits<float>::max();
-    for (float y : avoid) nearest = std::min(nearest, std::abs(band - y));
-    if (nearest > widest) {
-      widest = nearest;
+    const std::pair<float, float> score{std::min(nearest(band, aimedAt), kClear),
+                                        nearest(band, stars)};
+    if (score > bestScore) {
+      bestScore = score;
       best = band;
     }
   }

@@ -1,8 +1,8 @@
 // The line that introduces a level's new piece ("Belts carry the ball along."), from the
 // IntroNotes data: shown on the board the first time the level is played and never again. The
 // store remembers a shown note under "Intro" and the level's index (from 0), set as it shows.
-// It stands in whichever of a few bands across the field is farthest from the ball's start and
-// the target (a hidden one too), so that it covers neither, and goes at the first stroke, at the
+// It stands in one of a few bands across the field, clear of the ball's start and the target (a
+// hidden one too) and, where a band allows, of the stars, and goes at the first stroke, at the
 // win, or after SHOW_TIME seconds.
 #pragma once
 
@@ -27,7 +27,7 @@ class IntroNote final : public lf::Behaviour {
   lf::Ref<lf::GameObject> card;  // on the board, inactive until a note shows
   lf::Ref<lf::Text> label;       // on the card
   // World heights where the note may stand, its middle.
-  std::vector<float> bands{4.4f, 0.0f, -6.4f};
+  std::vector<float> bands{4.4f, 3.2f, 2.0f, 0.8f, -0.4f, -1.6f, -2.8f, -4.0f, -5.2f, -6.4f};
 
   static std::string Key(int level) { return "Intro" + std::to_string(level); }
   static bool Seen(int level);
@@ -39,7 +39,7 @@ class IntroNote final : public lf::Behaviour {
 
  private:
   void OnCreate() override { Instance = this; }
-  // The band farthest from the ball's start and every target.
+  // The band clear of the ball's start and every target, and of the stars where one is.
   float FreestBand() const;
   lf::Routine Show();
 

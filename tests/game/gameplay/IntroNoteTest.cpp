@@ -10,6 +10,8 @@
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
+#include "game/gameplay/LevelData.h"
+#include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -74,6 +76,26 @@ TEST(IntroNote, ShowsOnTheIntroducingLevelClearOfBallAndTargetUntilTheFirstStrok
     c.end(game);
     game.Run(c.within);
     EXPECT_FALSE(note.Showing());
+  }
+}
+
+// On every level that brings in an object, the card covers neither the ball's start nor the
+// target, and no star either (a note that hides a star hides a choice).
+TEST(IntroNote, OnEveryIntroducingLevelTheCardLeavesBallTargetAndStarsInSight) {
+  for (int index = 0; index < LevelData::TOTAL_LEVELS; ++index) {
+    GameSession game("GamePlay", {}, AtLevel(index));
+    game.Frames(2);
+    const IntroNote& note = *IntroNote::Instance;
+    if (!note.Showing()) continue;
+    SCOPED_TRACE("level " + std::to_string(index + 1));
+    const float y = NoteHeight(note);
+    EXPECT_GT(std::abs(y - BallScript::Instance->transform().Position().y), 1.2f);
+    for (const Target* target : game.world().FindObjectsOfType<Target>(true)) {
+      EXPECT_GT(std::abs(y - target->transform().Position().y), 1.2f);
+    }
+    for (const Star* star : game.world().FindObjectsOfType<Star>()) {
+      EXPECT_GT(std::abs(y - star->transform().Position().y), 0.9f) << star->gameObject().Name();
+    }
   }
 }
 
