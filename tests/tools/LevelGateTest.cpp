@@ -179,10 +179,6 @@ TEST(LevelGate, EachRuleBreaksOnTheFigureItWatches) {
       {"near-duplicate", [](GateFixture& g) { g.set.levels[1].wonByStoredOf = {1}; }},
       {"free-stars", [](GateFixture& g) { g.set.levels[0].freeStars = 1; }},
       {"plain-stars", [](GateFixture& g) { g.set.levels[0].plainStars = 2; }},
-      {"star-search",
-       [](GateFixture& g) {
-         g.proof[1].stars = {Search{20, true}, Search{30, true}, {}};
-       }},
       {"fairness", [](GateFixture& g) { g.set.levels[0].fairness[0].wins = 84; }},
       {"fairness",
        [](GateFixture& g) { g.set.levels[0].replayFaults = {"level-01.txt: does not win"}; }},
@@ -222,13 +218,20 @@ TEST(LevelGate, TheSetMustNeedMoreStrokesRiseInDifficultyAndRiseByChapter) {
     proof[level].fewest = 1;
     proof[level].plain = {Search{50, true}, Search{50, true}, Search{50, true}};
   }
-  EXPECT_EQ(rules(), (std::set<std::string>{"strokes", "spearman", "chapters"}));
-  // Harder with every level: the last 24 need two strokes, the last 8 of them three.
+  EXPECT_EQ(rules(), (std::set<std::string>{"strokes", "spearman", "chapters", "star-search"}));
+  // Harder with every level: the last 24 need two strokes, the last 8 of them three; every star
+  // takes three times the plain search on all but 20.
   for (int level = 1; level <= 60; ++level) {
     proof[level].fewest = level > 52 ? 3 : level > 36 ? 2 : 1;
     proof[level].plain = {Search{level * 10, true}, Search{level * 10, true}, {}};
+    const int stars = level * (level % 3 ? 30 : 20);
+    proof[level].stars = {Search{stars, true}, Search{stars, true}, {}};
   }
   EXPECT_TRUE(rules().empty());
+  // One level fewer where every star is a choice.
+  proof[1].stars = {};
+  EXPECT_EQ(rules(), std::set<std::string>{"star-search"});
+  proof[1].stars = {Search{30, true}, Search{30, true}, {}};
   // One level fewer needing three strokes; a chapter easier than the one before.
   proof[53].fewest = 2;
   EXPECT_EQ(rules(), std::set<std::string>{"strokes"});

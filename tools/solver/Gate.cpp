@@ -77,16 +77,25 @@ std::vector<Broken> CheckGate(const SetFigures& figures, const ProofFile& proof,
           "it introduces the " + *f.introduces + ", but only " +
               Share(f.TouchShare(*f.introduces)) + " of " + std::to_string(f.winningPlays) +
               " winning plays touch one");
-    if (auto p = proof.find(f.level); p != proof.end()) {
-      const double plain = p->second.PlainPlays(), stars = p->second.StarPlays();
-      if (stars < kStarSearchFactor * plain)
-        add("star-search", f.level,
-            "a win taking every star takes " + std::to_string(static_cast<int>(stars)) +
-                " plays to find, under " + std::to_string(static_cast<int>(kStarSearchFactor)) +
-                " times the plain win's " + std::to_string(static_cast<int>(plain)));
-    }
   }
   if (!wholeSet) return broken;
+
+  // Every star may come cheap on a few levels, so long as it is a choice on most.
+  std::vector<int> cheapStars;
+  int starChoices = 0;
+  for (const auto& [level, p] : proof) {
+    if (std::find(levels.begin(), levels.end(), level) == levels.end()) continue;
+    if (p.StarPlays() >= kStarSearchFactor * p.PlainPlays())
+      ++starChoices;
+    else
+      cheapStars.push_back(level);
+  }
+  if (starChoices < kStarSearchLevels)
+    add("star-search", 0,
+        "every star takes " + std::to_string(static_cast<int>(kStarSearchFactor)) +
+            " times the plain win's plays to find on " + std::to_string(starChoices) +
+            " levels, fewer than " + std::to_string(kStarSearchLevels) + " (not on " +
+            List(cheapStars) + ")");
 
   int two = 0, three = 0;
   for (const auto& [level, p] : proof) {

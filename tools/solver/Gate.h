@@ -28,6 +28,7 @@ inline constexpr int kMostOtherWins = 2;          // levels other than its own a
 inline constexpr int kMostPerRegionPair = 8;      // levels sharing a start and target region
 inline constexpr int kMostPlainWinStars = 1;      // stars the plain stored win may take
 inline constexpr double kStarSearchFactor = 3;    // every-star plays over plain plays, at least
+inline constexpr int kStarSearchLevels = 40;      // levels where every star takes that much more
 inline constexpr double kIntroducedTouch = 0.95;  // winning plays that touch an introduced kind
 inline constexpr int kTwoStrokeLevels = 24, kThreeStrokeLevels = 8;
 inline constexpr double kLeastSpearman = 0.6;

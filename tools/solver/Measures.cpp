@@ -187,6 +187,13 @@ Proof ProveLevel(Lab& lab, int level, int budget, std::ostream& progress) {
   p.level = level;
   p.hash = LevelHash(level);
   p.budget = budget;
+  // The stored plain win shows the level falls to that many strokes: the search need not try more.
+  std::size_t stored = 0;
+  for (const fs::path& file : StoredSolutions(level)) {
+    std::string error;
+    auto attempt = ReadSolution(file, level, error);
+    if (attempt && !file.stem().string().ends_with("-stars")) stored = attempt->strokes.size();
+  }
   auto search = [&](int strokes, bool allStars, std::uint64_t seed) {
     SolveOptions o;
     o.level = level;
@@ -194,20 +201,27 @@ Proof ProveLevel(Lab& lab, int level, int budget, std::ostream& progress) {
     o.allStars = allStars;
     o.seed = seed;
     o.seconds = 86400;  // the play budget decides
-    o.maxPlays = budget;
+    o.maxPlays = SearchBudget(budget, strokes);
     Solution s = Solve(lab, o);
     if (s.found) p.found.push_back(s.attempt);
-    return Search{s.found ? s.plays : budget, s.found};
+    return Search{s.found ? s.plays : o.maxPlays, s.found};
   };
   for (int strokes = 1; strokes <= 3 && !p.fewest; ++strokes) {
     for (std::size_t i = 0; i < kSeeds.size(); ++i) p.plain[i] = search(strokes, false, kSeeds[i]);
-    if (std::any_of(p.plain.begin(), p.plain.end(), [](const Search& s) { return s.found; }))
-      p.fewest = strokes;
-    progress << " " << strokes << (p.fewest ? " stroke(s) win" : " stroke(s): none") << std::flush;
+    const bool found =
+        std::any_of(p.plain.begin(), p.plain.end(), [](const Search& s) { return s.found; });
+    if (found || static_cast<std::size_t>(strokes) == stored) p.fewest = strokes;
+    progress << " " << strokes
+             << (found      ? " stroke(s) win"
+                 : p.fewest ? " stroke(s): the stored win"
+                            : " stroke(s): none")
+             << std::flush;
   }
   for (std::size_t i = 0; i < kSeeds.size(); ++i) p.stars[i] = search(3, true, kSeeds[i]);
   return p;
 }
+
+int SearchBudget(int budget, int strokes) { return budget * strokes; }
 
 fs::path ProofPath(int level, const fs::path& dir) {
   char name[32];

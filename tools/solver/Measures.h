@@ -107,8 +107,10 @@ struct Search {
 struct Proof {
   int level = 0;
   std::string hash;  // LevelHash when proved
-  int budget = 0;    // search plays per stroke count and seed
-  int fewest = 0;    // the fewest strokes (1 to 3) a search found a win with; 0: none within 3
+  int budget = 0;    // search plays per seed for one stroke (see SearchBudget)
+  // The fewest strokes (1 to 3): the first count a search found a win with, or the stored plain
+  // win's count when the searches with fewer found none; 0: none within 3.
+  int fewest = 0;
   std::array<Search, 3> plain{};  // with `fewest` strokes, for seeds 1, 2, 3
   std::array<Search, 3> stars{};  // a win taking every star, up to 3 strokes, seeds 1, 2, 3
   std::vector<Attempt> found;     // every win found
@@ -116,9 +118,11 @@ struct Proof {
   double StarPlays() const;
 };
 
-// Proves one level: the fewest-strokes search (1, then 2, then 3 strokes, `budget` plays for
-// each seed), then the every-star search.
+// Proves one level: the fewest-strokes search (1, then 2, then 3 strokes, SearchBudget plays for
+// each seed, stopping at the stored plain win's count), then the every-star search.
 Proof ProveLevel(Lab& lab, int level, int budget, std::ostream& progress);
+// A search with more strokes has more to find: `budget` plays a stroke.
+int SearchBudget(int budget, int strokes);
 
 using ProofFile = std::map<int, Proof>;
 // Each level's proof has a file of its own beside its solutions (level-NN-proof.json), so that
