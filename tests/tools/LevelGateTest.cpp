@@ -60,24 +60,31 @@ TEST(LevelLayout, RegionsCutTheFieldInThirdsAndKindsFollowTemplateAndComponents)
   EXPECT_EQ(RegionName(0), "top-left");
   EXPECT_EQ(RegionName(8), "bottom-right");
 
-  struct Kind {
+  struct Kinds {
     const char* entry;
-    const char* kind;
+    std::vector<std::string> kinds;
   };
-  for (const Kind& k : {
-           Kind{R"({"template": "Hazard", "components": [{"type": "RandomMove"}]})",
-                "moving hazard"},
-           Kind{R"({"template": "MovingHazard"})", "moving hazard"},
-           Kind{R"({"template": "Hazard"})", "Hazard"},
-           Kind{R"({"template": "Bar", "components": [{"type": "waveMoveGeneration"}]})",
-                "moving platform"},
-           Kind{R"({"template": "Circle", "components": [{"type": "TrignometricScale"}]})",
-                "bumper"},
-           Kind{R"({"template": "Gear", "components": [{"type": "RotateScript"}]})", "gear"},
-           Kind{R"({"template": "RevealSwitch"})", "switch"},
-           Kind{R"({"template": "SeeSaw"})", "SeeSaw"},
+  for (const Kinds& k : {
+           Kinds{R"({"template": "Hazard", "components": [{"type": "RandomMove"}]})",
+                 {"moving hazard"}},
+           Kinds{R"({"template": "MovingHazard"})", {"moving hazard"}},
+           Kinds{R"({"template": "Hazard"})", {"Hazard"}},
+           Kinds{R"({"template": "Bar", "components": [{"type": "waveMoveGeneration"}]})",
+                 {"moving platform"}},
+           Kinds{R"({"template": "Circle", "components": [{"type": "TrignometricScale"}]})",
+                 {"bumper"}},
+           Kinds{R"({"template": "Gear", "components": [{"type": "RotateScript"}]})", {"gear"}},
+           Kinds{R"({"template": "RevealSwitch"})", {"switch"}},
+           Kinds{R"({"template": "SeeSaw"})", {"SeeSaw"}},
+           // A sliding bar that is the switch too; what an empty rail or lane carries.
+           Kinds{R"({"template": "Bar", "components": [{"type": "waveMoveGeneration"},
+                                                      {"type": "RevealTarget"}]})",
+                 {"moving platform", "switch"}},
+           Kinds{R"({"name": "Lane", "children": [{"template": "Block"},
+                                                  {"template": "MovingHazard"}]})",
+                 {"", "moving hazard"}},
        }) {
-    EXPECT_EQ(KindOf(nlohmann::json::parse(k.entry)), k.kind) << k.entry;
+    EXPECT_EQ(KindsOf(nlohmann::json::parse(k.entry)), k.kinds) << k.entry;
   }
   EXPECT_TRUE(BaseKind("Block"));
   EXPECT_FALSE(BaseKind("bumper"));
@@ -85,7 +92,7 @@ TEST(LevelLayout, RegionsCutTheFieldInThirdsAndKindsFollowTemplateAndComponents)
   // A layout's objects by the names the contacts report (level 9 brings in the gear).
   const std::vector<LayoutObject> objects = LayoutObjects(9);
   EXPECT_TRUE(std::any_of(objects.begin(), objects.end(),
-                          [](const LayoutObject& o) { return o.kind == "gear"; }));
+                          [](const LayoutObject& o) { return o.kinds.front() == "gear"; }));
   EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const LayoutObject& o) {
     return o.name == "Ball";
   })) << "an object the layout does not name has its template's name";

@@ -103,7 +103,11 @@ fs::path LayoutFile(int level) {
   return fs::path(lf::build::kContentDir) / "templates" / "levels" / name;
 }
 
-std::string KindOf(const nlohmann::json& entry) {
+std::vector<std::string> KindsOf(const nlohmann::json& entry) {
+  std::vector<std::string> kinds;
+  auto add = [&kinds](const std::string& kind) {
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+  };
   const std::string base = entry.value("template", std::string());
   auto has = [&](const char* type) {
     if (!entry.contains("components") || !entry["components"].is_array()) return false;
@@ -112,12 +116,21 @@ std::string KindOf(const nlohmann::json& entry) {
                          return c.is_object() && c.value("type", std::string()) == type;
                        });
   };
-  if (base == "MovingHazard" || (base == "Hazard" && has("RandomMove"))) return "moving hazard";
-  if ((base == "Block" || base == "Bar") && has("waveMoveGeneration")) return "moving platform";
-  if (base == "Circle") return "bumper";
-  if (base == "Gear") return "gear";
-  if (base == "RevealSwitch") return "switch";
-  return base;
+  if (base == "MovingHazard" || (base == "Hazard" && has("RandomMove"))) add("moving hazard");
+  if ((base == "Block" || base == "Bar") && has("waveMoveGeneration")) add("moving platform");
+  if (base == "Circle") add("bumper");
+  if (base == "Gear") add("gear");
+  if (base == "RevealSwitch" || has("RevealTarget")) add("switch");
+  if (kinds.empty()) add(base);
+  if (entry.contains("children") && entry["children"].is_array()) {
+    for (const nlohmann::json& child : entry["children"]) {
+      if (!child.is_object()) continue;
+      for (const std::string& kind : KindsOf(child)) {
+        if (!BaseKind(kind)) add(kind);
+      }
+    }
+  }
+  return kinds;
 }
 
 bool BaseKind(const std::string& kind) {
@@ -134,7 +147,7 @@ std::vector<LayoutObject> LayoutObjects(int level) {
   for (const nlohmann::json& child : layout["children"]) {
     if (!child.is_object()) continue;
     const std::string name = child.value("name", child.value("template", std::string()));
-    out.push_back({name, KindOf(child)});
+    out.push_back({name, KindsOf(child)});
   }
   return out;
 }
@@ -326,20 +339,24 @@ SetFigures MeasureSet(Lab& lab, const std::vector<int>& levels, const std::vecto
   for (int level : catalogue) {
     for (const LayoutObject& o : LayoutObjects(level)) {
       // The first level of a kind introduces it (the first such kind, should there be two).
-      if (!BaseKind(o.kind) && seenKinds.insert(o.kind).second && !introduces.count(level))
-        introduces[level] = o.kind;
+      for (const std::string& kind : o.kinds) {
+        if (!BaseKind(kind) && seenKinds.insert(kind).second && !introduces.count(level))
+          introduces[level] = kind;
+      }
     }
   }
-  std::map<int, std::size_t> at;                             // level -> its figures
-  std::map<int, std::map<std::string, std::string>> kindOf;  // level -> object name -> kind
+  std::map<int, std::size_t> at;                                           // level -> its figures
+  std::map<int, std::map<std::string, std::vector<std::string>>> kindsOf;  // level -> name -> kinds
   for (int level : levels) {
     at[level] = set.levels.size();
     LevelFigures f;
     f.level = level;
     for (const LayoutObject& o : LayoutObjects(level)) {
-      kindOf[level][o.name] = o.kind;
-      if (!BaseKind(o.kind) && std::find(f.kinds.begin(), f.kinds.end(), o.kind) == f.kinds.end())
-        f.kinds.push_back(o.kind);
+      kindsOf[level][o.name] = o.kinds;
+      for (const std::string& kind : o.kinds) {
+        if (!BaseKind(kind) && std::find(f.kinds.begin(), f.kinds.end(), kind) == f.kinds.end())
+          f.kinds.push_back(kind);
+      }
     }
     if (auto it = introduces.find(level); it != introduces.end()) f.introduces = it->second;
     set.levels.push_back(std::move(f));
@@ -455,8 +472,8 @@ SetFigures MeasureSet(Lab& lab, const std::vector<int>& levels, const std::vecto
       ++f.winningPlays;
       std::set<std::string> kinds;
       for (const std::string& name : o.touched) {
-        auto k = kindOf[r.level].find(name);
-        if (k != kindOf[r.level].end()) kinds.insert(k->second);
+        auto k = kindsOf[r.level].find(name);
+        if (k != kindsOf[r.level].end()) kinds.insert(k->second.begin(), k->second.end());
       }
       for (const std::string& k : kinds) ++f.kindTouches[k];
     }

@@ -42,15 +42,17 @@ std::string RegionName(int region);
 
 struct LayoutObject {
   std::string name;  // as the layout names it (its template's name when it gives none)
-  std::string kind;  // what a level design counts it as (see KindOf)
+  std::vector<std::string> kinds;  // what a level design counts it as (see KindsOf)
 };
 std::filesystem::path LayoutFile(int level);
 // The layout's top-level objects; none when its file cannot be read.
 std::vector<LayoutObject> LayoutObjects(int level);
 // What a layout entry counts as: its template, except that a Block or Bar swinging on a wave is
 // a moving platform, a border area that wanders (or the sweeper) a moving hazard, a Circle a
-// bumper however it pulses and a Gear a gear however it turns.
-std::string KindOf(const nlohmann::json& entry);
+// bumper however it pulses, a Gear a gear however it turns and anything that reveals the target
+// a switch; with the kinds of what it carries (a rail's slider, a lane's sweeper), the ball
+// meeting those being reported as meeting the entry. Each kind once, the entry's own first.
+std::vector<std::string> KindsOf(const nlohmann::json& entry);
 // The kinds every level may use from the first on (and the frame and decorations).
 bool BaseKind(const std::string& kind);
 // Kinds that end the play when the ball touches them: a level needs them passed, not touched.
