@@ -207,6 +207,7 @@ void Engine::Tick() {
 
   std::filesystem::path capture = app_->TakeCaptureRequest();
   bool picture = !capture.empty() || (observer_ && observer_->WantsPicture());
+  // Trails record their positions whether or not the frame is drawn.
   TrackRenderers(clock_.Now());
   if (platform_.video->DrawsFrame(picture)) platform_.video->Draw(FrameToDraw(), picture);
   if (!capture.empty()) platform_.video->SavePng(capture);

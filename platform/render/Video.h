@@ -1,5 +1,6 @@
 // The screen: a window with an accelerated renderer, or a headless offscreen one that draws the
-// same frame for screenshots. Draws the world through the main camera, then the canvases.
+// same frame for screenshots. Draws the frame it is handed: the world through its camera, between
+// the canvases behind it and those over it.
 //
 // Headless, the renderer is made at the first frame that is drawn: SDL's "offscreen" video
 // driver with an accelerated (OpenGL, on Mesa) renderer when it works, else SDL's software
@@ -71,8 +72,8 @@ class Video {
 
   // A window draws a frame when it shows something else than the last one (and once more after
   // the last change), never while hidden or minimised; a headless run only when a picture is
-  // wanted. A picture is drawn whatever the frame shows. Trails record their positions either
-  // way. Whether this frame is drawn: what it shows need only be gathered when it is.
+  // wanted. A picture is drawn whatever the frame shows. DrawsFrame says whether this frame is
+  // drawn, so that what it shows need only be gathered when it is.
   bool DrawsFrame(bool pictureWanted);
   void Draw(const FrameContext& context, bool pictureWanted);
   // Frames drawn and shown since the renderer was made.
