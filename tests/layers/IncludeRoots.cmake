@@ -1,6 +1,7 @@
 # Each library's include folders find its own headers and those of the libraries below it, and
-# not one header of a layer above: the preprocessor is run on a file that includes one header,
-# with exactly the include flags the library's sources are built with.
+# not one header of a layer above (nor, for the game, of a library the engine keeps to itself):
+# the preprocessor is run on a file that includes one header, with exactly the include flags the
+# library's sources are built with.
 #   cmake -DCXX=<compiler> -DCASES=<file> -DWORK=<scratch folder> -P IncludeRoots.cmake
 # CASES sets, for each LIBRARY in LIBRARIES, <LIBRARY>_DIRS (its include folders),
 # <LIBRARY>_SEES (headers it must find) and <LIBRARY>_BARRED (headers it must not).
@@ -27,7 +28,7 @@ foreach(library IN LISTS LIBRARIES)
       if(expect STREQUAL "SEES" AND NOT status EQUAL 0)
         string(APPEND failures "${library} cannot read ${header}, which it may:\n${errors}\n")
       elseif(expect STREQUAL "BARRED" AND status EQUAL 0)
-        string(APPEND failures "${library} can read ${header}, a header of a layer above it\n")
+        string(APPEND failures "${library} can read ${header}, which it may not\n")
       elseif(expect STREQUAL "BARRED" AND NOT missing)
         string(APPEND failures "${library} fails on ${header} for another reason than not finding it:\n${errors}\n")
       endif()
