@@ -27,6 +27,7 @@
 namespace lf {
 
 class Audio;
+struct FrameContext;
 struct PlatformServices;
 class Physics;
 class Ui;
@@ -82,6 +83,8 @@ class Engine : private WorldListener {
   bool Start(std::string_view scene);
   // One frame.
   void Tick();
+  // What the screen draws of this frame: the world through its main camera, between the canvases.
+  FrameContext FrameToDraw();
   bool QuitRequested() const { return app_->QuitRequested(); }
 
   void SetObserver(FrameObserver* observer) { observer_ = observer; }
