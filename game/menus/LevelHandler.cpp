@@ -1,4 +1,5 @@
 #include "game/menus/LevelHandler.h"
+#include "game/core/GameRun.h"
 
 #include <string>
 
@@ -60,14 +61,15 @@ void LevelHandler::OnLevelButtonClick() {
     Shake();
     return;
   }
-  if (AnalyticsDetail::Instance) AnalyticsDetail::Instance->RegiterAnalyticsEvent("play_game");
-  Constance::Currentlevel = levelID;
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+  if (auto* analytics = world().Service<AnalyticsDetail>())
+    analytics->RegiterAnalyticsEvent("play_game");
+  GameRun::Of(world()).level = levelID;
+  if (auto* scenes = world().Service<SceneHandler>()) scenes->LoadScene(SceneName::GamePlay, false);
+  PlaySound(world(), SFXType::ButtonClick);
 }
 
 void LevelHandler::Shake() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::LevelLocked);
+  PlaySound(world(), SFXType::LevelLocked);
   // A tap in the middle of a shake starts it again from where the button leans.
   if (shake_) shake_->Kill();
   shake_.emplace();

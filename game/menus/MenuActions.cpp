@@ -1,4 +1,5 @@
 #include "game/menus/MenuActions.h"
+#include "game/core/GameRun.h"
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
@@ -8,22 +9,20 @@
 
 namespace linefall {
 
-void Click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+void Click(lf::World& world) { PlaySound(world, SFXType::ButtonClick); }
+
+void Load(lf::World& world, SceneName scene) {
+  if (auto* scenes = world.Service<SceneHandler>()) scenes->LoadScene(scene, false);
 }
 
-void Load(SceneName scene) {
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
+void SwitchMusic(lf::World& world) {
+  Click(world);
+  if (auto* sound = world.Service<SoundManager>()) sound->MusicOnOff();
 }
 
-void SwitchMusic() {
-  Click();
-  if (SoundManager::Instance) SoundManager::Instance->MusicOnOff();
-}
-
-void SwitchSound() {
-  Click();
-  if (SoundManager::Instance) SoundManager::Instance->SFXOnOff();
+void SwitchSound(lf::World& world) {
+  Click(world);
+  if (auto* sound = world.Service<SoundManager>()) sound->SFXOnOff();
 }
 
 void SoundSwitches::SetSFXImage() {
@@ -35,12 +34,12 @@ void SoundSwitches::SetMusicImage() {
 }
 
 void SoundSwitches::OnSFXButtonClick() {
-  SwitchSound();
+  SwitchSound(SwitchesWorld());
   SetSFXImage();
 }
 
 void SoundSwitches::OnMusicButtonClick() {
-  SwitchMusic();
+  SwitchMusic(SwitchesWorld());
   SetMusicImage();
 }
 
@@ -53,13 +52,13 @@ void SoundSwitches::SwitchFields(lf::FieldVisitor& v) {
   v("musicOff", musicOff);
 }
 
-void ClearAllData() {
+void ClearAllData(lf::World& world) {
   lf::Store::Main().DeleteAll();
   lf::Store::Main().Save();
-  if (AppUpdateManager::Instance) AppUpdateManager::Instance->CheckRemoteConfigValues();
-  Constance::Currentlevel = 0;
-  Load(SceneName::Home);
-  Click();
+  if (auto* updates = world.Service<AppUpdateManager>()) updates->CheckRemoteConfigValues();
+  GameRun::Of(world).level = 0;
+  Load(world, SceneName::Home);
+  Click(world);
 }
 
 }  // namespace linefall

@@ -51,9 +51,8 @@ std::string Mark(int level) { return "playing level " + std::to_string(level) + 
 Played PlayOnThisThread(int level, std::uint64_t seed) {
   Played p;
   p.level = level;
-  Constance::Currentlevel = level - 1;
-  lf::test::GameSession game("GamePlay", {.seed = seed});
-  Constance::Currentlevel = level - 1;
+  lf::test::GameSession game("GamePlay", {.seed = seed},
+                             [level](lf::Engine& e) { GameRun::Of(e.world()).level = level - 1; });
   lf::Engine& engine = game.engine();
   p.ownAccessors = &lf::Engine::Current() == &engine && &lf::Store::Main() == &engine.store() &&
                    &lf::Physics::Current() == &engine.physics() &&
