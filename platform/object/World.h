@@ -182,9 +182,11 @@ class World {
   void ParentChanged(GameObject& object, Transform* oldParent);
 
  private:
+  // One address a type. The byte is not const, so that no compiler or linker may fold the keys
+  // of two types into one.
   template <class T>
   static const void* KeyOf() {
-    static constexpr char key = 0;
+    static char key;
     return &key;
   }
   void Withdraw(const Component& component);

@@ -233,8 +233,8 @@ TEST_F(WorldTest, AServiceIsHandedOutFromItsProvidingUntilItsRemoval) {
   EXPECT_EQ(world().Service<Service>(), nullptr) << "gone";
   EXPECT_THROW(world().Require<Service>(), MissingService);
 
-  GameObject& next = world().CreateObject("Next");
-  EXPECT_EQ(world().Service<Service>(), &next.AddComponent<Service>()) << "a new provider";
+  const Service& next = world().CreateObject("Next").AddComponent<Service>();
+  EXPECT_EQ(world().Service<Service>(), &next) << "a new provider";
 }
 
 TEST_F(WorldTest, AtTheWorldsEndLastMomentsSeeALiveServiceOrNoneAndTheRunStateStillThere) {
