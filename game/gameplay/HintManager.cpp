@@ -76,7 +76,7 @@ void HintManager::OnHintButtonClick() {
   Click(world());
   GamePlayUIManager* game = world().Service<GamePlayUIManager>();
   if (game && (game->Pause() || game->ClearDataPanel() || game->WinPanel())) return;
-  if (Unlocked(GameRun::Of(world()).level)) {
+  if (Unlocked(Level())) {
     ShowNext();
     return;
   }
@@ -108,7 +108,7 @@ void HintManager::OnHintCoinsClick() {
   // The price and the unlock in one save: never coins gone without the hint, or the reverse.
   lf::Store& store = lf::Store::Main();
   store.SetInt("Points", Constance::Points() - hintCost);
-  store.SetInt(Key(GameRun::Of(world()).level), 1);
+  store.SetInt(Key(Level()), 1);
   store.Save();
   if (auto* game = world().Service<GamePlayUIManager>()) game->ShowBalance();
   Unlock();
@@ -121,14 +121,13 @@ void HintManager::OnHintCloseClick() {
 
 void HintManager::WatchAd_Success() {
   lf::Store& store = lf::Store::Main();
-  store.SetInt(Key(GameRun::Of(world()).level), 1);
+  store.SetInt(Key(Level()), 1);
   store.Save();
   Unlock();
 }
 
 void HintManager::Unlock() {
-  lf::Log::Info("The hint of level " + std::to_string(GameRun::Of(world()).level + 1) +
-                " is unlocked");
+  lf::Log::Info("The hint of level " + std::to_string(Level() + 1) + " is unlocked");
   Offer(world(), false);
   ShowNext();
 }
@@ -137,9 +136,9 @@ void HintManager::Unlock() {
 
 void HintManager::ShowNext() {
   std::string error;
-  auto strokes = LoadSolution(GameRun::Of(world()).level, error);
+  auto strokes = LoadSolution(Level(), error);
   if (!strokes || strokes->empty()) {
-    lf::Log::Error("No hint for level " + std::to_string(GameRun::Of(world()).level + 1) + ": " +
+    lf::Log::Error("No hint for level " + std::to_string(Level() + 1) + ": " +
                    (error.empty() ? "its solution has no stroke" : error));
     return;
   }
@@ -162,9 +161,9 @@ void HintManager::RemoveGhost() {
 }
 
 void HintManager::LevelShown() {
-  if (GameRun::Of(world()).level != lessonLevel || GameRun::Of(world()).lessonLearned) return;
+  if (Level() != lessonLevel || GameRun::Of(world()).lessonLearned) return;
   std::string error;
-  auto strokes = LoadSolution(GameRun::Of(world()).level, error);
+  auto strokes = LoadSolution(Level(), error);
   if (!strokes || strokes->empty()) return;
   RemoveGhost();
   if (lessonLabel) lessonLabel->SetActive(true);

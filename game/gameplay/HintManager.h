@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameRun.h"
 #include "game/services/IAdProvider.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
@@ -75,6 +76,8 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   void RemoveGhost();
   lf::Routine Ghost(HintStroke stroke, bool untilFirstStroke = false);
   // Whether the player has kept a stroke.
+  // The level being played (the run's).
+  int Level() const { return GameRun::Of(world()).level; }
   bool StrokeKept() const;
   // Whether the lesson has done its work: a stroke kept, or the level won.
   bool LessonOver() const;
