@@ -6,8 +6,8 @@
 // another.
 #pragma once
 
-#include "platform/content/Field.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/Field.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace linefall {

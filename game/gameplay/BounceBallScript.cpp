@@ -3,7 +3,7 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/menus/SceneHandler.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/time/Time.h"
 

@@ -9,7 +9,7 @@
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"

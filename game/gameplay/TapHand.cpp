@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/gameplay/BallScript.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"

@@ -6,7 +6,7 @@
 #include "game/level_objects/BorderManager.h"
 #include "game/level_objects/Level.h"
 #include "game/level_objects/Setborder.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/render/Screen.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Level.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 

@@ -3,7 +3,7 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/level_objects/Setborder.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 
 namespace linefall {

@@ -2,8 +2,8 @@
 
 #include "game/level_objects/BoardScaler.h"
 #include "game/menus/ShopDataManager.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Screen.h"

@@ -4,7 +4,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/GamePlayUIManager.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/random/Random.h"

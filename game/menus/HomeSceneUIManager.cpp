@@ -11,8 +11,8 @@
 #include "game/services/AdManager.h"
 #include "game/services/BackKey.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 
 namespace linefall {
 namespace {

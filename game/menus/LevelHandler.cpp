@@ -8,8 +8,8 @@
 #include "game/gameplay/LevelData.h"
 #include "game/menus/SceneHandler.h"
 #include "game/services/AnalyticsDetail.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/ui/Button.h"
 
 namespace linefall {

@@ -4,7 +4,7 @@
 #include "game/services/BackKey.h"
 #include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/tween/Tween.h"
 

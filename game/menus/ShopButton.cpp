@@ -6,7 +6,7 @@
 #include "game/menus/ShopDataManager.h"
 #include "game/menus/ShopUIManager.h"
 #include "game/services/AdManager.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/tween/Tween.h"

@@ -1,7 +1,7 @@
 #include "game/menus/ShopDataManager.h"
 
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/store/Store.h"
 

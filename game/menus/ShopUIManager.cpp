@@ -8,8 +8,8 @@
 #include "game/menus/SceneHandler.h"
 #include "game/menus/ShopDataManager.h"
 #include "game/services/BackKey.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 
 namespace linefall {

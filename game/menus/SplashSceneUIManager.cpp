@@ -1,7 +1,7 @@
 #include "game/menus/SplashSceneUIManager.h"
 
 #include "game/menus/SceneHandler.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/render/Screen.h"

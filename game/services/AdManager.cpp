@@ -2,8 +2,8 @@
 
 #include "game/services/InternetChecking.h"
 #include "platform/app/Settings.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/sdk/PlatformServices.h"
 

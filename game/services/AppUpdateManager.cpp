@@ -5,9 +5,9 @@
 
 #include "game/services/InternetChecking.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
 #include "platform/content/JsonRecord.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/store/Store.h"

@@ -5,8 +5,8 @@
 #include "game/services/InternetChecking.h"
 #include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/sdk/PlatformServices.h"
 

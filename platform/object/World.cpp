@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

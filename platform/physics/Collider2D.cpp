@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/content/Project.h"
 #include "platform/content/Registry.h"
+#include "platform/data/Project.h"
 #include "platform/object/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -32,8 +32,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/content/Field.h"
 #include "platform/math/Math.h"
+#include "platform/object/Field.h"
 #include "platform/object/Ref.h"
 
 class b2Contact;

@@ -231,6 +231,8 @@ Video::~Video() {
   if (currentVideo == this) currentVideo = nullptr;
 }
 
+Video* Video::Active() { return currentVideo; }
+
 Video& Video::Current() {
   assert(currentVideo && "no video: the engine is not running");
   return *currentVideo;

@@ -92,6 +92,8 @@ class Video {
   std::size_t TextRenders() const;
 
   static Video& Current();
+  // The running engine's video, or none outside one.
+  static Video* Active();
 
  private:
   struct Backend;
