@@ -77,7 +77,7 @@ World::~World() {
   for (GameObject* root : sceneRoots_) MarkDestroying(*root);
   for (GameObject* root : keptRoots_) MarkDestroying(*root);
   RemoveDestroyed();
-  services_.clear();
+  services_.clear();  // and whatever a last moment provided
   // Objects a deactivation moment made are not part of any moment any more.
   for (auto& o : owned_) o->destroying_ = true;
   // Children and components go before what they may refer to.
