@@ -1,8 +1,8 @@
 #include "game/audio/SoundManager.h"
-#include "game/core/GameRun.h"
 
 #include "game/core/Constance.h"
 #include "game/core/EnumFields.h"
+#include "game/core/GameRun.h"
 #include "platform/log/Log.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/random/Random.h"

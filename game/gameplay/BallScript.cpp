@@ -1,8 +1,8 @@
 #include "game/gameplay/BallScript.h"
-#include "game/core/GameRun.h"
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Target.h"

@@ -1,7 +1,7 @@
 #include "game/gameplay/GamePlayUIManager.h"
-#include "game/core/GameRun.h"
 
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/HintManager.h"
@@ -248,9 +248,8 @@ bool GamePlayUIManager::HasLayout(int level) const {
 void GamePlayUIManager::OnNextButtonClick() {
   Click(world());
   if (index < LevelData::TOTAL_LEVELS && HasLayout(index)) {
-    GameRun::Of(world()).level = index;
     BreakForAdvert(world(), WinPanel());
-    Load(world(), SceneName::GamePlay);
+    OpenLevel(world(), index);
   }
 }
 

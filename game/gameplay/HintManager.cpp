@@ -1,10 +1,10 @@
 #include "game/gameplay/HintManager.h"
-#include "game/core/GameRun.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/menus/MenuActions.h"

@@ -1,8 +1,8 @@
 #include "game/level_objects/Star.h"
-#include "game/core/GameRun.h"
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "platform/object/Field.h"
 #include "platform/object/World.h"

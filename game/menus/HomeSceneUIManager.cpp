@@ -1,10 +1,10 @@
 #include "game/menus/HomeSceneUIManager.h"
-#include "game/core/GameRun.h"
 
 #include <array>
 #include <utility>
 
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/gameplay/LevelData.h"
 #include "game/menus/MenuActions.h"
 #include "game/menus/PopupPanel.h"
@@ -138,10 +138,7 @@ int HomeSceneUIManager::PlayLevel() {
 
 void HomeSceneUIManager::OnPlayButtonClick() {
   const int level = PlayLevel();
-  if (level >= 0) {
-    GameRun::Of(world()).level = level;
-    Load(world(), SceneName::GamePlay);
-  }
+  if (level >= 0) OpenLevel(world(), level);
   Click(world());
 }
 

@@ -1,12 +1,11 @@
 #include "game/menus/LevelHandler.h"
-#include "game/core/GameRun.h"
 
 #include <string>
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
-#include "game/menus/SceneHandler.h"
+#include "game/menus/MenuActions.h"
 #include "game/services/AnalyticsDetail.h"
 #include "platform/log/Log.h"
 #include "platform/object/Field.h"
@@ -63,8 +62,7 @@ void LevelHandler::OnLevelButtonClick() {
   }
   if (auto* analytics = world().Service<AnalyticsDetail>())
     analytics->RegiterAnalyticsEvent("play_game");
-  GameRun::Of(world()).level = levelID;
-  if (auto* scenes = world().Service<SceneHandler>()) scenes->LoadScene(SceneName::GamePlay, false);
+  OpenLevel(world(), levelID);
   PlaySound(world(), SFXType::ButtonClick);
 }
 

@@ -1,8 +1,8 @@
 #include "game/menus/MenuActions.h"
-#include "game/core/GameRun.h"
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/menus/SceneHandler.h"
 #include "game/services/AppUpdateManager.h"
 #include "platform/store/Store.h"
@@ -13,6 +13,11 @@ void Click(lf::World& world) { PlaySound(world, SFXType::ButtonClick); }
 
 void Load(lf::World& world, SceneName scene) {
   if (auto* scenes = world.Service<SceneHandler>()) scenes->LoadScene(scene, false);
+}
+
+void OpenLevel(lf::World& world, int index) {
+  GameRun::Of(world).level = index;
+  Load(world, SceneName::GamePlay);
 }
 
 void SwitchMusic(lf::World& world) {

@@ -13,6 +13,8 @@ namespace linefall {
 void Click(lf::World& world);
 // Loads the scene at the end of the frame, without the progress display.
 void Load(lf::World& world, SceneName scene);
+// Loads the gameplay scene the same way, handing it level `index` (from 0) to play.
+void OpenLevel(lf::World& world, int index);
 // The click, then the music or the sound switched over (and saved).
 void SwitchMusic(lf::World& world);
 void SwitchSound(lf::World& world);
