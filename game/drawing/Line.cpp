@@ -141,7 +141,7 @@ void Line::EveryFrame() {
   crossing = Crosses();
   // The stroke being drawn warns exactly when lifting the finger now would reject it; a kept
   // segment warns while something crosses it (the ball resting on it is no fault).
-  LineDemo* demo = LineDemo::Instance();
+  LineDemo* demo = world().Service<LineDemo>();
   bool drawing = demo && demo->drawnLine.get() == this;
   bool warn = crossing || (drawing && Touching());
   Tint(warn ? nondrawcolor : lineColor);

@@ -20,7 +20,7 @@ void Setborder::Fields(lf::FieldVisitor& v) {
 }
 
 void Setborder::SetBorder() {
-  BoardView view = CurrentView(lf::Camera::Main());
+  BoardView view = CurrentView(world(), lf::Camera::Main());
   const float S = view.S;
   borderpos = S;
   const float wallX = S / (view.h / view.w);
@@ -31,9 +31,7 @@ void Setborder::SetBorder() {
   for (auto* holder : {&left, &right, &up, &down}) (*holder)->LocalScale({1, 1, 1});
 
   const float W = S * view.w / view.h;
-  auto line = [](bool horizontal) -> const lf::Sprite* {
-    const Background* background =
-        ShopDataManager::Instance ? ShopDataManager::Instance->CurrentBackground() : nullptr;
+  auto line = [background = ChosenBackground(world())](bool horizontal) -> const lf::Sprite* {
     if (!background) return nullptr;
     return horizontal ? background->horizontalLine : background->verticalLine;
   };

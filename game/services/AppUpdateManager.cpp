@@ -45,7 +45,7 @@ void AppUpdateManager::Fields(lf::FieldVisitor& v) {
   v("updatePanel", updatePanel);
 }
 
-void AppUpdateManager::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+void AppUpdateManager::OnCreate() { serving_ = lf::ClaimService(*this); }
 
 // Once every service of the scene is there, the connectivity check among them.
 void AppUpdateManager::FirstFrame() {
@@ -69,7 +69,7 @@ lf::Task<bool> AppUpdateManager::CheckRemoteConfigValues() {
     handled.Complete(false);
     return handled;
   }
-  InternetChecking::WhenOnline("remote configuration fetch",
+  InternetChecking::WhenOnline(world(), "remote configuration fetch",
                                [self = lf::Ref<AppUpdateManager>(this), handled] {
                                  if (self) {
                                    self->Fetch(handled);

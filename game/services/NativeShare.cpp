@@ -35,7 +35,7 @@ void NativeShare::ShareScreenshotWithText() {
 lf::Routine NativeShare::delayedShare(std::string screenShotPath, std::string text) {
   std::error_code ec;
   while (!fs::exists(screenShotPath, ec)) co_await lf::Seconds(kWait);
-  if (!InternetChecking::WhenOnline("share",
+  if (!InternetChecking::WhenOnline(world(), "share",
                                     [self = lf::Ref<NativeShare>(this), text, screenShotPath] {
                                       // Sent even when the screen that asked has gone since.
                                       if (self) {

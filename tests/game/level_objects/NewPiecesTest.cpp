@@ -27,7 +27,7 @@ class NewPiecesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Frames(2);
-    GamePlayUIManager::Instance->TapToStartButtonClick();
+    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
     game.Frames(1);
   }
   lf::GameObject& Piece(const std::string& name, lf::Vector2 at) {
@@ -39,7 +39,7 @@ class NewPiecesTest : public ::testing::Test {
     game.Frames(2);  // its colliders and bodies join with the next step
     return o;
   }
-  lf::Rigidbody2D& Ball() { return *BallScript::Instance->rgbd; }
+  lf::Rigidbody2D& Ball() { return *lf::test::Service<BallScript>().rgbd; }
   // The ball, still, at `at`.
   void DropBall(lf::Vector2 at) {
     Ball().transform().Position({at.x, at.y, 0});
@@ -135,7 +135,7 @@ TEST_F(NewPiecesTest, ASeeSawTipsUnderTheBallAboutItsBoltAndStopsAtItsLimit) {
 
 TEST_F(NewPiecesTest, AMovingBorderAreaSweepsAcrossAndRestartsTheLevelWhereItMeetsTheBall) {
   lf::GameObject& hazard = Piece("MovingHazard", {0, -1});
-  lf::Ref<BallScript> ball = BallScript::Instance;
+  lf::Ref<BallScript> ball = lf::Engine::Current().world().Service<BallScript>();
   DropBall({3, -1});
   Ball().gravityScale = 0;
   game.Run(0.15);
@@ -185,10 +185,10 @@ TEST_F(NewPiecesTest, TheBallJumpsUpThroughAOneWayPlatformWithoutAKnockAndLandsO
   Piece("OneWayPlatform", {-1.5f, -3});
   DropBall({-1.5f, -5});
   Ball().Velocity({0, 9});  // rises about 4 units: well clear of the top
-  SoundManager::requested.Clear();
+  lf::test::Run().sounds.Clear();
   const float peak = PeakBetween(0, 0.9);
   EXPECT_GT(peak, -3 + 0.15f + 0.36f + 1) << "through it and on up";
-  EXPECT_TRUE(SoundManager::requested.Items().empty()) << "passing it knocks nothing";
+  EXPECT_TRUE(lf::test::Run().sounds.Items().empty()) << "passing it knocks nothing";
   game.Run(2.5);
   EXPECT_NEAR(BallY(), -3 + 0.15f + 0.36f, 0.03f) << "come to rest on its top";
   EXPECT_NEAR(Ball().transform().Position().x, -1.5f, 0.05f);
@@ -198,9 +198,9 @@ TEST_F(NewPiecesTest, AStrokeThatTouchesAOneWayPlatformIsRejectedLikeAnyObstacle
   Piece("OneWayPlatform", {-1.5f, -3});
   Ball().gravityScale = 0;
   Stroke({-3.5f, -3}, {0.5f, -3});  // along it, through it
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 0);
+  EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 0);
   Stroke({-3.5f, -3.6f}, {0.5f, -3.6f});  // just under it
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+  EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 1);
 }
 
 }  // namespace
