@@ -66,6 +66,23 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
   return false;
 }
 
+bool Collider2D::TouchingSolid() const {
+  if (!body_) return false;
+  for (const b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) {
+    const b2Contact* contact = edge->contact;
+    if (!contact->IsTouching()) continue;
+    for (const Piece& piece : pieces_) {
+      const b2Fixture* other = contact->GetFixtureA() == piece.fixture   ? contact->GetFixtureB()
+                               : contact->GetFixtureB() == piece.fixture ? contact->GetFixtureA()
+                                                                         : nullptr;
+      if (other && !other->IsSensor() &&
+          Collider2D::Of(const_cast<b2Fixture*>(other))->ActiveAndEnabled())
+        return true;
+    }
+  }
+  return false;
+}
+
 void Collider2D::Fields(FieldVisitor& v) {
   v("isTrigger", isTrigger);
   v("offset", offset);

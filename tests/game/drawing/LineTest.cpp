@@ -12,6 +12,8 @@
 #include "platform/content/Template.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Ui.h"
 #include "support/GameSession.h"
@@ -145,6 +147,32 @@ TEST_F(StrokeTest, AStrokeThatBeginsInsideAnObstacleCrossesIt) {
   game.Frames(1);
   Up();
   EXPECT_TRUE(Lines().empty());
+}
+
+// A stroke swept through the falling ball lets it fall on: the physics once threw the ball out of
+// a segment put onto it (through a wall, when one stood beside it), a free shove from a stroke
+// that was then not kept. Touching the ball when the finger lifts, the stroke is not kept.
+TEST_F(StrokeTest, AStrokeSweptThroughTheBallDoesNotShoveIt) {
+  Start();
+  game.Frames(10);
+  auto* ball = BallScript::Instance->GetComponent<lf::Rigidbody2D>();
+  ASSERT_NE(ball, nullptr);
+  // Falling freely, its height and speed keep one sum, whatever the steps: a shove breaks it.
+  const float g = -lf::Physics::Current().Gravity().y * ball->gravityScale;
+  auto energy = [&] {
+    const float v = ball->Velocity().y;
+    return ball->transform().Position().y + v * v / (2 * g);
+  };
+  const float before = energy();
+  const lf::Vector3 at = ball->transform().Position();
+  // Across the ball's middle, in one move.
+  Down({at.x - 1.5f, at.y});
+  Move({at.x + 1.5f, at.y});
+  game.Frames(3);
+  EXPECT_NEAR(energy(), before, 0.03f) << "it falls on as it fell";
+  EXPECT_NEAR(ball->Velocity().x, 0, 1e-3) << "not thrown aside";
+  Up();
+  EXPECT_TRUE(Lines().empty()) << "a stroke touching the ball is not kept";
 }
 
 TEST_F(StrokeTest, AStrokeInProgressIsDestroyedWhenDrawingCloses) {
