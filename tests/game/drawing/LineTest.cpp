@@ -155,7 +155,7 @@ TEST_F(StrokeTest, AStrokeThatBeginsInsideAnObstacleCrossesIt) {
 TEST_F(StrokeTest, AStrokeSweptThroughTheBallDoesNotShoveIt) {
   Start();
   game.Frames(10);
-  auto* ball = BallScript::Instance->GetComponent<lf::Rigidbody2D>();
+  auto* ball = lf::test::Service<BallScript>().GetComponent<lf::Rigidbody2D>();
   ASSERT_NE(ball, nullptr);
   // Falling freely, its height and speed keep one sum, whatever the steps: a shove breaks it.
   const float g = -lf::Physics::Current().Gravity().y * ball->gravityScale;
