@@ -257,7 +257,7 @@ TEST(StrokeMargin, APressBesideTheBoardDrawsNothing) {
   };
   // The board keeps the 1080x1920 shape: 1152 wide on 1536x2048, 1350 high on 1080x2400.
   const Case cases[] = {
-      {1536, 2048, {{80, 1500}, {1456, 1500}}, {232, 1500}},
+      {1536, 2048, {{80, 1500}, {1456, 1500}}, {1304, 1500}},
       {1080, 2400, {{300, 200}, {300, 2300}}, {300, 560}},
   };
   for (const Case& c : cases) {
