@@ -327,8 +327,8 @@ TEST_F(StrokeTest, ATapOrAStrokeShorterThanItsWidthLeavesNothing) {
 TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
   Start();
   // A gentle slope under the ball, which lands on it, bounces and rolls down.
-  Down({-5, 2.8f});
-  Move({3, 1.8f});
+  Down({5, 2.8f});
+  Move({-3, 1.8f});
   Up();
   ASSERT_EQ(Lines().size(), 1u);
   lf::Ref<Line> slope = Lines()[0];
@@ -343,8 +343,8 @@ TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
   // Clean strokes elsewhere, lifted in consecutive frames, whatever the physics step did.
   for (int i = 0; i < 4; ++i) {
     float y = -6.0f + static_cast<float>(i) * 0.5f;
-    Down({-4, y});
-    Move({-2, y});
+    Down({2, y});
+    Move({4, y});
     EXPECT_EQ(LineDemo::Instance()->drawnLine->lineRenderer->color, LineDemo::kColor);
     EXPECT_FALSE(LineDemo::Instance()->overlapeed) << "stroke " << i;
     Up();
