@@ -2,11 +2,10 @@
 
 #include "app/sandbox/SandboxTypes.h"
 #include "game/audio/AudioTypes.h"
-#include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/drawing/DrawingTypes.h"
 #include "game/gameplay/GameplayTypes.h"
-#include "game/gameplay/HintManager.h"
 #include "game/level_objects/LevelObjectTypes.h"
 #include "game/menus/MenuTypes.h"
 #include "game/menus/SceneHandler.h"
@@ -31,12 +30,6 @@ void RegisterGameTypes() {
   RegisterSandboxTypes();
 }
 
-void ResetRunState() {
-  Constance::ResetRunState();
-  HintManager::lessonLearned = false;
-  SoundManager::requested.Clear();
-}
-
 bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
   auto& scenes = engine.scenes();
   if (scenes.SceneList().empty()) {
@@ -56,30 +49,37 @@ bool StartGame(lf::Engine& engine, const std::optional<std::string>& scene) {
   return engine.Start(*scene);
 }
 
+bool StartLevel(lf::Engine& engine, int index) {
+  GameRun::Of(engine.world()).level = index;
+  return StartGame(engine, "GamePlay");
+}
+
 std::vector<lf::DumpSection> DumpSections(lf::Engine& engine) {
   return {
+      // The run's state, under the names it had when it was kept in globals.
       {"statics",
-       [] {
+       [&engine] {
+         const GameRun& run = GameRun::Of(engine.world());
+         const auto* scenes = engine.world().Service<SceneHandler>();
          return nlohmann::json{
-             {"Constance.Currentlevel", Constance::Currentlevel},
-             {"Constance.isShowEntryAnimation", Constance::isShowEntryAnimation},
-             {"HintManager.lessonLearned", HintManager::lessonLearned},
-             {"SceneHandler.lastScene", SceneHandler::Instance && SceneHandler::Instance->lastScene
-                                            ? nlohmann::json(*SceneHandler::Instance->lastScene)
-                                            : nlohmann::json()}};
+             {"Constance.Currentlevel", run.level},
+             {"Constance.isShowEntryAnimation", run.entryAnimationShown},
+             {"HintManager.lessonLearned", run.lessonLearned},
+             {"SceneHandler.lastScene",
+              scenes && scenes->lastScene ? nlohmann::json(*scenes->lastScene) : nlohmann::json()}};
        }},
       {"analytics",
        [&engine] {
          auto events = engine.capabilities().AnalyticsEvents();
          return events ? nlohmann::json(*events) : nlohmann::json::array();
        }},
-      {"sounds", [] { return nlohmann::json(SoundManager::requested.Items()); }},
+      {"sounds", [&engine] { return nlohmann::json(GameRun::Of(engine.world()).sounds.Items()); }},
       // How many of the oldest entries of each record above were let go to bound memory.
       {"dropped",
        [&engine] {
          return nlohmann::json{{"log", lf::Log::Dropped()},
                                {"analytics", engine.capabilities().AnalyticsEventsDropped()},
-                               {"sounds", SoundManager::requested.Dropped()},
+                               {"sounds", GameRun::Of(engine.world()).sounds.Dropped()},
                                {"openedUrls", engine.app().OpenedUrls().Dropped()}};
        }},
       // The progress as the game reads it, defaults included (the store lists stored keys).

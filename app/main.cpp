@@ -13,15 +13,14 @@
 #include "app/Game.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "app/desktop/StopSignals.h"
-#include "game/core/Constance.h"
 #include "game/core/EnumFields.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/app/GameFolders.h"
 #include "platform/app/StopRequest.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/content/LocalFile.h"
-#include "platform/content/Project.h"
+#include "platform/data/LocalFile.h"
+#include "platform/data/Project.h"
 #include "platform/log/Log.h"
 #include "platform/render/SpriteIndex.h"
 #include "platform/store/Store.h"
@@ -125,11 +124,9 @@ int Run(const CommandLine& cl) {
   options.silentAudio = cl.headless;
   options.launchLinks = !cl.headless;
 
-  ResetRunState();
   lf::Engine engine(options, MakeDesktopPlatform(options));
   RegisterGameTypes();
 
-  std::optional<std::string> scene = cl.scene;
   if (cl.level && !LevelData::HasLayout(*cl.level - 1)) {
     int playable = 0;
     for (int i = 0; i < LevelData::TOTAL_LEVELS; ++i) playable += LevelData::HasLayout(i);
@@ -144,11 +141,7 @@ int Run(const CommandLine& cl) {
     std::cerr << "linefall: level " << *cl.level << " does not load: " << why << '\n';
     return 1;
   }
-  if (cl.level) {
-    Constance::Currentlevel = *cl.level - 1;
-    scene = "GamePlay";
-  }
-  if (!StartGame(engine, scene)) return 1;
+  if (!(cl.level ? StartLevel(engine, *cl.level - 1) : StartGame(engine, cl.scene))) return 1;
 
   std::optional<lf::Automation> automation;
   if (script) {

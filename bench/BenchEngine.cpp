@@ -4,7 +4,7 @@
 
 #include "app/Game.h"
 #include "app/desktop/DesktopPlatform.h"
-#include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "platform/log/Log.h"
 
 namespace linefall::bench {
@@ -36,12 +36,11 @@ BenchEngine::BenchEngine(const std::string& name, const std::filesystem::path& c
 }
 
 BenchEngine::BenchEngine(const std::string& name, const GameStart& start) : dir(FreshDir(name)) {
-  ResetRunState();
-  Constance::Currentlevel = start.level - 1;
   lf::EngineOptions o = Options(dir, lf::build::kContentDir);
   o.seed = 1;
   engine = std::make_unique<lf::Engine>(o, MakeDesktopPlatform(o));
   RegisterGameTypes();
+  GameRun::Of(engine->world()).level = start.level - 1;
   StartGame(*engine, start.scene);
   engine->Tick();
 }

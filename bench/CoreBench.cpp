@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "bench/BenchEngine.h"
-#include "platform/content/Field.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/Field.h"
 
 namespace {
 

@@ -34,11 +34,15 @@ struct Game {
     engine->Tick();
   }
   // Tap to start, with the ball caught in a V of two strokes under it so it stays in play.
+  template <class T>
+  T& Service() {
+    return engine->world().Require<T>();
+  }
   void Play() {
-    GamePlayUIManager::Instance->TapToStartButtonClick();
-    BounceBallScript::instance->restart_Timer = 1e9f;
-    Vector3 ball = BallScript::Instance->transform().Position();
-    LineFactory& factory = *LineDemo::Instance()->lineFactory;
+    Service<GamePlayUIManager>().TapToStartButtonClick();
+    Service<BounceBallScript>().restart_Timer = 1e9f;
+    Vector3 ball = Service<BallScript>().transform().Position();
+    LineFactory& factory = *Service<LineDemo>().lineFactory;
     factory.GetLine({ball.x - 2, ball.y - 1}, {ball.x, ball.y - 3}, 0.1f, Color::Black());
     factory.GetLine({ball.x, ball.y - 3}, {ball.x + 2, ball.y - 1}, 0.1f, Color::Black());
     for (int i = 0; i < 120; ++i) engine->Tick();
@@ -58,11 +62,11 @@ BENCHMARK(TypicalLevelFrame)->Unit(benchmark::kMillisecond);
 void LevelFrameWithAThousandKeptStrokes(benchmark::State& state) {
   Game game(12);
   game.Play();
-  LineFactory& factory = *LineDemo::Instance()->lineFactory;
+  LineFactory& factory = *game.Service<LineDemo>().lineFactory;
   // Strokes all over the field, clear of the resting ball (a ball among them is Box2D's cost,
   // the same with or without the engine).
   Random::Seed(5);
-  Vector3 ball = BallScript::Instance->transform().Position();
+  Vector3 ball = game.Service<BallScript>().transform().Position();
   for (int made = 0; made < 1000;) {
     Vector2 a{Random::Range(-5.0f, 5.0f), Random::Range(-9.0f, 9.0f)};
     Vector2 b = a + Vector2{Random::Range(-1.5f, 1.5f), Random::Range(-1.5f, 1.5f)};

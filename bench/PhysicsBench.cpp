@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/content/Project.h"
+#include "platform/data/Project.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/physics/BoxCollider2D.h"

@@ -139,10 +139,10 @@ void GameplayFrame(benchmark::State& state) {
     // One whole frame first: the interface is laid out, textures are loaded, text is rendered.
     engine.Tick();
     Video& video = engine.video();
-    video.Draw(engine.world(), true);
+    video.Draw(engine.FrameToDraw(), true);
     video.Finish();
     for (auto _ : state) {
-      video.Draw(engine.world(), true);
+      video.Draw(engine.FrameToDraw(), true);
       video.Finish();
     }
     state.SetLabel(video.RendererName());

@@ -18,7 +18,13 @@ set(LINEFALL_ASSET_DIR /assets)
 set(LINEFALL_CONTENT_DIR /content)
 set(LINEFALL_FONT /fonts/interface.ttf)
 set(LINEFALL_FALLBACK_FONT /fonts/fallback.ttf)
-configure_file(platform/app/BuildInfo.h.in "${CMAKE_BINARY_DIR}/generated/platform/app/BuildInfo.h" @ONLY)
+set(LF_ENGINE_GENERATED "${CMAKE_BINARY_DIR}/generated/engine")
+configure_file(platform/app/BuildInfo.h.in "${LF_ENGINE_GENERATED}/platform/app/BuildInfo.h" @ONLY)
+
+# The browser's program is one target, so its include folder holds all three layers; the
+# desktop build's libraries are what hold each layer to its own.
+include(cmake/IncludeRoots.cmake)
+lf_include_root(web platform game app)
 
 # The JSON library is header-only: its folder alone, not the host's whole include folder.
 find_path(LINEFALL_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -43,7 +49,7 @@ set(LF_WEB_WARNINGS -Wno-deprecated-experimental-coroutine)
 file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_executable(linefall ${LF_WEB_SOURCES})
 set_target_properties(linefall PROPERTIES OUTPUT_NAME index SUFFIX .html)
-target_include_directories(linefall PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated"
+target_include_directories(linefall PRIVATE "${LF_ROOT_web}" "${LF_ENGINE_GENERATED}"
   "${CMAKE_BINARY_DIR}/host-include" "${LINEFALL_WEB_DEPS}/include" "${LINEFALL_WEB_DEPS}/include/SDL2")
 target_compile_options(linefall PRIVATE ${LINEFALL_WARNINGS} ${LF_WEB_WARNINGS} ${LF_WEB_FLAGS})
 # Libraries by path: a -l name makes emcc reach for a port of its own, which it would download.

@@ -12,7 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/content/Project.h"
+#include "platform/data/Project.h"
 #include "platform/engine/Engine.h"
 
 #ifndef LINEFALL_FUZZ_KIND

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Settings.h"
-#include "platform/content/JsonText.h"
-#include "platform/content/LocalFile.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/LocalFile.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/PlatformServices.h"
 

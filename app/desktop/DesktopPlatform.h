@@ -3,8 +3,8 @@
 // for links (a window only) and the desktop service providers.
 #pragma once
 
-#include "platform/app/Platform.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
 
 namespace linefall {
 

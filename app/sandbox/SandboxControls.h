@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/sandbox/SandboxDrawing.h"
-#include "platform/content/Field.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/Field.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

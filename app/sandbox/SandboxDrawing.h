@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/drawing/Line.h"
-#include "platform/content/Field.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/Field.h"
 
 namespace linefall {
 

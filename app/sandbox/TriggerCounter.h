@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/content/Field.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/Field.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"

@@ -12,7 +12,7 @@
 
 #include "app/Game.h"
 #include "app/web/WebPlatform.h"
-#include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/GameFolders.h"
 #include "platform/automation/StateDump.h"
@@ -126,7 +126,9 @@ EMSCRIPTEN_KEEPALIVE void linefall_store_back() {
 
 // The level being played (from 0), or -1 off the gameplay screen: a reload starts it again.
 EMSCRIPTEN_KEEPALIVE int linefall_level() {
-  return g_engine && g_engine->scenes().ActiveName() == "GamePlay" ? Constance::Currentlevel : -1;
+  return g_engine && g_engine->scenes().ActiveName() == "GamePlay"
+             ? GameRun::Of(g_engine->world()).level
+             : -1;
 }
 
 // The page goes to the background or comes back.
@@ -153,17 +155,12 @@ int main() {
   options.silentAudio = false;
   options.launchLinks = true;
 
-  ResetRunState();
   g_engine = std::make_unique<lf::Engine>(options, MakeWebPlatform(options));
   RegisterGameTypes();
   // A reload during a level comes back to that level's start.
-  std::optional<std::string> scene;
-  if (const int level = EM_ASM_INT({ return LinefallPage.resumeLevel(); });
-      level >= 0 && level < LevelData::TOTAL_LEVELS && LevelData::HasLayout(level)) {
-    Constance::Currentlevel = level;
-    scene = "GamePlay";
-  }
-  if (!StartGame(*g_engine, scene)) return 1;
+  const int level = EM_ASM_INT({ return LinefallPage.resumeLevel(); });
+  const bool resume = level >= 0 && level < LevelData::TOTAL_LEVELS && LevelData::HasLayout(level);
+  if (!(resume ? StartLevel(*g_engine, level) : StartGame(*g_engine, std::nullopt))) return 1;
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }

@@ -3,8 +3,8 @@
 // the browser's own services; the adverts are the house adverts, drawn as on the desktop.
 #pragma once
 
-#include "platform/app/Platform.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Platform.h"
 
 namespace linefall {
 

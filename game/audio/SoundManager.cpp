@@ -2,6 +2,7 @@
 
 #include "game/core/Constance.h"
 #include "game/core/EnumFields.h"
+#include "game/core/GameRun.h"
 #include "platform/log/Log.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/random/Random.h"
@@ -26,7 +27,7 @@ void SoundManager::Fields(lf::FieldVisitor& v) {
   v("musicList", musicList);
 }
 
-void SoundManager::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+void SoundManager::OnCreate() { serving_ = lf::ClaimService(*this); }
 
 void SoundManager::FirstFrame() {
   if (!serving_) return;
@@ -38,7 +39,7 @@ void SoundManager::FirstFrame() {
 }
 
 void SoundManager::PlaySFXSound(SFXType sFXType) {
-  requested.Push(std::string(ToString(sFXType)));
+  GameRun::Of(world()).sounds.Push(std::string(ToString(sFXType)));
   for (const SFXList& row : sfxList) {
     if (row.sFXType == sFXType) {
       PlaySFX(row.audioClip, sFXType);
@@ -95,6 +96,10 @@ void SoundManager::StopSFX() {
   for (auto& source : sfxAudioSource) {
     if (source && source->IsPlaying()) source->Stop();
   }
+}
+
+void PlaySound(lf::World& world, SFXType type) {
+  if (auto* sound = world.Service<SoundManager>()) sound->PlaySFXSound(type);
 }
 
 }  // namespace linefall

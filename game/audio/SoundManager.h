@@ -30,12 +30,6 @@ class SoundManager final : public lf::Behaviour {
   LF_COMPONENT(SoundManager)
 
  public:
-  static inline thread_local lf::Ref<SoundManager> Instance;
-  // Effects asked for that the state dump shows; the older ones are let go.
-  static constexpr std::size_t kKeptRequests = 5000;
-  // The effects asked for in this run, by name, oldest first (for the state dump).
-  static inline thread_local lf::Recent<std::string> requested{kKeptRequests};
-
   lf::Ref<lf::GameObject> sfxAudioObject;
   std::vector<lf::Ref<lf::AudioSource>> sfxAudioSource;
   lf::Ref<lf::AudioSource> music;
@@ -58,5 +52,8 @@ class SoundManager final : public lf::Behaviour {
 
   bool serving_ = false;
 };
+
+// The effect played by the world's sound manager; nothing without one.
+void PlaySound(lf::World& world, SFXType type);
 
 }  // namespace linefall

@@ -29,11 +29,6 @@ bool IsOne(const std::string& key, int fallback) { return Read(key, fallback) ==
 
 }  // namespace
 
-void Constance::ResetRunState() {
-  Currentlevel = 0;
-  isShowEntryAnimation = false;
-}
-
 int Constance::Points() { return Read(kPointsKey); }
 void Constance::Points(int value) { Write(kPointsKey, value); }
 

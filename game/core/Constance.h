@@ -1,6 +1,6 @@
-// The game's typed access to its persisted progress and settings, the globals that live only
-// while the app runs, and the coins a star pays. Every write saves the store at once, so that
-// progress survives the app being killed right after. Main thread only.
+// The game's typed access to its persisted progress and settings, and the coins a star pays. Every
+// write saves the store at once, so that progress survives the app being killed right after. Main
+// thread only.
 #pragma once
 
 #include <string>
@@ -11,14 +11,6 @@ class Constance {
  public:
   // What a star pays when it is collected, and what a level pays the first time it is won.
   static constexpr int Score = 50;
-
-  // Zero-based index of the level to play.
-  static inline thread_local int Currentlevel = 0;
-  // Whether the home screen has been shown in this run.
-  static inline thread_local bool isShowEntryAnimation = false;
-
-  // Puts the run-time globals back to the values they have at launch.
-  static void ResetRunState();
 
   // The coin balance.
   static int Points();

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/core/Enums.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 LF_ENUM_NAMES(linefall::SceneName, "SplashScene", "Home", "LevelSelection", "Shop", "GamePlay");
 LF_ENUM_NAMES(linefall::SFXType, "BallHit", "ButtonClick", "GameWin", "StarCollect",

@@ -7,7 +7,6 @@
 #include "platform/object/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics.h"
-#include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 
 namespace linefall {
@@ -23,7 +22,10 @@ void Line::Fields(lf::FieldVisitor& v) {
   v.State("crossing", crossing);
 }
 
-void Line::OnCreate() { lineRenderer = GetComponent<lf::SpriteRenderer>(); }
+void Line::OnCreate() {
+  lineRenderer = GetComponent<lf::SpriteRenderer>();
+  if (auto* collider = GetComponent<lf::Collider2D>()) collider->yielding = true;
+}
 
 void Line::start(lf::Vector2 value) {
   startPosition = value;
@@ -123,15 +125,18 @@ void Line::Reject() {
       .OnComplete([this] { gameObject().world()->Destroy(gameObject()); });
 }
 
+void Line::SolidUnlessCrossing() {
+  crossing = Crosses();
+  if (auto* collider = GetComponent<lf::Collider2D>()) collider->Enabled(!crossing);
+}
+
 bool Line::Crosses() const {
   return lf::Physics::Current().Linecast(startPosition, endPosition, msck).has_value();
 }
 
 bool Line::Touching() const {
-  // Contacts are told after every physics step, and a frame may pass without one: a contact
-  // that lasts is told again before a step and a frame have gone by.
-  return lastTouch_ >= 0 &&
-         lf::Time::Now() - lastTouch_ < lf::Physics::kFixedStep + lf::Time::DeltaTime();
+  const auto* collider = GetComponent<lf::Collider2D>();
+  return collider && collider->TouchingSolid();
 }
 
 bool Line::Blocked() const { return Crosses() || Touching(); }
@@ -141,14 +146,10 @@ void Line::EveryFrame() {
   crossing = Crosses();
   // The stroke being drawn warns exactly when lifting the finger now would reject it; a kept
   // segment warns while something crosses it (the ball resting on it is no fault).
-  LineDemo* demo = LineDemo::Instance();
+  LineDemo* demo = world().Service<LineDemo>();
   bool drawing = demo && demo->drawnLine.get() == this;
   bool warn = crossing || (drawing && Touching());
   Tint(warn ? nondrawcolor : lineColor);
 }
-
-void Line::OnContactBegin(const lf::Contact&) { lastTouch_ = lf::Time::Now(); }
-
-void Line::OnContactStay(const lf::Contact&) { lastTouch_ = lf::Time::Now(); }
 
 }  // namespace linefall

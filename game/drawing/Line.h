@@ -3,11 +3,13 @@
 // half the length spans the segment). Every frame it casts from end to end through the layers
 // it may not cross and shows the warning colour while anything is in the way. Each segment is
 // judged by what it crosses and touches itself: the ball resting on one line never condemns
-// another.
+// another. A segment re-shaped into the ball (or anything) lets it through until they part
+// rather than throwing it out, so a stroke swept through the ball cannot shove it; touching it,
+// the stroke is not kept.
 #pragma once
 
-#include "platform/content/Field.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/Field.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace linefall {
@@ -31,7 +33,7 @@ class Line final : public lf::Behaviour {
   // Whether the segment may not stay: its path crosses something in msck now, or its collider
   // touched another collider in the latest physics step.
   bool Blocked() const;
-  // Whether its collider touched another collider in the latest physics step.
+  // Whether its collider touches another collider, as the latest physics step left them.
   bool Touching() const;
 
   lf::Vector2 start() const { return startPosition; }
@@ -50,6 +52,9 @@ class Line final : public lf::Behaviour {
   // A stroke that may not stay fails in sight: it stops colliding, shakes and fades in the
   // warning colour, then goes.
   void Reject();
+  // While it is drawn, a segment that crosses something is not solid, so that a stroke that lifting
+  // the finger would reject never shoves the ball (through a wall, say) on its way to the cast.
+  void SolidUnlessCrossing();
   bool Rejected() const { return rejected_; }
 
   void Fields(lf::FieldVisitor& v) override;
@@ -57,15 +62,12 @@ class Line final : public lf::Behaviour {
  private:
   void OnCreate() override;
   void EveryFrame() override;
-  void OnContactBegin(const lf::Contact&) override;
-  void OnContactStay(const lf::Contact&) override;
   bool Crosses() const;
 
   // The round caps (the template's child sprites) keep their shape on the stretched bar.
   void PlaceCaps(float length);
   void Tint(lf::Color color);
 
-  double lastTouch_ = -1;  // game time of the latest contact, seconds
   bool rejected_ = false;
 };
 

@@ -23,9 +23,9 @@ lf::Vector2 LineDemo::OnField(lf::Vector2 screen) {
   return {world.x, world.y};
 }
 
-bool LineDemo::StartsStroke(lf::Vector2 screen) {
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
-  if (!game || !game->StrokesOpen() || !OnBoard(screen)) return false;
+bool LineDemo::StartsStroke(lf::Vector2 screen) const {
+  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
+  if (!game || !game->StrokesOpen() || !OnBoard(world(), screen)) return false;
   lf::Graphic* over = lf::Ui::Current().HitTest(screen);
   if (!over) return true;
   lf::GameObject* tapToStart = game->tapToStartButton.get();
@@ -36,7 +36,7 @@ bool LineDemo::StartsStroke(lf::Vector2 screen) {
 }
 
 void LineDemo::EveryFrame() {
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
   if (drawnLine && !(game && game->StrokesOpen())) {
     // A panel came up under the finger: the stroke in progress goes with it.
     drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
@@ -64,13 +64,14 @@ void LineDemo::Begin(lf::Vector2 screen) {
   drawnLine = nullptr;
   if (!lineFactory || !StartsStroke(screen)) return;
   const lf::Vector2 p = OnField(screen);
-  drawnLine = lineFactory->GetLine(p, p, kWidth, LineFactory::Ink());
+  drawnLine = lineFactory->GetLine(p, p, kWidth, lineFactory->Ink());
 }
 
 void LineDemo::Follow(lf::Vector2 screen) {
   if (!drawnLine) return;
   drawnLine->endPosition = OnField(screen);
   drawnLine->UpdatePosition();
+  drawnLine->SolidUnlessCrossing();
 }
 
 void LineDemo::Judge(Line& line) {
@@ -79,14 +80,10 @@ void LineDemo::Judge(Line& line) {
     line.gameObject().world()->Destroy(line.gameObject());  // a tap, not a stroke
   } else if (overlapeed) {
     line.Reject();
-    Sound(SFXType::StrokeRejected);
+    PlaySound(world(), SFXType::StrokeRejected);
   } else {
-    Sound(SFXType::StrokeKept);
+    PlaySound(world(), SFXType::StrokeKept);
   }
-}
-
-void LineDemo::Sound(SFXType type) {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(type);
 }
 
 bool LineDemo::TooShort(const Line& line) {

@@ -25,9 +25,6 @@ class LineDemo final : public lf::Behaviour {
   // the verdict on the stroke that ended).
   bool overlapeed = false;
 
-  // The scene's one drawing controller.
-  static LineDemo* Instance() { return instance_.get(); }
-
   // Hides every segment the factory lists.
   void Clear();
   // Takes away the newest kept stroke (never the one being drawn); false if there is none.
@@ -38,14 +35,14 @@ class LineDemo final : public lf::Behaviour {
   void Fields(lf::FieldVisitor& v) override;
 
  private:
-  void OnCreate() override { instance_ = this; }
+  void OnCreate() override { world().Provide(*this); }
   void EveryFrame() override;
   // A screen point on the play field.
   static lf::Vector2 OnField(lf::Vector2 screen);
   // Whether a press at this screen point starts a stroke: strokes are open (no panel is up) and
   // the point is on the board with nothing of the interface over it but the tap to start, which
   // takes the whole screen (a drag that ends by starting the level is the level's first stroke).
-  static bool StartsStroke(lf::Vector2 screen);
+  bool StartsStroke(lf::Vector2 screen) const;
   // A segment shorter than its own width was a tap: it is dropped at lift-off.
   static bool TooShort(const Line& line);
 
@@ -54,9 +51,6 @@ class LineDemo final : public lf::Behaviour {
   // At lift-off: a tap leaves nothing (wherever it lands), a blocked stroke fails in sight, any
   // other is kept.
   void Judge(Line& line);
-  static void Sound(SFXType type);
-
-  static inline thread_local lf::Ref<LineDemo> instance_;
 };
 
 }  // namespace linefall

@@ -15,16 +15,8 @@ void LineFactory::Fields(lf::FieldVisitor& v) {
   v("maxLines", maxLines);
 }
 
-namespace {
-
-const Background* ChosenBackground() {
-  return ShopDataManager::Instance ? ShopDataManager::Instance->CurrentBackground() : nullptr;
-}
-
-}  // namespace
-
-lf::Color LineFactory::Ink() {
-  const Background* background = ChosenBackground();
+lf::Color LineFactory::Ink() const {
+  const Background* background = ChosenBackground(world());
   return background ? background->ink : LineDemo::kColor;
 }
 
@@ -39,7 +31,8 @@ Line* LineFactory::GetLine(lf::Vector2 start, lf::Vector2 end, float width, lf::
     lf::Log::Error("The line template has no Line component");
     return nullptr;
   }
-  if (const Background* background = ChosenBackground()) line->nondrawcolor = background->warning;
+  if (const Background* background = ChosenBackground(world()))
+    line->nondrawcolor = background->warning;
   line->Initialise(start, end, width, color);
   copy.SetActive(true);
   Record(*line);

@@ -21,7 +21,7 @@ class LineFactory final : public lf::Behaviour {
   int maxLines = 50;
 
   // The ink strokes are drawn in: the chosen background's, readable on it.
-  static lf::Color Ink();
+  lf::Color Ink() const;
   // A new segment, placed, shaped, coloured and active; it warns in the background's colour.
   Line* GetLine(lf::Vector2 start, lf::Vector2 end, float width, lf::Color color);
   // The recorded segments whose own object is active, in order.

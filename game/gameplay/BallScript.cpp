@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Target.h"
@@ -9,8 +10,8 @@
 #include "game/menus/ShopDataManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsDetail.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
@@ -21,14 +22,6 @@
 #include "platform/tween/Tween.h"
 
 namespace linefall {
-namespace {
-
-void Play(SFXType type) {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(type);
-}
-
-}  // namespace
-
 void BallScript::Fields(lf::FieldVisitor& v) {
   v("missMark", missMark);
   v.State("rgbd", rgbd);
@@ -45,8 +38,9 @@ void BallScript::SetStatic(bool value) {
 }
 
 void BallScript::FirstFrame() {
-  if (BounceBallScript::instance) BounceBallScript::instance->ball = &transform();
-  const Skin* skin = ShopDataManager::Instance ? ShopDataManager::Instance->CurrentSkin() : nullptr;
+  if (auto* watchdog = world().Service<BounceBallScript>()) watchdog->ball = &transform();
+  const auto* data = world().Service<ShopDataManager>();
+  const Skin* skin = data ? data->CurrentSkin() : nullptr;
   if (!skin) return;
   if (auto* renderer = GetComponent<lf::SpriteRenderer>()) renderer->sprite = skin->skin;
   if (auto* trail = GetComponent<lf::TrailRenderer>()) trail->startColor = skin->trailColor;
@@ -62,16 +56,16 @@ void BallScript::EveryFrame() {
 }
 
 void BallScript::RestartLevel() {
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
+  if (auto* scenes = world().Service<SceneHandler>()) scenes->LoadScene(SceneName::GamePlay, false);
 }
 
 void BallScript::Missed() {
   if (missed_) return;
   missed_ = true;
   // The level stops running: no more strokes, and the stuck watchdog idles.
-  if (GamePlayUIManager* game = GamePlayUIManager::Instance.get()) game->IsGameStarted = false;
+  if (GamePlayUIManager* game = world().Service<GamePlayUIManager>()) game->IsGameStarted = false;
   SetStatic(true);
-  Play(SFXType::BallMissed);
+  PlaySound(world(), SFXType::BallMissed);
   StartRoutine(MissCue());
 }
 
@@ -110,7 +104,7 @@ lf::Routine BallScript::MissCue() {
   RestartLevel();
 }
 
-void BallScript::OnContactBegin(const lf::Contact&) { Play(SFXType::BallHit); }
+void BallScript::OnContactBegin(const lf::Contact&) { PlaySound(world(), SFXType::BallHit); }
 
 void BallScript::OnTriggerEnter(lf::Collider2D& other) {
   lf::GameObject& o = other.gameObject();
@@ -121,17 +115,17 @@ void BallScript::OnTriggerEnter(lf::Collider2D& other) {
   lf::Tween::Scale(o.transform(), lf::Vector3::Zero(), kTargetShrinkTime).OnComplete([&o, &world] {
     world.Destroy(o);
   });
-  Play(SFXType::TargetCollect);
+  PlaySound(world, SFXType::TargetCollect);
   WinPanelOpen();
 }
 
 void BallScript::WinPanelOpen() {
-  if (AnalyticsDetail::Instance) AnalyticsDetail::Instance->RegiterAnalyticsEvent("win");
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  if (auto* analytics = world().Service<AnalyticsDetail>()) analytics->RegiterAnalyticsEvent("win");
+  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
   {
     // The level's flag, its reward and the next level unlocked are one event in the store.
     lf::Store::Batch win(lf::Store::Main());
-    std::string key = Constance::LevelCompletedKey(Constance::Currentlevel);
+    std::string key = Constance::LevelCompletedKey(GameRun::Of(world()).level);
     int reward = Constance::Score;
     if (Constance::GetLevelCompletedValue(key) != 0) {
       reward = GamePlayUIManager::kRepeatWinCoins;
@@ -145,7 +139,7 @@ void BallScript::WinPanelOpen() {
   }
   gameObject().SetActive(false);
   lf::Log::Info("Ads");
-  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+  if (AdManager* ads = world().Service<AdManager>()) ads->ShowInterstitial();
   if (game) {
     game->WinPanel(true);
     game->IsGameStarted = false;

@@ -6,6 +6,7 @@
 
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/time/Routine.h"
 
@@ -15,8 +16,6 @@ class BallScript final : public lf::Behaviour {
   LF_COMPONENT(BallScript)
 
  public:
-  static inline thread_local lf::Ref<BallScript> Instance;
-
   static constexpr float kSpeedLimitX = 10;
   static constexpr float kSpeedLimitY = 15;
   static constexpr float kFallOutHeight = -50;
@@ -39,7 +38,7 @@ class BallScript final : public lf::Behaviour {
   void Fields(lf::FieldVisitor& v) override;
 
  private:
-  void OnCreate() override { Instance = this; }
+  void OnCreate() override { world().Provide(*this); }
   void OnActivate() override;
   void FirstFrame() override;
   void EveryFrame() override;

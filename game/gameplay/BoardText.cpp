@@ -7,8 +7,7 @@
 namespace linefall {
 
 void BoardText::OnActivate() {
-  const Background* background =
-      ShopDataManager::Instance ? ShopDataManager::Instance->CurrentBackground() : nullptr;
+  const Background* background = ChosenBackground(world());
   auto* text = GetComponent<lf::Text>();
   if (background && text) text->color = background->boardText;
 }

@@ -3,7 +3,8 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/menus/SceneHandler.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
+#include "platform/object/World.h"
 #include "platform/time/Time.h"
 
 namespace linefall {
@@ -29,15 +30,15 @@ bool BounceBallScript::IsStuck() {
 }
 
 void BounceBallScript::RestartGame() {
-  if (BallScript::Instance) {
-    BallScript::Instance->Missed();
-  } else if (SceneHandler::Instance) {
-    SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
+  if (world().Service<BallScript>()) {
+    world().Service<BallScript>()->Missed();
+  } else if (world().Service<SceneHandler>()) {
+    world().Service<SceneHandler>()->LoadScene(SceneName::GamePlay, false);
   }
 }
 
 void BounceBallScript::EveryFrame() {
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
   if (!game || !game->IsGameStarted || game->Pause() || game->ClearDataPanel()) {
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/object/Behaviour.h"
 #include "platform/object/Transform.h"
+#include "platform/object/World.h"
 
 namespace linefall {
 
@@ -11,8 +12,6 @@ class BounceBallScript final : public lf::Behaviour {
   LF_COMPONENT(BounceBallScript)
 
  public:
-  static inline thread_local lf::Ref<BounceBallScript> instance;
-
   lf::Ref<lf::Transform> ball;
   float safetyRadius = 2;
   float restart_Timer = 5;
@@ -29,7 +28,7 @@ class BounceBallScript final : public lf::Behaviour {
   void Fields(lf::FieldVisitor& v) override;
 
  private:
-  void OnCreate() override { instance = this; }
+  void OnCreate() override { world().Provide(*this); }
   void EveryFrame() override;
 };
 

@@ -1,6 +1,7 @@
 #include "game/gameplay/GamePlayUIManager.h"
 
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/HintManager.h"
@@ -11,8 +12,8 @@
 #include "game/menus/ShopDataManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/BackKey.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Store.h"
@@ -26,13 +27,13 @@ constexpr PanelTimes kTimes{GamePlayUIManager::SCALE_ONE_ONE_ANIMATION_TIME,
                             GamePlayUIManager::SCALE_ONE_ANIMATION_TIME,
                             GamePlayUIManager::SCALE_ZERO_ANIMATION_TIME};
 
-void FreezeBall(bool value) {
-  if (BallScript::Instance) BallScript::Instance->SetStatic(value);
+void FreezeBall(lf::World& world, bool value) {
+  if (auto* ball = world.Service<BallScript>()) ball->SetStatic(value);
 }
 
 // Leaving the win panel is the natural break where an advert held since the win may come up.
-void BreakForAdvert(bool leavingWinPanel) {
-  if (AdManager* ads = AdManager::Instance(); ads && leavingWinPanel) ads->NaturalBreak();
+void BreakForAdvert(lf::World& world, bool leavingWinPanel) {
+  if (AdManager* ads = world.Service<AdManager>(); ads && leavingWinPanel) ads->NaturalBreak();
 }
 
 }  // namespace
@@ -74,22 +75,21 @@ void GamePlayUIManager::Fields(lf::FieldVisitor& v) {
 void GamePlayUIManager::FirstFrame() {
   SetSFXImage();
   SetMusicImage();
-  if (ShopDataManager::Instance) {
-    const Background* background = ShopDataManager::Instance->CurrentBackground();
-    if (background && backgroundImage) backgroundImage->sprite = background->background;
-  }
+  const Background* background = ChosenBackground(world());
+  if (background && backgroundImage) backgroundImage->sprite = background->background;
   if (tapToStartButton) tapToStartButton->SetActive(true);
   if (undoButton) undoButton->SetActive(false);
   if (levelEndEffect) levelEndEffect->SetActive(false);
   ShowBalance();
-  if (AdManager* ads = AdManager::Instance()) {
+  if (AdManager* ads = world().Service<AdManager>()) {
     ads->DestroyBanner();
     ads->LoadInterstitial();
   }
   IsGameStarted = false;
-  Constance::Currentlevel = ClampedLevelIndex(Constance::Currentlevel, "Constance.Currentlevel");
-  index = Constance::Currentlevel;
-  if (levelText) levelText->text = "LEVEL " + std::to_string(Constance::Currentlevel + 1);
+  GameRun& run = GameRun::Of(world());
+  run.level = ClampedLevelIndex(run.level, "The level to play");
+  index = run.level;
+  if (levelText) levelText->text = "LEVEL " + std::to_string(run.level + 1);
 
   // The layout file is read here, the first time the level is placed.
   std::string why;
@@ -101,7 +101,7 @@ void GamePlayUIManager::FirstFrame() {
                                 : "The layout of level index " + std::to_string(index) +
                                       " does not load: " + why) +
                    "; opening the level selection");
-    Load(SceneName::LevelSelection);
+    Load(world(), SceneName::LevelSelection);
     return;
   }
   lf::GameObject& level =
@@ -109,9 +109,9 @@ void GamePlayUIManager::FirstFrame() {
   level.transform().LocalPosition({0, 0, 0});
   level.transform().LocalScale({1, 1, 1});
   if (Level* root = level.GetComponent<Level>()) root->SeedFor(index);
-  if (BoardScaler::Instance) BoardScaler::Instance->Scale();
-  if (HintManager::Instance) HintManager::Instance->LevelShown();
-  if (IntroNote::Instance) IntroNote::Instance->LevelShown(index);
+  if (auto* scaler = world().Service<BoardScaler>()) scaler->Scale();
+  if (auto* hints = world().Service<HintManager>()) hints->LevelShown();
+  if (auto* note = world().Service<IntroNote>()) note->LevelShown(index);
 }
 
 // ---- Panels
@@ -137,7 +137,7 @@ void GamePlayUIManager::GameplayPanel(lf::GameObject* panel, bool value) {
   if (!panel) return;
   RestBoard(value);
   if (value) {
-    ShowPanel(*panel, kTimes, [] { FreezeBall(true); });
+    ShowPanel(*panel, kTimes, [this] { FreezeBall(world(), true); });
   } else {
     HidePanel(*panel, kTimes, [self = lf::Ref<GamePlayUIManager>(this)] {
       if (self) self->ReleaseBall();
@@ -148,14 +148,14 @@ void GamePlayUIManager::GameplayPanel(lf::GameObject* panel, bool value) {
 void GamePlayUIManager::ReleaseBall() {
   // Closing one panel while another is still up (the pause panel on the way to the clear-data
   // confirmation), or before the tap to start, leaves the ball where it hangs.
-  if (DrawingOpen() && !WinPanel()) FreezeBall(false);
+  if (DrawingOpen() && !WinPanel()) FreezeBall(world(), false);
 }
 
 // The board, the tap to start and the hints rest behind a panel, as a paused game does.
 void GamePlayUIManager::RestBoard(bool value) {
   boardResting_ = value;
   lf::TweenSystem& tweens = lf::TweenSystem::Current();
-  HintManager* hints = HintManager::Instance.get();
+  HintManager* hints = world().Service<HintManager>();
   for (lf::GameObject* o :
        {levelParent.get(), tapToStartButton.get(), hints ? &hints->gameObject() : nullptr,
         hints ? hints->lessonLabel.get() : nullptr}) {
@@ -166,12 +166,12 @@ void GamePlayUIManager::RestBoard(bool value) {
 // ---- The back key
 
 void GamePlayUIManager::EveryFrame() {
-  if (ScreenBackPressed()) OnBackKey();
+  if (ScreenBackPressed(world())) OnBackKey();
   ShowUndo();
 }
 
 void GamePlayUIManager::ShowUndo() {
-  LineDemo* drawing = LineDemo::Instance();
+  LineDemo* drawing = world().Service<LineDemo>();
   const bool show = drawing && drawing->KeptStrokes() > 0;
   if (undoButton && undoButton->ActiveSelf() != show) undoButton->SetActive(show);
 }
@@ -182,7 +182,7 @@ void GamePlayUIManager::OnBackKey() {
   } else if (ClearDataPanel()) {
     OnNoButtonClick();
   } else if (HintPanel()) {
-    Click();
+    Click(world());
     HintPanel(false);
   } else if (Pause()) {
     OnResumeButtonClick();
@@ -194,50 +194,50 @@ void GamePlayUIManager::OnBackKey() {
 // ---- Buttons
 
 void GamePlayUIManager::TapToStartButtonClick() {
-  Click();
+  Click(world());
   IsGameStarted = true;
-  FreezeBall(false);
+  FreezeBall(world(), false);
   if (tapToStartButton) tapToStartButton->SetActive(false);
 }
 
 void GamePlayUIManager::OnPauseButtonClick() {
-  Click();
+  Click(world());
   Pause(true);
 }
 
 void GamePlayUIManager::OnResumeButtonClick() {
-  Click();
+  Click(world());
   Pause(false);
 }
 
 void GamePlayUIManager::OnHomeButtonClick() {
-  BreakForAdvert(WinPanel());
-  Load(SceneName::Home);
-  Click();
+  BreakForAdvert(world(), WinPanel());
+  Load(world(), SceneName::Home);
+  Click(world());
 }
 
 void GamePlayUIManager::OnRestartButtonClick() {
-  BreakForAdvert(WinPanel());
-  Load(SceneName::GamePlay);
-  Click();
+  BreakForAdvert(world(), WinPanel());
+  Load(world(), SceneName::GamePlay);
+  Click(world());
 }
 
 void GamePlayUIManager::OnClearDataButtonClick() {
-  Click();
+  Click(world());
   ClearDataPanel(true);
   Pause(false);
 }
 
-void GamePlayUIManager::OnYesButtonClick() { ClearAllData(); }
+void GamePlayUIManager::OnYesButtonClick() { ClearAllData(world()); }
 
 void GamePlayUIManager::OnNoButtonClick() {
-  Click();
+  Click(world());
   ClearDataPanel(false);
 }
 
 void GamePlayUIManager::OnUndoButtonClick() {
-  Click();
-  LineDemo* drawing = LineDemo::Instance();
+  Click(world());
+  LineDemo* drawing = world().Service<LineDemo>();
   if (StrokesOpen() && drawing) drawing->Undo();
 }
 
@@ -246,11 +246,10 @@ bool GamePlayUIManager::HasLayout(int level) const {
 }
 
 void GamePlayUIManager::OnNextButtonClick() {
-  Click();
+  Click(world());
   if (index < LevelData::TOTAL_LEVELS && HasLayout(index)) {
-    Constance::Currentlevel = index;
-    BreakForAdvert(WinPanel());
-    Load(SceneName::GamePlay);
+    BreakForAdvert(world(), WinPanel());
+    OpenLevel(world(), index);
   }
 }
 
@@ -313,9 +312,9 @@ void GamePlayUIManager::WinPanel(bool value) {
   if (!value) return;
   if (completedLevelText) {
     completedLevelText->text =
-        "LEVEL " + std::to_string(Constance::Currentlevel + 1) + " COMPLETED";
+        "LEVEL " + std::to_string(GameRun::Of(world()).level + 1) + " COMPLETED";
   }
-  const int next = LevelData::NextWithLayout(Constance::Currentlevel);
+  const int next = LevelData::NextWithLayout(GameRun::Of(world()).level);
   if (next == LevelData::TOTAL_LEVELS) {
     if (nextButton) nextButton->SetActive(false);
   } else if (!HasLayout(next)) {
@@ -340,7 +339,7 @@ void GamePlayUIManager::WinPanel(bool value) {
   std::vector<lf::Ref<lf::Image>> popping;
   for (auto& slot : stars) {
     if (!slot) continue;
-    const std::string key = std::to_string(Constance::Currentlevel) + slot->gameObject().Name();
+    const std::string key = std::to_string(GameRun::Of(world()).level) + slot->gameObject().Name();
     const bool banked = Constance::GetStarValue(key) == 1;
     if (banked) slot->sprite = collectStar;
     const bool before = banked && !wonThisPlay_.contains(key);

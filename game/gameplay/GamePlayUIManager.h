@@ -1,4 +1,4 @@
-// The gameplay screen: builds the level that Constance.Currentlevel names, dresses the screen,
+// The gameplay screen: builds the level the run names (GameRun::level), dresses the screen,
 // waits for the tap to start, runs the buttons and panels, and holds the state of the level in
 // progress that the other gameplay parts read. The win panel and its rewards are here too.
 #pragma once
@@ -12,6 +12,7 @@
 #include "game/menus/PopupPanel.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -22,8 +23,6 @@ class GamePlayUIManager final : public lf::Behaviour, public SoundSwitches {
   LF_COMPONENT(GamePlayUIManager)
 
  public:
-  static inline thread_local lf::Ref<GamePlayUIManager> Instance;
-
   static constexpr float SCALE_ONE_ONE_ANIMATION_TIME = 0.4f;
   static constexpr float SCALE_ONE_ANIMATION_TIME = 0.2f;
   static constexpr float SCALE_ZERO_ANIMATION_TIME = 0.3f;
@@ -87,7 +86,10 @@ class GamePlayUIManager final : public lf::Behaviour, public SoundSwitches {
   // Whether the board takes strokes: no panel is up (before the tap to start as after it).
   bool StrokesOpen() const;
   // A panel covers the board: what moves on it rests until the panel goes.
-  static bool BoardResting() { return Instance && Instance->boardResting_; }
+  static bool BoardResting(const lf::World& world) {
+    const auto* game = world.Service<GamePlayUIManager>();
+    return game && game->boardResting_;
+  }
 
   void TapToStartButtonClick();
   void OnPauseButtonClick();
@@ -115,7 +117,8 @@ class GamePlayUIManager final : public lf::Behaviour, public SoundSwitches {
   void Fields(lf::FieldVisitor& v) override;
 
  private:
-  void OnCreate() override { Instance = this; }
+  lf::World& SwitchesWorld() const override { return world(); }
+  void OnCreate() override { world().Provide(*this); }
   void FirstFrame() override;
   void EveryFrame() override;
   void GameplayPanel(lf::GameObject* panel, bool value);

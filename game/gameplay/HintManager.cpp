@@ -4,16 +4,17 @@
 #include <cstdio>
 
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/drawing/LineDemo.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/menus/MenuActions.h"
 #include "game/services/AdManager.h"
 #include "platform/automation/Script.h"
-#include "platform/content/Field.h"
-#include "platform/content/JsonText.h"
-#include "platform/content/LocalFile.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/LocalFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/store/Store.h"
@@ -23,12 +24,8 @@
 namespace linefall {
 namespace {
 
-int CurrentLevel() {
-  return GamePlayUIManager::Instance ? GamePlayUIManager::Instance->index : Constance::Currentlevel;
-}
-
-void Offer(bool value) {
-  if (GamePlayUIManager::Instance) GamePlayUIManager::Instance->HintPanel(value);
+void Offer(lf::World& world, bool value) {
+  if (auto* game = world.Service<GamePlayUIManager>()) game->HintPanel(value);
 }
 
 }  // namespace
@@ -76,21 +73,21 @@ std::optional<std::vector<HintStroke>> HintManager::LoadSolution(int level, std:
 // ---- Buttons
 
 void HintManager::OnHintButtonClick() {
-  Click();
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  Click(world());
+  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
   if (game && (game->Pause() || game->ClearDataPanel() || game->WinPanel())) return;
-  if (Unlocked(CurrentLevel())) {
+  if (Unlocked(Level())) {
     ShowNext();
     return;
   }
   if (costText) costText->text = std::to_string(hintCost);
   if (noticeText) noticeText->text.clear();
-  Offer(true);
+  Offer(world(), true);
 }
 
 void HintManager::OnHintWatchAdClick() {
-  Click();
-  AdManager* ads = AdManager::Instance();
+  Click(world());
+  AdManager* ads = world().Service<AdManager>();
   lf::AdSdk* sdk = lf::PlatformServices::Current().ads.get();
   if (!ads || !sdk || !sdk->IsRewardedAvailable()) {
     // Asked for again at once, so that a second try a moment later can succeed.
@@ -103,7 +100,7 @@ void HintManager::OnHintWatchAdClick() {
 }
 
 void HintManager::OnHintCoinsClick() {
-  Click();
+  Click(world());
   if (Constance::Points() < hintCost) {
     ShowNotice("NOT ENOUGH COINS");
     return;
@@ -111,27 +108,27 @@ void HintManager::OnHintCoinsClick() {
   // The price and the unlock in one save: never coins gone without the hint, or the reverse.
   lf::Store& store = lf::Store::Main();
   store.SetInt("Points", Constance::Points() - hintCost);
-  store.SetInt(Key(CurrentLevel()), 1);
+  store.SetInt(Key(Level()), 1);
   store.Save();
-  if (GamePlayUIManager::Instance) GamePlayUIManager::Instance->ShowBalance();
+  if (auto* game = world().Service<GamePlayUIManager>()) game->ShowBalance();
   Unlock();
 }
 
 void HintManager::OnHintCloseClick() {
-  Click();
-  Offer(false);
+  Click(world());
+  Offer(world(), false);
 }
 
 void HintManager::WatchAd_Success() {
   lf::Store& store = lf::Store::Main();
-  store.SetInt(Key(CurrentLevel()), 1);
+  store.SetInt(Key(Level()), 1);
   store.Save();
   Unlock();
 }
 
 void HintManager::Unlock() {
-  lf::Log::Info("The hint of level " + std::to_string(CurrentLevel() + 1) + " is unlocked");
-  Offer(false);
+  lf::Log::Info("The hint of level " + std::to_string(Level() + 1) + " is unlocked");
+  Offer(world(), false);
   ShowNext();
 }
 
@@ -139,14 +136,14 @@ void HintManager::Unlock() {
 
 void HintManager::ShowNext() {
   std::string error;
-  auto strokes = LoadSolution(CurrentLevel(), error);
+  auto strokes = LoadSolution(Level(), error);
   if (!strokes || strokes->empty()) {
-    lf::Log::Error("No hint for level " + std::to_string(CurrentLevel() + 1) + ": " +
+    lf::Log::Error("No hint for level " + std::to_string(Level() + 1) + ": " +
                    (error.empty() ? "its solution has no stroke" : error));
     return;
   }
   // The stroke after the ones already in the field; past the solution's end, its last one.
-  LineDemo* drawing = LineDemo::Instance();
+  LineDemo* drawing = world().Service<LineDemo>();
   std::size_t next = drawing ? static_cast<std::size_t>(drawing->KeptStrokes()) : 0;
   if (next >= strokes->size()) next = strokes->size() - 1;
   RemoveGhost();
@@ -164,22 +161,22 @@ void HintManager::RemoveGhost() {
 }
 
 void HintManager::LevelShown() {
-  if (CurrentLevel() != lessonLevel || lessonLearned) return;
+  if (Level() != lessonLevel || GameRun::Of(world()).lessonLearned) return;
   std::string error;
-  auto strokes = LoadSolution(CurrentLevel(), error);
+  auto strokes = LoadSolution(Level(), error);
   if (!strokes || strokes->empty()) return;
   RemoveGhost();
   if (lessonLabel) lessonLabel->SetActive(true);
   ghostRoutine_ = StartRoutine(Ghost(strokes->front(), true));
 }
 
-bool HintManager::StrokeKept() {
-  LineDemo* drawing = LineDemo::Instance();
+bool HintManager::StrokeKept() const {
+  LineDemo* drawing = world().Service<LineDemo>();
   return drawing && drawing->KeptStrokes() > 0;
 }
 
-bool HintManager::LessonOver() {
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+bool HintManager::LessonOver() const {
+  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
   return !game || game->WinPanel() || StrokeKept();
 }
 
@@ -218,7 +215,7 @@ lf::Routine HintManager::Ghost(HintStroke stroke, bool untilFirstStroke) {
     if (over) break;
   }
   if (untilFirstStroke) {
-    if (StrokeKept()) lessonLearned = true;
+    if (StrokeKept()) GameRun::Of(world).lessonLearned = true;
     if (lessonLabel) lessonLabel->SetActive(false);
   }
   for (auto& part : ghost_) {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameRun.h"
 #include "game/services/IAdProvider.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/World.h"
 #include "platform/ui/Text.h"
 
 namespace linefall {
@@ -24,8 +26,6 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   LF_COMPONENT(HintManager)
 
  public:
-  static inline thread_local lf::Ref<HintManager> Instance;
-
   static constexpr float SHOW_TIME = 4.0f;     // seconds the ghost stays
   static constexpr float PASS_TIME = 1.2f;     // seconds of one pass of the finger
   static constexpr float DASH_SPACING = 0.4f;  // world units from dash to dash
@@ -41,8 +41,6 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   // back with every try until the player has kept a stroke of their own.
   lf::Ref<lf::GameObject> lessonLabel;
   int lessonLevel = 0;
-  // Whether a stroke has been kept during a lesson in this run; lives across scene loads.
-  static inline thread_local bool lessonLearned = false;
 
   // The stored key of a level's hint.
   static std::string Key(int level) { return "Hint" + std::to_string(level); }
@@ -71,16 +69,18 @@ class HintManager final : public lf::Behaviour, public IAdProvider {
   void Fields(lf::FieldVisitor& v) override;
 
  private:
-  void OnCreate() override { Instance = this; }
+  void OnCreate() override { world().Provide(*this); }
   void Unlock();
   void ShowNext();
   void ShowNotice(const std::string& text);
   void RemoveGhost();
   lf::Routine Ghost(HintStroke stroke, bool untilFirstStroke = false);
   // Whether the player has kept a stroke.
-  static bool StrokeKept();
+  // The level being played (the run's).
+  int Level() const { return GameRun::Of(world()).level; }
+  bool StrokeKept() const;
   // Whether the lesson has done its work: a stroke kept, or the level won.
-  static bool LessonOver();
+  bool LessonOver() const;
   lf::Routine Notice();
 
   std::vector<lf::Ref<lf::GameObject>> ghost_;

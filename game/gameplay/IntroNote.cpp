@@ -9,7 +9,7 @@
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Star.h"
 #include "game/level_objects/Target.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/render/Camera.h"
@@ -53,7 +53,8 @@ float IntroNote::FreestBand() const {
   // allows it, no star; past this far from the card's middle a point is clear of it.
   constexpr float kClear = 1.3f;
   std::vector<float> aimedAt, stars;
-  if (BallScript::Instance) aimedAt.push_back(BallScript::Instance->transform().Position().y);
+  if (const auto* ball = world().Service<BallScript>())
+    aimedAt.push_back(ball->transform().Position().y);
   lf::World& world = *gameObject().world();
   for (const Target* target : world.FindObjectsOfType<Target>(true)) {
     aimedAt.push_back(target->transform().Position().y);
@@ -82,9 +83,9 @@ float IntroNote::FreestBand() const {
 lf::Routine IntroNote::Show() {
   for (double shown = 0; shown < SHOW_TIME; shown += lf::Time::DeltaTime()) {
     co_await lf::NextFrame();
-    const LineDemo* drawing = LineDemo::Instance();
+    const LineDemo* drawing = world().Service<LineDemo>();
     const bool stroked = drawing && (drawing->drawnLine || drawing->KeptStrokes() > 0);
-    const GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+    const GamePlayUIManager* game = world().Service<GamePlayUIManager>();
     if (stroked || (game && game->WinPanel())) break;
   }
   if (card) card->SetActive(false);

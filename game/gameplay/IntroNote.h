@@ -11,6 +11,7 @@
 
 #include "game/gameplay/IntroNotes.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/World.h"
 #include "platform/ui/Text.h"
 
 namespace linefall {
@@ -19,8 +20,6 @@ class IntroNote final : public lf::Behaviour {
   LF_COMPONENT(IntroNote)
 
  public:
-  static inline thread_local lf::Ref<IntroNote> Instance;
-
   static constexpr float SHOW_TIME = 6.0f;  // seconds
 
   const IntroNotes* notes = nullptr;
@@ -38,7 +37,7 @@ class IntroNote final : public lf::Behaviour {
   void Fields(lf::FieldVisitor& v) override;
 
  private:
-  void OnCreate() override { Instance = this; }
+  void OnCreate() override { world().Provide(*this); }
   // The band clear of the ball's start and every target, and of the stars where one is.
   float FreestBand() const;
   lf::Routine Show();

@@ -1,6 +1,6 @@
 #include "game/gameplay/IntroNotes.h"
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace linefall {
 

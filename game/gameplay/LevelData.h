@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/DataAsset.h"
 #include "platform/content/LazyAsset.h"
 #include "platform/content/Template.h"
+#include "platform/data/DataAsset.h"
 
 namespace linefall {
 

@@ -2,7 +2,7 @@
 
 #include "game/level_objects/Level.h"
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace linefall {
 

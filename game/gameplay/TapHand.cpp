@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "game/gameplay/BallScript.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -22,7 +23,7 @@ void TapHand::Fields(lf::FieldVisitor& v) { v("otherPosition", otherPosition); }
 
 void TapHand::FirstFrame() {
   auto* rect = lf::RectTransform::Of(&transform());
-  BallScript* ball = BallScript::Instance.get();
+  BallScript* ball = world().Service<BallScript>();
   lf::Camera* camera = lf::Camera::Main();
   if (!rect || !ball || !camera) return;
   const auto* renderer = ball->GetComponent<lf::SpriteRenderer>();

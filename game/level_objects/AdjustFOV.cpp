@@ -1,7 +1,7 @@
 #include "game/level_objects/AdjustFOV.h"
 
 #include "game/level_objects/BoardScaler.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/render/Screen.h"
 
 namespace linefall {

@@ -6,7 +6,8 @@
 #include "game/level_objects/BorderManager.h"
 #include "game/level_objects/Level.h"
 #include "game/level_objects/Setborder.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
+#include "platform/object/World.h"
 #include "platform/render/Screen.h"
 
 namespace linefall {
@@ -16,8 +17,8 @@ namespace {
 constexpr float kWidestBoard = 1080.0f / 1920.0f;
 
 // The frame builder of the layout the gameplay screen has placed, if it has one.
-Setborder* PlacedLevelBorders() {
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+Setborder* PlacedLevelBorders(lf::World& world) {
+  GamePlayUIManager* game = world.Service<GamePlayUIManager>();
   if (!game || !game->levelParent || game->levelParent->transform().ChildCount() == 0)
     return nullptr;
   Level* level = game->levelParent->transform().GetChild(0).gameObject().GetComponent<Level>();
@@ -30,9 +31,9 @@ lf::Vector2 ScreenSize() {
   return {static_cast<float>(lf::Screen::Width()), static_cast<float>(lf::Screen::Height())};
 }
 
-BoardView CurrentView(const lf::Camera* camera) {
+BoardView CurrentView(const lf::World& world, const lf::Camera* camera) {
   const lf::Vector2 screen = ScreenSize();
-  const BoardScaler* scaler = BoardScaler::Instance.get();
+  const BoardScaler* scaler = world.Service<BoardScaler>();
   // Without a scaler (a bare test scene) the camera's view is the board's height.
   if (!scaler || scaler->boardHalfHeight <= 0)
     return {camera ? camera->orthographicSize : 0, std::min(screen.x, screen.y * kWidestBoard),
@@ -41,8 +42,8 @@ BoardView CurrentView(const lf::Camera* camera) {
   return {scaler->boardHalfHeight, std::min(screen.x, h * kWidestBoard), h};
 }
 
-bool OnBoard(lf::Vector2 screen) {
-  const BoardView view = CurrentView(lf::Camera::Main());
+bool OnBoard(const lf::World& world, lf::Vector2 screen) {
+  const BoardView view = CurrentView(world, lf::Camera::Main());
   const lf::Vector2 size = ScreenSize();
   const float left = (size.x - view.w) * 0.5f, top = (size.y - view.h) * 0.5f;
   return screen.x >= left && screen.x <= left + view.w && screen.y >= top &&
@@ -59,7 +60,7 @@ void BoardScaler::Fields(lf::FieldVisitor& v) {
 }
 
 void BoardScaler::OnCreate() {
-  Instance = this;
+  world().Provide(*this);
   if (lf::Camera* camera = lf::Camera::Main()) boardHalfHeight = camera->orthographicSize;
   Fit();
 }
@@ -74,7 +75,7 @@ void BoardScaler::Current_Oreientation() { Current_Orientation = Measure(); }
 
 void BoardScaler::Fit() {
   lf::Camera* camera = lf::Camera::Main();
-  const BoardView view = CurrentView(camera);
+  const BoardView view = CurrentView(world(), camera);
   if (camera && boardHalfHeight > 0) camera->orthographicSize = view.S * ScreenSize().y / view.h;
   if (!header) return;
   // In portrait the header spans the board; beside a landscape board there is room for a
@@ -96,14 +97,14 @@ void BoardScaler::EveryFrame() {
   if (screen == fittedScreen_) return;
   fittedScreen_ = screen;
   Fit();
-  if (Setborder* borders = PlacedLevelBorders()) borders->Refit();
-  if (BorderManager::Instance) BorderManager::Instance->Set_Border();
+  if (Setborder* borders = PlacedLevelBorders(world())) borders->Refit();
+  if (auto* borders = world().Service<BorderManager>()) borders->Set_Border();
 }
 
 void BoardScaler::Scale() {
   if (Old_Orientation == Current_Orientation) return;
-  if (Setborder* borders = PlacedLevelBorders()) borders->SetBorder();
-  if (BorderManager::Instance) BorderManager::Instance->Set_Border();
+  if (Setborder* borders = PlacedLevelBorders(world())) borders->SetBorder();
+  if (auto* borders = world().Service<BorderManager>()) borders->Set_Border();
   Old_Orientation = Measure();
 }
 

@@ -19,21 +19,20 @@ namespace linefall {
 
 // Whether a screen point lies on the board, not in the margin beside it (a screen wider than
 // the board) or above and below it (a taller one).
-bool OnBoard(lf::Vector2 screen);
+bool OnBoard(const lf::World& world, lf::Vector2 screen);
 
 // The board as the screen shows it now: S its half height in world units, w and h its size in
 // pixels (the screen's, or less on a screen of another shape).
 struct BoardView {
   float S, w, h;
 };
-BoardView CurrentView(const lf::Camera* camera);
+BoardView CurrentView(const lf::World& world, const lf::Camera* camera);
 lf::Vector2 ScreenSize();
 
 class BoardScaler final : public lf::Behaviour {
   LF_COMPONENT(BoardScaler)
 
  public:
-  static inline thread_local lf::Ref<BoardScaler> Instance;
   // The board in canvas units: on every screen the canvas holds the reference board whole.
   static constexpr lf::Vector2 kBoardOnCanvas{1080, 1920};
 

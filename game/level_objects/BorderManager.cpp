@@ -1,7 +1,8 @@
 #include "game/level_objects/BorderManager.h"
 
 #include "game/level_objects/BoardScaler.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
+#include "platform/object/World.h"
 #include "platform/render/Screen.h"
 
 namespace linefall {
@@ -16,12 +17,12 @@ void BorderManager::Fields(lf::FieldVisitor& v) {
 }
 
 void BorderManager::OnCreate() {
-  Instance = this;
+  world().Provide(*this);
   if (!mainCamera) mainCamera = lf::Camera::Main();
 }
 
 void BorderManager::Set_Border() {
-  BoardView view = CurrentView(mainCamera.get());
+  BoardView view = CurrentView(world(), mainCamera.get());
   const float S = view.S;
   const float W = S / (view.h / view.w);
   borderpos = S;

@@ -11,7 +11,6 @@ class BorderManager final : public lf::Behaviour {
   LF_COMPONENT(BorderManager)
 
  public:
-  static inline thread_local lf::Ref<BorderManager> Instance;
   static constexpr float kOutside = 4;
 
   lf::Ref<lf::Camera> mainCamera;

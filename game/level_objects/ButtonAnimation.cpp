@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/tween/Tween.h"
 
 LF_ENUM_NAMES(linefall::AnimationType, "ScaleUpDown", "UpDown");

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/physics/BoxCollider2D.h"

@@ -4,7 +4,7 @@
 
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Level.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 
@@ -33,7 +33,7 @@ void RandomMove::CalculateNextPos() {
 }
 
 void RandomMove::EveryFrame() {
-  if (GamePlayUIManager::BoardResting()) return;
+  if (GamePlayUIManager::BoardResting(world())) return;
   float t = lf::Clamp01(lf::Time::DeltaTime() * lerpSpeed);
   lf::Vector3 p = transform().Position();
   transform().Position(p + (NextPos - p) * t);
@@ -42,7 +42,7 @@ void RandomMove::EveryFrame() {
 void RotateScript::Fields(lf::FieldVisitor& v) { v("speed", speed); }
 
 void RotateScript::EveryFrame() {
-  if (!GamePlayUIManager::BoardResting()) transform().Rotate(lf::Time::DeltaTime() * speed);
+  if (!GamePlayUIManager::BoardResting(world())) transform().Rotate(lf::Time::DeltaTime() * speed);
 }
 
 void waveMoveGeneration::Fields(lf::FieldVisitor& v) {
@@ -68,7 +68,7 @@ void waveMoveGeneration::ReleaseBreak() {
 }
 
 void waveMoveGeneration::SineMovement() {
-  if (isOnBreak || !thisTrans || GamePlayUIManager::BoardResting()) return;
+  if (isOnBreak || !thisTrans || GamePlayUIManager::BoardResting(world())) return;
   timeCounter += lf::Time::DeltaTime() * ModulationMul;
   movement = kAmplitude * std::sin(timeCounter);
   lf::Vector3 p = thisTrans->LocalPosition();
@@ -100,7 +100,7 @@ void TrignometricScale::Fields(lf::FieldVisitor& v) {
 
 void TrignometricScale::EveryFrame() {
   // The wave holds its phase while the board rests.
-  if (GamePlayUIManager::BoardResting()) {
+  if (GamePlayUIManager::BoardResting(world())) {
     rested += lf::Time::DeltaTime();
     return;
   }

@@ -1,7 +1,7 @@
 #include "game/level_objects/FallingCrate.h"
 
 #include "game/gameplay/BallScript.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Contact.h"
 

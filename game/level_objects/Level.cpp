@@ -3,7 +3,8 @@
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/BounceBallScript.h"
 #include "game/level_objects/Setborder.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
+#include "platform/object/World.h"
 
 namespace linefall {
 
@@ -18,7 +19,8 @@ lf::RandomStream& Level::StreamOf(const lf::GameObject& object) {
 
 void Level::FirstFrame() {
   BallScript* ball = gameObject().GetComponentInChildren<BallScript>();
-  if (ball && BounceBallScript::instance) BounceBallScript::instance->SetBall(ball->transform());
+  if (auto* watchdog = world().Service<BounceBallScript>(); ball && watchdog)
+    watchdog->SetBall(ball->transform());
 }
 
 }  // namespace linefall

@@ -2,8 +2,8 @@
 
 #include "game/level_objects/BoardScaler.h"
 #include "game/menus/ShopDataManager.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Screen.h"
@@ -20,7 +20,7 @@ void Setborder::Fields(lf::FieldVisitor& v) {
 }
 
 void Setborder::SetBorder() {
-  BoardView view = CurrentView(lf::Camera::Main());
+  BoardView view = CurrentView(world(), lf::Camera::Main());
   const float S = view.S;
   borderpos = S;
   const float wallX = S / (view.h / view.w);
@@ -31,9 +31,7 @@ void Setborder::SetBorder() {
   for (auto* holder : {&left, &right, &up, &down}) (*holder)->LocalScale({1, 1, 1});
 
   const float W = S * view.w / view.h;
-  auto line = [](bool horizontal) -> const lf::Sprite* {
-    const Background* background =
-        ShopDataManager::Instance ? ShopDataManager::Instance->CurrentBackground() : nullptr;
+  auto line = [background = ChosenBackground(world())](bool horizontal) -> const lf::Sprite* {
     if (!background) return nullptr;
     return horizontal ? background->horizontalLine : background->verticalLine;
   };

@@ -2,8 +2,9 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/gameplay/GamePlayUIManager.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/random/Random.h"
@@ -27,7 +28,7 @@ void Star::Fields(lf::FieldVisitor& v) {
 }
 
 void Star::FirstFrame() {
-  int level = GamePlayUIManager::Instance ? GamePlayUIManager::Instance->index : 0;
+  int level = GameRun::Of(world()).level;
   objName = std::to_string(level) + gameObject().Name();
   if (Constance::GetStarValue(objName) == 1) {
     banked_ = true;
@@ -61,8 +62,8 @@ void Star::Blink(int step) {
 
 void Star::OnTriggerEnter(lf::Collider2D& other) {
   if (other.gameObject().Name().find("Ball") == std::string::npos) return;
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::StarCollect);
-  GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  PlaySound(world(), SFXType::StarCollect);
+  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
   if (game) ++game->starCount;
   if (auto* collider = GetComponent<lf::Collider2D>()) collider->Enabled(false);
   if (game) {

@@ -1,6 +1,6 @@
 #include "game/level_objects/Target.h"
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/physics/Contact.h"

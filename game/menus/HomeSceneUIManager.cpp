@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/gameplay/LevelData.h"
 #include "game/menus/MenuActions.h"
 #include "game/menus/PopupPanel.h"
 #include "game/services/AdManager.h"
 #include "game/services/BackKey.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 
 namespace linefall {
 namespace {
@@ -54,7 +55,7 @@ void HomeSceneUIManager::Fields(lf::FieldVisitor& v) {
 // ---- Start and every frame
 
 void HomeSceneUIManager::FirstFrame() {
-  if (AdManager* ads = AdManager::Instance()) ads->LoadBanner();
+  if (AdManager* ads = world().Service<AdManager>()) ads->LoadBanner();
   // Only a panel left up in the layout is hidden: a hide's deactivation would also end a panel
   // that a quick press opens within the shrink's time.
   for (const auto* panel : {&settingPanel, &clearDataPanel, &aboutPanel, &exitPanel}) {
@@ -66,19 +67,19 @@ void HomeSceneUIManager::FirstFrame() {
   if (versionText) versionText->text = "Version " + lf::Application::Version();
 
   if (!skeletonAnimation) return;
-  if (Constance::isShowEntryAnimation) {
+  if (GameRun::Of(world()).entryAnimationShown) {
     lf::TrackEntry entry = skeletonAnimation->SetAnimation(0, headingFirstAnim1, false);
     entry.OnComplete([self = lf::Ref<HomeSceneUIManager>(this), entry] {
       if (self) self->AnimationComplete(entry);
     });
   } else {
     skeletonAnimation->SetAnimation(0, headingSecondAnim1, true);
-    Constance::isShowEntryAnimation = true;
+    GameRun::Of(world()).entryAnimationShown = true;
   }
 }
 
 void HomeSceneUIManager::EveryFrame() {
-  if (ScreenBackPressed()) OnBackKey();
+  if (ScreenBackPressed(world())) OnBackKey();
 }
 
 void HomeSceneUIManager::OnBackKey() {
@@ -137,66 +138,63 @@ int HomeSceneUIManager::PlayLevel() {
 
 void HomeSceneUIManager::OnPlayButtonClick() {
   const int level = PlayLevel();
-  if (level >= 0) {
-    Constance::Currentlevel = level;
-    Load(SceneName::GamePlay);
-  }
-  Click();
+  if (level >= 0) OpenLevel(world(), level);
+  Click(world());
 }
 
 void HomeSceneUIManager::OnLevelSelectionButtonClick() {
-  Load(SceneName::LevelSelection);
-  Click();
+  Load(world(), SceneName::LevelSelection);
+  Click(world());
 }
 
 void HomeSceneUIManager::OnShopButtonClick() {
-  Load(SceneName::Shop);
-  Click();
+  Load(world(), SceneName::Shop);
+  Click(world());
 }
 
 void HomeSceneUIManager::OnSettingButtonClick() {
-  Click();
+  Click(world());
   SettingPanel(true);
 }
 
 void HomeSceneUIManager::OnSettingPanelCloseButtonClick() {
-  Click();
+  Click(world());
   SettingPanel(false);
 }
 
 void HomeSceneUIManager::OnClearDataButtonClick() {
-  Click();
+  Click(world());
   SettingPanel(false);
   ClearDataPanel(true);
 }
 
-void HomeSceneUIManager::OnYesButtonClick() { ClearAllData(); }
+void HomeSceneUIManager::OnYesButtonClick() { ClearAllData(world()); }
 
 void HomeSceneUIManager::OnNoButtonClick() {
-  Click();
+  Click(world());
   ClearDataPanel(false);
 }
 
 void HomeSceneUIManager::OnAboutButtonClick() {
-  Click();
+  Click(world());
   SettingPanel(false);
   AboutPanel(true);
 }
 
 void HomeSceneUIManager::OnAboutPanelOkayButtonClick() {
-  Click();
+  Click(world());
   AboutPanel(false);
   // About opens from the settings, so closing it returns there.
   SettingPanel(true);
 }
 
 void HomeSceneUIManager::OnExitPanelYesButtonClick() {
-  Click();
+  Click(world());
   lf::Application::Current().Quit();
 }
 
 void HomeSceneUIManager::OnExitPanelNoButtonClick() {
-  Click();
+  Click(world());
   ExitPanel(false);
 }
 

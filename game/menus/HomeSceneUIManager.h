@@ -70,6 +70,7 @@ class HomeSceneUIManager final : public lf::Behaviour, public SoundSwitches {
   void Fields(lf::FieldVisitor& v) override;
 
  private:
+  lf::World& SwitchesWorld() const override { return world(); }
   void FirstFrame() override;
   void EveryFrame() override;
   // The back key: closes the pop-up that is fully up, or opens the exit confirmation when none is

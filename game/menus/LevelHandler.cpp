@@ -5,10 +5,10 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
-#include "game/menus/SceneHandler.h"
+#include "game/menus/MenuActions.h"
 #include "game/services/AnalyticsDetail.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/ui/Button.h"
 
 namespace linefall {
@@ -60,14 +60,14 @@ void LevelHandler::OnLevelButtonClick() {
     Shake();
     return;
   }
-  if (AnalyticsDetail::Instance) AnalyticsDetail::Instance->RegiterAnalyticsEvent("play_game");
-  Constance::Currentlevel = levelID;
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+  if (auto* analytics = world().Service<AnalyticsDetail>())
+    analytics->RegiterAnalyticsEvent("play_game");
+  OpenLevel(world(), levelID);
+  PlaySound(world(), SFXType::ButtonClick);
 }
 
 void LevelHandler::Shake() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::LevelLocked);
+  PlaySound(world(), SFXType::LevelLocked);
   // A tap in the middle of a shake starts it again from where the button leans.
   if (shake_) shake_->Kill();
   shake_.emplace();

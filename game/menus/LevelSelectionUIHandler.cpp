@@ -4,7 +4,7 @@
 #include "game/services/BackKey.h"
 #include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/tween/Tween.h"
 
@@ -41,21 +41,21 @@ void LevelSelectionUIHandler::FirstFrame() {
 }
 
 void LevelSelectionUIHandler::EveryFrame() {
-  if (ScreenBackPressed()) OnBackButtonClick();
+  if (ScreenBackPressed(world())) OnBackButtonClick();
 }
 
 void LevelSelectionUIHandler::OnBackButtonClick() {
-  Load(SceneName::Home);
-  Click();
+  Load(world(), SceneName::Home);
+  Click(world());
 }
 
 void LevelSelectionUIHandler::OnShopButtonClick() {
-  Load(SceneName::Shop);
-  Click();
+  Load(world(), SceneName::Shop);
+  Click(world());
 }
 
 void LevelSelectionUIHandler::RatingButton() {
-  Click();
+  Click(world());
   lf::Application::Current().OpenURL(StoreLink());
 }
 

@@ -2,28 +2,32 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
+#include "game/core/GameRun.h"
 #include "game/menus/SceneHandler.h"
 #include "game/services/AppUpdateManager.h"
 #include "platform/store/Store.h"
 
 namespace linefall {
 
-void Click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+void Click(lf::World& world) { PlaySound(world, SFXType::ButtonClick); }
+
+void Load(lf::World& world, SceneName scene) {
+  if (auto* scenes = world.Service<SceneHandler>()) scenes->LoadScene(scene, false);
 }
 
-void Load(SceneName scene) {
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(scene, false);
+void OpenLevel(lf::World& world, int index) {
+  GameRun::Of(world).level = index;
+  Load(world, SceneName::GamePlay);
 }
 
-void SwitchMusic() {
-  Click();
-  if (SoundManager::Instance) SoundManager::Instance->MusicOnOff();
+void SwitchMusic(lf::World& world) {
+  Click(world);
+  if (auto* sound = world.Service<SoundManager>()) sound->MusicOnOff();
 }
 
-void SwitchSound() {
-  Click();
-  if (SoundManager::Instance) SoundManager::Instance->SFXOnOff();
+void SwitchSound(lf::World& world) {
+  Click(world);
+  if (auto* sound = world.Service<SoundManager>()) sound->SFXOnOff();
 }
 
 void SoundSwitches::SetSFXImage() {
@@ -35,12 +39,12 @@ void SoundSwitches::SetMusicImage() {
 }
 
 void SoundSwitches::OnSFXButtonClick() {
-  SwitchSound();
+  SwitchSound(SwitchesWorld());
   SetSFXImage();
 }
 
 void SoundSwitches::OnMusicButtonClick() {
-  SwitchMusic();
+  SwitchMusic(SwitchesWorld());
   SetMusicImage();
 }
 
@@ -53,13 +57,13 @@ void SoundSwitches::SwitchFields(lf::FieldVisitor& v) {
   v("musicOff", musicOff);
 }
 
-void ClearAllData() {
+void ClearAllData(lf::World& world) {
   lf::Store::Main().DeleteAll();
   lf::Store::Main().Save();
-  if (AppUpdateManager::Instance) AppUpdateManager::Instance->CheckRemoteConfigValues();
-  Constance::Currentlevel = 0;
-  Load(SceneName::Home);
-  Click();
+  if (auto* updates = world.Service<AppUpdateManager>()) updates->CheckRemoteConfigValues();
+  GameRun::Of(world).level = 0;
+  Load(world, SceneName::Home);
+  Click(world);
 }
 
 }  // namespace linefall

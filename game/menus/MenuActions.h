@@ -10,12 +10,14 @@
 namespace linefall {
 
 // The button click sound.
-void Click();
+void Click(lf::World& world);
 // Loads the scene at the end of the frame, without the progress display.
-void Load(SceneName scene);
+void Load(lf::World& world, SceneName scene);
+// Loads the gameplay scene the same way, handing it level `index` (from 0) to play.
+void OpenLevel(lf::World& world, int index);
 // The click, then the music or the sound switched over (and saved).
-void SwitchMusic();
-void SwitchSound();
+void SwitchMusic(lf::World& world);
+void SwitchSound(lf::World& world);
 // The settings' music and sound switches, as the home and gameplay screens both show them: each
 // switch's picture shows the stored choice. The screens take these fields under these names.
 struct SoundSwitches {
@@ -32,10 +34,15 @@ struct SoundSwitches {
   void OnSFXButtonClick();
   void OnMusicButtonClick();
   void SwitchFields(lf::FieldVisitor& v);
+
+ protected:
+  ~SoundSwitches() = default;
+  // The world of the screen that shows the switches.
+  virtual lf::World& SwitchesWorld() const = 0;
 };
 
 // Erases every stored value, fetches the remote configuration again, goes back to the first
 // level and to the home screen, with the click.
-void ClearAllData();
+void ClearAllData(lf::World& world);
 
 }  // namespace linefall

@@ -1,13 +1,13 @@
 #include "game/menus/SceneHandler.h"
 
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/scene/SceneManager.h"
 
 namespace linefall {
 
-void SceneHandler::OnCreate() { lf::ClaimInstance(Instance, *this); }
+void SceneHandler::OnCreate() { lf::ClaimService(*this); }
 
 void SceneHandler::Fields(lf::FieldVisitor& v) { v.State("lastScene", lastScene); }
 
@@ -35,7 +35,7 @@ lf::Routine SceneHandler::LoadSceneAsync(SceneName sceneName) {
       lastScene = scenes.ActiveName();
       co_return;
     }
-    ProgressStatus(lf::Clamp01(load->Progress()));
+    ProgressStatus(world())(lf::Clamp01(load->Progress()));
     co_await lf::NextFrame();
   }
 }

@@ -11,6 +11,7 @@
 
 #include "game/core/Enums.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/World.h"
 
 namespace linefall {
 
@@ -34,12 +35,18 @@ class Multicast {
   std::vector<std::pair<const void*, std::function<void(T)>>> listeners_;
 };
 
+// The progress of a background scene load, for whoever shows it.
+struct SceneLoadProgress : Multicast<float> {};
+
 class SceneHandler final : public lf::Behaviour {
   LF_COMPONENT(SceneHandler)
 
  public:
-  static inline thread_local lf::Ref<SceneHandler> Instance;
-  static inline thread_local Multicast<float> ProgressStatus;
+  // The world's listeners to background loads: they belong to the world, not to the handler, so
+  // a listener may come before the handler is made and go after it.
+  static SceneLoadProgress& ProgressStatus(lf::World& world) {
+    return world.State<SceneLoadProgress>();
+  }
 
   // Which scene the player was on (its engine name) when the last change of scene was asked for.
   std::optional<std::string> lastScene;

@@ -6,8 +6,9 @@
 #include "game/menus/ShopDataManager.h"
 #include "game/menus/ShopUIManager.h"
 #include "game/services/AdManager.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/tween/Tween.h"
 
 namespace linefall {
@@ -60,8 +61,8 @@ void ShopButton::SetData(const Skin* skinRecord, const Background* backgroundRec
   SetActive(coinIconObj, !byAds);
   SetActive(adIconObj, byAds);
 
-  ShopDataManager* data = ShopDataManager::Instance.get();
-  ShopUIManager* shop = ShopUIManager::Instance.get();
+  ShopDataManager* data = world().Service<ShopDataManager>();
+  ShopUIManager* shop = world().Service<ShopUIManager>();
   if (skin && data && data->CurrentSkin() == skin) {
     if (shop) shop->selectedSkinButton = this;
     UpdateSelectedButtonUI();
@@ -76,9 +77,9 @@ void ShopButton::SetData(const Skin* skinRecord, const Background* backgroundRec
 }
 
 void ShopButton::OnCoinBuyButtonClick() {
-  Click();
+  Click(world());
   if (byAds) {
-    if (AdManager* ads = AdManager::Instance()) {
+    if (AdManager* ads = world().Service<AdManager>()) {
       ads->ShowRewarded(*this);
       // The advert service loads one rewarded advert at its start; ask for the next at once, so
       // that an item needing several can be earned in one visit.
@@ -88,7 +89,7 @@ void ShopButton::OnCoinBuyButtonClick() {
   }
   if (Constance::Points() >= totalCoin) {
     Constance::Buy(name, totalCoin);
-    if (ShopUIManager::Instance) ShopUIManager::Instance->SetCoinText();
+    if (auto* shop = world().Service<ShopUIManager>()) shop->SetCoinText();
     Purchased();
     return;
   }
@@ -127,7 +128,7 @@ void ShopButton::CheckAdReward() {
 }
 
 void ShopButton::Purchased() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::StarCollect);
+  PlaySound(world(), SFXType::StarCollect);
   lf::Transform& tile = transform();
   lf::Tween::Scale(tile, lf::Vector3::One() * PURCHASE_POP, PURCHASE_POP_TIME).OnComplete([&tile] {
     lf::Tween::Scale(tile, lf::Vector3::One(), PURCHASE_POP_TIME);
@@ -136,13 +137,13 @@ void ShopButton::Purchased() {
 }
 
 void ShopButton::OnSelectButtonClick() {
-  Click();
+  Click(world());
   Select();
 }
 
 void ShopButton::Select() {
-  ShopDataManager* data = ShopDataManager::Instance.get();
-  ShopUIManager* shop = ShopUIManager::Instance.get();
+  ShopDataManager* data = world().Service<ShopDataManager>();
+  ShopUIManager* shop = world().Service<ShopUIManager>();
   if (!data || !shop) return;
   lf::Ref<ShopButton>* chosen = nullptr;
   if (skin) {
@@ -159,7 +160,7 @@ void ShopButton::Select() {
   UpdateSelectedButtonUI();
 }
 
-void ShopButton::OnSelectedButtonClick() { Click(); }
+void ShopButton::OnSelectedButtonClick() { Click(world()); }
 
 void ShopButton::UpdateBuyButtonUI() {
   ShowState(unlockBg, false, true, false, false, true);

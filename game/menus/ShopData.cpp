@@ -1,6 +1,6 @@
 #include "game/menus/ShopData.h"
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace linefall {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/DataAsset.h"
+#include "platform/data/DataAsset.h"
 #include "platform/math/Math.h"
 #include "platform/render/Sprite.h"
 

@@ -1,7 +1,7 @@
 #include "game/menus/ShopDataManager.h"
 
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/store/Store.h"
 
@@ -23,7 +23,7 @@ void ShopDataManager::Fields(lf::FieldVisitor& v) {
   v.State("CurrentBackground", background ? background->name : std::string());
 }
 
-void ShopDataManager::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+void ShopDataManager::OnCreate() { serving_ = lf::ClaimService(*this); }
 
 // A stored name that names nothing (a damaged store, an item an update took away) is the
 // default: the ball and the frame never go missing.
@@ -68,6 +68,11 @@ void ShopDataManager::FirstFrame() {
     lf::Log::Error("The stored background '" + background +
                    "' is in no catalogue; the default background is shown");
   }
+}
+
+const Background* ChosenBackground(const lf::World& world) {
+  const auto* data = world.Service<ShopDataManager>();
+  return data ? data->CurrentBackground() : nullptr;
 }
 
 }  // namespace linefall

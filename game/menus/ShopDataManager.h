@@ -4,6 +4,7 @@
 
 #include "game/menus/ShopData.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/World.h"
 
 namespace linefall {
 
@@ -11,8 +12,6 @@ class ShopDataManager final : public lf::Behaviour {
   LF_COMPONENT(ShopDataManager)
 
  public:
-  static inline thread_local lf::Ref<ShopDataManager> Instance;
-
   const SkinData* skinData = nullptr;
   const BackgroundData* backgroundData = nullptr;
 
@@ -30,5 +29,8 @@ class ShopDataManager final : public lf::Behaviour {
 
   bool serving_ = false;
 };
+
+// The chosen background, or none without a shop data service or a chosen entry.
+const Background* ChosenBackground(const lf::World& world);
 
 }  // namespace linefall

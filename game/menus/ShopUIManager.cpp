@@ -8,8 +8,9 @@
 #include "game/menus/SceneHandler.h"
 #include "game/menus/ShopDataManager.h"
 #include "game/services/BackKey.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
+#include "platform/object/World.h"
 
 namespace linefall {
 namespace {
@@ -43,11 +44,11 @@ void ShopUIManager::Fields(lf::FieldVisitor& v) {
   v.State("selectedBackgroundButton", selectedBackgroundButton);
 }
 
-void ShopUIManager::OnCreate() { Instance = this; }
+void ShopUIManager::OnCreate() { world().Provide(*this); }
 
 void ShopUIManager::FirstFrame() {
   SetCoinText();
-  const ShopDataManager* data = ShopDataManager::Instance.get();
+  const ShopDataManager* data = world().Service<ShopDataManager>();
   if (!data) {
     lf::Log::Error("The shop opened without its catalogues");
     return;
@@ -59,7 +60,7 @@ void ShopUIManager::FirstFrame() {
 }
 
 void ShopUIManager::EveryFrame() {
-  if (!ScreenBackPressed()) return;
+  if (!ScreenBackPressed(world())) return;
   // A notice on screen goes first; the next press leaves.
   bool closed = false;
   for (const auto* tiles : {&skinList, &backgroundList}) {
@@ -78,8 +79,8 @@ void ShopUIManager::SetCoinText() {
 }
 
 void ShopUIManager::BackButtonClick() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
-  SceneHandler* scenes = SceneHandler::Instance.get();
+  PlaySound(world(), SFXType::ButtonClick);
+  SceneHandler* scenes = world().Service<SceneHandler>();
   if (!scenes) return;
   // Opened straight from the command line, the shop has no opener to go back to: home serves.
   const std::string shop(ToString(SceneName::Shop));

@@ -14,8 +14,6 @@ class ShopUIManager final : public lf::Behaviour {
   LF_COMPONENT(ShopUIManager)
 
  public:
-  static inline thread_local lf::Ref<ShopUIManager> Instance;
-
   lf::Ref<lf::Text> coinText;
   // In catalogue order; at least as many tiles as the catalogue has items.
   std::vector<lf::Ref<ShopButton>> skinList;

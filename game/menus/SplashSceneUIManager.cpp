@@ -1,8 +1,9 @@
 #include "game/menus/SplashSceneUIManager.h"
 
 #include "game/menus/SceneHandler.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -31,10 +32,11 @@ void SplashSceneUIManager::Fields(lf::FieldVisitor& v) {
 }
 
 void SplashSceneUIManager::OnActivate() {
-  SceneHandler::ProgressStatus.Add(this, [this](float value) { ShowProgressStatus(value); });
+  SceneHandler::ProgressStatus(world()).Add(this,
+                                            [this](float value) { ShowProgressStatus(value); });
 }
 
-void SplashSceneUIManager::OnDeactivate() { SceneHandler::ProgressStatus.Remove(this); }
+void SplashSceneUIManager::OnDeactivate() { SceneHandler::ProgressStatus(world()).Remove(this); }
 
 void SplashSceneUIManager::ShowProgressStatus(float value) {
   if (_slider) _slider->Value(value);
@@ -59,7 +61,7 @@ lf::Routine SplashSceneUIManager::Splash() {
   _slider->Value(time);
   progressText->text = Percent(_slider->Value() / time * 100);
   co_await lf::Seconds(kHold);
-  if (SceneHandler::Instance) SceneHandler::Instance->LoadScene(SceneName::Home, false);
+  if (auto* scenes = world().Service<SceneHandler>()) scenes->LoadScene(SceneName::Home, false);
 }
 
 }  // namespace linefall

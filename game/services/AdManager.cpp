@@ -2,8 +2,8 @@
 
 #include "game/services/InternetChecking.h"
 #include "platform/app/Settings.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/sdk/PlatformServices.h"
 
@@ -16,7 +16,7 @@ lf::AdSdk* Sdk() { return lf::PlatformServices::Current().ads.get(); }
 
 }  // namespace
 
-void AdManager::OnCreate() { serving_ = lf::ClaimInstance(_instance, *this); }
+void AdManager::OnCreate() { serving_ = lf::ClaimService(*this); }
 
 void AdManager::OnActivate() {
   lf::AdSdk* sdk = Sdk();
@@ -80,19 +80,19 @@ void AdManager::SdkInitialized() {
 // The loads wait for a connection; the SDK is looked up when one runs, since a load can wait
 // through scene changes.
 void AdManager::LoadBanner() {
-  InternetChecking::WhenOnline(kBannerLoad, [] {
+  InternetChecking::WhenOnline(world(), kBannerLoad, [] {
     if (lf::AdSdk* sdk = Sdk()) sdk->LoadBanner({320, 50}, lf::BannerPosition::Bottom);
   });
 }
 
 void AdManager::DestroyBanner() {
   // A banner still waiting for the network would come up over the screen that let it go.
-  InternetChecking::Forget(kBannerLoad);
+  InternetChecking::Forget(world(), kBannerLoad);
   if (lf::AdSdk* sdk = Sdk()) sdk->DestroyBanner();
 }
 
 void AdManager::LoadInterstitial() {
-  InternetChecking::WhenOnline("interstitial load", [] {
+  InternetChecking::WhenOnline(world(), "interstitial load", [] {
     if (lf::AdSdk* sdk = Sdk()) sdk->LoadInterstitial();
   });
 }
@@ -112,7 +112,7 @@ void AdManager::NaturalBreak() {
 }
 
 void AdManager::LoadRewarded() {
-  InternetChecking::WhenOnline("rewarded load", [] {
+  InternetChecking::WhenOnline(world(), "rewarded load", [] {
     if (lf::AdSdk* sdk = Sdk()) sdk->LoadRewarded();
   });
 }

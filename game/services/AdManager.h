@@ -15,9 +15,6 @@ class AdManager final : public lf::Behaviour {
   LF_COMPONENT(AdManager)
 
  public:
-  static inline thread_local lf::Ref<AdManager> _instance;
-  static AdManager* Instance() { return _instance.get(); }
-
   // The application key the SDK was initialised with: the setting the SDK names.
   std::string apiKey;
   // The provider waiting for the reward of the latest rewarded advert.

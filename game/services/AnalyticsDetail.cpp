@@ -5,7 +5,7 @@
 
 namespace linefall {
 
-void AnalyticsDetail::OnCreate() { lf::ClaimInstance(Instance, *this); }
+void AnalyticsDetail::OnCreate() { lf::ClaimService(*this); }
 
 void AnalyticsDetail::RegiterAnalyticsEvent(const std::string& name) {
   if (auto& cloud = lf::PlatformServices::Current().cloud) cloud->LogEvent(name);

@@ -11,8 +11,6 @@ class AnalyticsDetail final : public lf::Behaviour {
   LF_COMPONENT(AnalyticsDetail)
 
  public:
-  static inline thread_local lf::Ref<AnalyticsDetail> Instance;
-
   // Hands the event, without parameters, to the SDK at once.
   void RegiterAnalyticsEvent(const std::string& name);
 

@@ -5,9 +5,9 @@
 
 #include "game/services/InternetChecking.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
 #include "platform/content/JsonRecord.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/store/Store.h"
@@ -45,7 +45,7 @@ void AppUpdateManager::Fields(lf::FieldVisitor& v) {
   v("updatePanel", updatePanel);
 }
 
-void AppUpdateManager::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+void AppUpdateManager::OnCreate() { serving_ = lf::ClaimService(*this); }
 
 // Once every service of the scene is there, the connectivity check among them.
 void AppUpdateManager::FirstFrame() {
@@ -69,7 +69,7 @@ lf::Task<bool> AppUpdateManager::CheckRemoteConfigValues() {
     handled.Complete(false);
     return handled;
   }
-  InternetChecking::WhenOnline("remote configuration fetch",
+  InternetChecking::WhenOnline(world(), "remote configuration fetch",
                                [self = lf::Ref<AppUpdateManager>(this), handled] {
                                  if (self) {
                                    self->Fetch(handled);

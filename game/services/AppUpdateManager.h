@@ -28,8 +28,6 @@ class AppUpdateManager final : public lf::Behaviour {
   LF_COMPONENT(AppUpdateManager)
 
  public:
-  static inline thread_local lf::Ref<AppUpdateManager> Instance;
-
   UpdateData updateConfigData;
   MoreGamesData moreGamesConfigData;
   lf::Ref<lf::GameObject> updatePanel;

@@ -6,10 +6,12 @@
 
 namespace linefall {
 
-bool ScreenBackPressed() {
+bool ScreenBackPressed(lf::World& world) {
   if (!lf::Input::BackKeyPressed()) return false;
-  if (InternetChecking::Instance && InternetChecking::Instance->PopUp()) return false;
-  const AdManager* ads = AdManager::Instance();
+  if (const auto* checking = world.Service<InternetChecking>(); checking && checking->PopUp()) {
+    return false;
+  }
+  const AdManager* ads = world.Service<AdManager>();
   return !(ads && ads->FullScreenUp());
 }
 

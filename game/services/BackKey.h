@@ -3,9 +3,11 @@
 // its own close control.
 #pragma once
 
+#include "platform/object/World.h"
+
 namespace linefall {
 
 // The back key went down this frame and no pop-up of the services holds it.
-bool ScreenBackPressed();
+bool ScreenBackPressed(lf::World& world);
 
 }  // namespace linefall

@@ -6,7 +6,7 @@
 
 namespace linefall {
 
-void CloudServicesInit::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+void CloudServicesInit::OnCreate() { serving_ = lf::ClaimService(*this); }
 
 std::string CloudServicesInit::app() const {
   std::lock_guard lock(shared_->mutex);

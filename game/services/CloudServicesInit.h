@@ -15,8 +15,6 @@ class CloudServicesInit final : public lf::Behaviour {
   LF_COMPONENT(CloudServicesInit)
 
  public:
-  static inline thread_local lf::Ref<CloudServicesInit> Instance;
-
   // The SDK's application handle, once the dependencies were found available.
   std::string app() const;
 

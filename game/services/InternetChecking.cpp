@@ -2,8 +2,8 @@
 
 #include "game/menus/PopupPanel.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/KeptInstance.h"
 #include "platform/sdk/PlatformServices.h"
 
@@ -35,7 +35,7 @@ void InternetChecking::Fields(lf::FieldVisitor& v) {
   v.State("WaitingForNetwork", waiting);
 }
 
-void InternetChecking::OnCreate() { serving_ = lf::ClaimInstance(Instance, *this); }
+void InternetChecking::OnCreate() { serving_ = lf::ClaimService(*this); }
 
 bool InternetChecking::PopUp() const { return popUp && popUp->ActiveSelf(); }
 
@@ -101,8 +101,9 @@ void InternetChecking::Heard(bool connected) {
   for (auto& [name, work] : ready) work();
 }
 
-bool InternetChecking::WhenOnline(const std::string& name, std::function<void()> work) {
-  InternetChecking* checking = Instance.get();
+bool InternetChecking::WhenOnline(lf::World& world, const std::string& name,
+                                  std::function<void()> work) {
+  InternetChecking* checking = world.Service<InternetChecking>();
   if (!checking || checking->online_.value_or(false)) {
     work();
     return true;
@@ -118,8 +119,8 @@ bool InternetChecking::WhenOnline(const std::string& name, std::function<void()>
   return false;
 }
 
-void InternetChecking::Forget(const std::string& name) {
-  if (InternetChecking* checking = Instance.get()) {
+void InternetChecking::Forget(lf::World& world, const std::string& name) {
+  if (InternetChecking* checking = world.Service<InternetChecking>()) {
     std::erase_if(checking->waiting_, [&](const auto& entry) { return entry.first == name; });
   }
 }

@@ -23,7 +23,6 @@ class InternetChecking final : public lf::Behaviour {
   LF_COMPONENT(InternetChecking)
 
  public:
-  static inline thread_local lf::Ref<InternetChecking> Instance;
   static constexpr float SCALE_ONE_ONE_ANIMATION_TIME = 0.4f;
   static constexpr float SCALE_ONE_ANIMATION_TIME = 0.2f;
   static constexpr float SCALE_ZERO_ANIMATION_TIME = 0.3f;
@@ -44,9 +43,9 @@ class InternetChecking final : public lf::Behaviour {
   // Runs `work` now, and answers true, when the latest check found a connection or no check
   // runs; otherwise keeps it under `name` until a check finds one and then runs it once. Work
   // kept under a name already waiting takes the earlier work's place.
-  static bool WhenOnline(const std::string& name, std::function<void()> work);
+  static bool WhenOnline(lf::World& world, const std::string& name, std::function<void()> work);
   // The work waiting under `name` is dropped (it is no longer wanted).
-  static void Forget(const std::string& name);
+  static void Forget(lf::World& world, const std::string& name);
 
   void Fields(lf::FieldVisitor& v) override;
 

@@ -4,6 +4,7 @@
 #include "game/services/AppUpdateManager.h"
 #include "platform/app/Application.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/store/Store.h"
 
 namespace linefall {
@@ -13,11 +14,12 @@ void MoreBtns::FirstFrame() {
 }
 
 void MoreBtns::OnMoreBtns() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySFXSound(SFXType::ButtonClick);
+  PlaySound(world(), SFXType::ButtonClick);
   // The link comes from the remote configuration: the open-link operation takes only web
   // addresses.
-  if (AppUpdateManager::Instance) {
-    lf::Application::Current().OpenURL(AppUpdateManager::Instance->moreGamesConfigData.games_link);
+  if (world().Service<AppUpdateManager>()) {
+    lf::Application::Current().OpenURL(
+        world().Service<AppUpdateManager>()->moreGamesConfigData.games_link);
   }
 }
 

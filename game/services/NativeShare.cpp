@@ -5,8 +5,8 @@
 #include "game/services/InternetChecking.h"
 #include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
-#include "platform/content/Field.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/sdk/PlatformServices.h"
 
@@ -35,7 +35,7 @@ void NativeShare::ShareScreenshotWithText() {
 lf::Routine NativeShare::delayedShare(std::string screenShotPath, std::string text) {
   std::error_code ec;
   while (!fs::exists(screenShotPath, ec)) co_await lf::Seconds(kWait);
-  if (!InternetChecking::WhenOnline("share",
+  if (!InternetChecking::WhenOnline(world(), "share",
                                     [self = lf::Ref<NativeShare>(this), text, screenShotPath] {
                                       // Sent even when the screen that asked has gone since.
                                       if (self) {

@@ -1,6 +1,6 @@
 #include "game/services/SaveNotice.h"
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/store/Store.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/app/BuildInfo.h"
-#include "platform/content/JsonText.h"
-#include "platform/content/LocalFile.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/LocalFile.h"
 #include "platform/log/Log.h"
 
 namespace lf {

@@ -7,7 +7,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Registry.h"
-#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 namespace lf {

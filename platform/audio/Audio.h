@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/audio/Mixer.h"
-#include "platform/engine/Executor.h"
 #include "platform/object/Ref.h"
+#include "platform/task/Executor.h"
 
 namespace lf {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/content/JsonText.h"
+#include "platform/data/JsonText.h"
 
 namespace lf {
 

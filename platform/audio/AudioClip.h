@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/content/Asset.h"
+#include "platform/data/Asset.h"
 
 namespace lf {
 

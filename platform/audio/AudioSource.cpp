@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "platform/content/Field.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/object/Field.h"
 #include "platform/render/Video.h"
 
 namespace lf {

@@ -5,12 +5,12 @@
 #include <set>
 #include <sstream>
 
-#include "platform/content/DataAsset.h"
-#include "platform/content/JsonText.h"
-#include "platform/content/LocalFile.h"
-#include "platform/content/Project.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
+#include "platform/data/DataAsset.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/LocalFile.h"
+#include "platform/data/Project.h"
 
 namespace lf {
 namespace {

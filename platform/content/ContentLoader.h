@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/Asset.h"
-#include "platform/content/Field.h"
+#include "platform/data/Asset.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

@@ -1,6 +1,6 @@
 #include "platform/content/JsonRecord.h"
 
-#include "platform/content/JsonText.h"
+#include "platform/data/JsonText.h"
 
 namespace lf {
 namespace detail {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

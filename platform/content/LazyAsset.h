@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/content/Asset.h"
-#include "platform/content/Field.h"
+#include "platform/data/Asset.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

@@ -1,6 +1,6 @@
 #include "platform/content/Registry.h"
 
-#include "platform/content/DataAsset.h"
+#include "platform/data/DataAsset.h"
 
 namespace lf {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/content/Asset.h"
+#include "platform/data/Asset.h"
 #include "platform/object/World.h"
 
 namespace lf {

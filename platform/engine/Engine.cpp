@@ -6,11 +6,13 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/content/LocalFile.h"
 #include "platform/content/Registry.h"
+#include "platform/data/LocalFile.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Video.h"
 #include "platform/ui/Ui.h"
@@ -205,7 +207,9 @@ void Engine::Tick() {
 
   std::filesystem::path capture = app_->TakeCaptureRequest();
   bool picture = !capture.empty() || (observer_ && observer_->WantsPicture());
-  platform_.video->Draw(*world_, picture);
+  // Trails record their positions whether or not the frame is drawn.
+  TrackRenderers(clock_.Now());
+  if (platform_.video->DrawsFrame(picture)) platform_.video->Draw(FrameToDraw(), picture);
   if (!capture.empty()) platform_.video->SavePng(capture);
   if (observer_) observer_->AfterDraw();
 
@@ -215,6 +219,15 @@ void Engine::Tick() {
   scenes_->EndOfFrame();
   if (loading) physics_->RestartSteps();
   store_->Retry();
+}
+
+FrameContext Engine::FrameToDraw() {
+  return {
+      .camera = Camera::Main(),
+      .renderers = RenderersInDrawOrder(),
+      .canvases = [this](Painter& painter, bool behindWorld) { ui_->Draw(painter, behindWorld); },
+      .now = clock_.Now(),
+      .sceneStart = clock_.SceneStart()};
 }
 
 void Engine::SetFixedStep(bool fixed) {

@@ -10,23 +10,24 @@
 #include <string>
 
 #include "platform/app/Application.h"
-#include "platform/app/Platform.h"
 #include "platform/app/Settings.h"
-#include "platform/content/Asset.h"
-#include "platform/content/Project.h"
-#include "platform/engine/MainThread.h"
+#include "platform/data/Asset.h"
+#include "platform/data/Project.h"
+#include "platform/engine/Platform.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/object/Scheduler.h"
 #include "platform/object/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Store.h"
-#include "platform/time/Scheduler.h"
+#include "platform/task/MainThread.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 
 namespace lf {
 
 class Audio;
+struct FrameContext;
 struct PlatformServices;
 class Physics;
 class Ui;
@@ -82,6 +83,8 @@ class Engine : private WorldListener {
   bool Start(std::string_view scene);
   // One frame.
   void Tick();
+  // What the screen draws of this frame: the world through its main camera, between the canvases.
+  FrameContext FrameToDraw();
   bool QuitRequested() const { return app_->QuitRequested(); }
 
   void SetObserver(FrameObserver* observer) { observer_ = observer; }

@@ -1,7 +1,7 @@
 #include "platform/net/Connectivity.h"
 
-#include "platform/engine/Executor.h"
-#include "platform/engine/MainThread.h"
+#include "platform/task/Executor.h"
+#include "platform/task/MainThread.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/content/LocalFile.h"
+#include "platform/data/LocalFile.h"
 
 namespace lf {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Executor.h"
+#include "platform/task/Executor.h"
 
 namespace lf {
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/object/Component.h"
+#include "platform/object/Scheduler.h"
 #include "platform/time/Routine.h"
-#include "platform/time/Scheduler.h"
 
 namespace lf {
 

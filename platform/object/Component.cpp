@@ -7,6 +7,8 @@ namespace lf {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
+World& Component::world() const { return *gameObject_->world(); }
+
 void Component::Enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;

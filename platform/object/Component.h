@@ -38,6 +38,8 @@ class Component : public Object {
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
+  // The world of its object: live components only (a template's have none).
+  World& world() const;
 
   bool Enabled() const { return enabled_; }
   void Enabled(bool value);

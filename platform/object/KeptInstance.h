@@ -1,9 +1,9 @@
-// The rule of the long-lived services: the first of its kind becomes the instance and is kept
-// across scene loads; a newcomer, created while an instance lives, destroys its own scene
-// object and does nothing else.
+// The rule of the long-lived services: the first of its kind becomes the world's provider of
+// that service and is kept across scene loads; a newcomer, created while a provider lives,
+// destroys its own scene object and does nothing else.
 //
 //   void SoundManager::OnCreate() {
-//     if (!ClaimInstance(Instance, *this)) return;
+//     if (!ClaimService(*this)) return;
 //     ...
 //   }
 #pragma once
@@ -14,13 +14,14 @@
 namespace lf {
 
 template <class T>
-bool ClaimInstance(Ref<T>& instance, T& self) {
-  if (instance && instance.get() != &self) {
-    self.gameObject().world()->Destroy(self.gameObject());
+bool ClaimService(T& self) {
+  World& world = *self.gameObject().world();
+  if (T* current = world.Service<T>(); current && current != &self) {
+    world.Destroy(self.gameObject());
     return false;
   }
-  instance = &self;
-  self.gameObject().world()->Keep(self.gameObject());
+  world.Provide(self);
+  world.Keep(self.gameObject());
   return true;
 }
 

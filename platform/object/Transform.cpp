@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 

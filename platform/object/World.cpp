@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 
@@ -66,6 +66,9 @@ GameObject& Prototype::Create(std::string name, Transform* parent,
 // ---- World
 // ---------------------------------------------------------------------------------------
 
+MissingService::MissingService(std::string_view type)
+    : std::logic_error("No " + std::string(type) + " is provided in this world") {}
+
 World::World() = default;
 
 World::~World() {
@@ -74,6 +77,7 @@ World::~World() {
   for (GameObject* root : sceneRoots_) MarkDestroying(*root);
   for (GameObject* root : keptRoots_) MarkDestroying(*root);
   RemoveDestroyed();
+  services_.clear();  // and whatever a last moment provided
   // Objects a deactivation moment made are not part of any moment any more.
   for (auto& o : owned_) o->destroying_ = true;
   // Children and components go before what they may refer to.
@@ -272,6 +276,10 @@ void World::DestroyScene() {
 
 void World::EndOfFrame() { RemoveDestroyed(); }
 
+void World::Withdraw(const Component& component) {
+  std::erase_if(services_, [&component](const auto& s) { return s.second.get() == &component; });
+}
+
 void World::RemoveDestroyed() {
   // Deactivation moments may destroy more; go on until nothing is left to remove.
   while (anyDestroyed_) {
@@ -284,6 +292,7 @@ void World::RemoveDestroyed() {
       GameObject& o = *c->gameObject_;
       if (o.Destroying()) continue;  // goes with its object below
       Deactivate(*c);
+      Withdraw(*c);
       if (listener_) listener_->ComponentRemoved(*c);
       if (c->takesFrames_) frameList_[c->frameSlot_] = nullptr;
       std::erase_if(o.components_, [c](const auto& p) { return p.get() == c; });
@@ -299,6 +308,7 @@ void World::RemoveDestroyed() {
       top->VisitTree(true, [this](const GameObject& o) {
         for (auto& c : o.components_) {
           Deactivate(*c);
+          Withdraw(*c);
           if (listener_) listener_->ComponentRemoved(*c);
           if (c->takesFrames_) frameList_[c->frameSlot_] = nullptr;
         }

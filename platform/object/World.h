@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ class WorldListener {
 };
 
 class CopyContext;
+
+// Asked for a service that no component of this world provides (none yet, or it has gone).
+class MissingService : public std::logic_error {
+ public:
+  explicit MissingService(std::string_view type);
+};
 
 // Copies the tree of `source`, making each object with `make`. Fields are copied once the whole
 // tree exists (CopyFieldsOf), so that references inside the tree can point into the copy.
@@ -121,6 +128,51 @@ class World {
     return out;
   }
 
+  // Services: components that others reach by their type (the scene changer, the sound, the
+  // gameplay screen) rather than by a path. A component provides itself when it wakes; the world
+  // hands it out until it is removed or the world ends, and never hands out a freed one. One
+  // provider a type: a later one takes the place of an earlier one.
+  template <class T>
+  void Provide(T& service) {
+    Ref<Component> ref(static_cast<Component*>(&service));
+    for (auto& [key, provider] : services_) {
+      if (key == KeyOf<T>()) {
+        provider = ref;
+        return;
+      }
+    }
+    services_.emplace_back(KeyOf<T>(), ref);
+  }
+  // The provider of T, or none when nothing provides it.
+  template <class T>
+  T* Service() const {
+    for (const auto& [key, provider] : services_) {
+      if (key == KeyOf<T>()) return static_cast<T*>(provider.get());
+    }
+    return nullptr;
+  }
+  // The provider of T, for callers that cannot go on without it: throws MissingService.
+  template <class T>
+  T& Require() const {
+    T* service = Service<T>();
+    if (!service) throw MissingService(T::kTypeName);
+    return *service;
+  }
+
+  // State of the run that belongs to this world rather than to any object (what the game
+  // remembers between scenes): made default on first use, it lasts as long as the world and
+  // outlives every component's last moment.
+  template <class T>
+  T& State() {
+    for (auto& [key, state] : states_) {
+      if (key == KeyOf<T>()) return *static_cast<T*>(state.get());
+    }
+    auto made = std::make_shared<T>();
+    T& state = *made;
+    states_.emplace_back(KeyOf<T>(), std::move(made));
+    return state;
+  }
+
   void SetListener(WorldListener* listener) { listener_ = listener; }
 
   // Called by GameObject and Component when activation changes or a component is added.
@@ -130,6 +182,14 @@ class World {
   void ParentChanged(GameObject& object, Transform* oldParent);
 
  private:
+  // One address a type. The byte is not const, so that no compiler or linker may fold the keys
+  // of two types into one.
+  template <class T>
+  static const void* KeyOf() {
+    static char key;
+    return &key;
+  }
+  void Withdraw(const Component& component);
   void Register(Component& component);
   void AwakenTree(GameObject& root);
   void Activate(Component& component);
@@ -138,6 +198,9 @@ class World {
   void RemoveDestroyed();
   std::vector<GameObject*>& RootsOf(const GameObject& object);
 
+  // First, so that it is freed last.
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
+  std::vector<std::pair<const void*, Ref<Component>>> services_;
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> sceneRoots_;
   std::vector<GameObject*> keptRoots_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 
@@ -62,6 +62,23 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
   if (stage_ == Stage::Pending) physics_->FlushPending();
   for (const Piece& piece : pieces_) {
     if (piece.fixture->TestPoint({point.x, point.y})) return true;
+  }
+  return false;
+}
+
+bool Collider2D::TouchingSolid() const {
+  if (!body_) return false;
+  for (const b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) {
+    const b2Contact* contact = edge->contact;
+    if (!contact->IsTouching()) continue;
+    for (const Piece& piece : pieces_) {
+      const b2Fixture* other = contact->GetFixtureA() == piece.fixture   ? contact->GetFixtureB()
+                               : contact->GetFixtureB() == piece.fixture ? contact->GetFixtureA()
+                                                                         : nullptr;
+      if (other && !other->IsSensor() &&
+          Collider2D::Of(const_cast<b2Fixture*>(other))->ActiveAndEnabled())
+        return true;
+    }
   }
   return false;
 }

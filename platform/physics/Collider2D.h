@@ -69,6 +69,9 @@ class Collider2D : public Component {
   Vector2 offset;
   const PhysicsMaterial2D* material = nullptr;
   bool oneWay = false;
+  // Moved into another collider (a stroke re-shaped under the finger), it lets what it now
+  // overlaps through until they part rather than throwing it out (see Physics.h).
+  bool yielding = false;
 
   // The body it is part of; none for a static collider.
   Rigidbody2D* attachedRigidbody() const;
@@ -79,6 +82,10 @@ class Collider2D : public Component {
   // collider that has just joined); empty when it has none.
   Bounds2D Bounds() const;
   bool OverlapPoint(Vector2 point) const;
+  // Whether one of its shapes touches a solid shape of another collider as the last step left
+  // them, let through or not (two colliders touch as the physics world's header says: at least
+  // one of them on a dynamic body).
+  bool TouchingSolid() const;
 
   // The collider a fixture was built for (the physics world keeps it as the fixture's user data).
   static Collider2D* Of(b2Fixture* fixture);

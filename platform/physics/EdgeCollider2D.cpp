@@ -1,6 +1,6 @@
 #include "platform/physics/EdgeCollider2D.h"
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

@@ -12,9 +12,9 @@
 // the next step.
 #pragma once
 
-#include "platform/content/Field.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/object/Field.h"
 
 class b2Body;
 class b2RevoluteJoint;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/content/Project.h"
 #include "platform/content/Registry.h"
+#include "platform/data/Project.h"
 #include "platform/object/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -177,21 +177,30 @@ void Physics::EndTouch(b2Contact* contact) {
   }
 }
 
-// A one-way collider holds what arrives on its top face, not moving up; the rest passes.
+// A one-way collider holds what arrives on its top face, not moving up; the rest passes. A
+// yielding one lets through what it starts out deep inside.
 bool Physics::LetsThrough(b2Contact* contact) {
   // Within about 60 degrees of straight up counts as the top face; a rise slower than this is
   // resting, not passing.
   constexpr float kTopFace = 0.5f;
   constexpr float kRising = 0.05f;
+  // Bodies that meet by moving stop within a few of Box2D's slops of each other (continuous
+  // collision sees to it for what is fast); deeper than this, one was put onto the other.
+  constexpr float kPutInside = 6 * b2_linearSlop;
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
+  b2WorldManifold manifold;
+  contact->GetWorldManifold(&manifold);
+  const int count = contact->GetManifold()->pointCount;
+  if (Collider2D::Of(fa)->yielding || Collider2D::Of(fb)->yielding) {
+    for (int i = 0; i < count; ++i) {
+      if (manifold.separations[i] < -kPutInside) return true;
+    }
+  }
   const bool aOneWay = Collider2D::Of(fa)->oneWay;
   if (!aOneWay && !Collider2D::Of(fb)->oneWay) return false;
   b2Fixture* platform = aOneWay ? fa : fb;
   b2Fixture* other = aOneWay ? fb : fa;
-  b2WorldManifold manifold;
-  contact->GetWorldManifold(&manifold);
-  const int count = contact->GetManifold()->pointCount;
   b2Vec2 point = manifold.points[0];
   if (count == 2) point = 0.5f * (manifold.points[0] + manifold.points[1]);
   // The manifold's normal points from A to B; turn it to point from the platform outwards.
@@ -203,12 +212,10 @@ bool Physics::LetsThrough(b2Contact* contact) {
 }
 
 void Physics::PreSolve(b2Contact* contact) {
-  if (!Collider2D::Of(contact->GetFixtureA())->oneWay &&
-      !Collider2D::Of(contact->GetFixtureB())->oneWay) {
-    return;
-  }
-  auto it = touching_.find(
-      PairKey(*Collider2D::Of(contact->GetFixtureA()), *Collider2D::Of(contact->GetFixtureB())));
+  const Collider2D* a = Collider2D::Of(contact->GetFixtureA());
+  const Collider2D* b = Collider2D::Of(contact->GetFixtureB());
+  if (!a->oneWay && !b->oneWay && !a->yielding && !b->yielding) return;
+  auto it = touching_.find(PairKey(*a, *b));
   if (it != touching_.end() && it->second.passing) contact->SetEnabled(false);
 }
 

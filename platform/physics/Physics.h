@@ -17,7 +17,9 @@
 // body (static and kinematic colliders touch nothing static or kinematic).
 //
 // A one-way collider (Collider2D::oneWay) lets through what meets it other than from above: the
-// pair's contact is switched off at every step until they part, and they hear nothing of it.
+// pair's contact is switched off at every step until they part, and they hear nothing of it. A
+// yielding collider (Collider2D::yielding) does the same with what it begins to touch already
+// deep inside it: something moved onto it, not something that arrived.
 //
 // Hinges take hold after the bodies have followed their transforms, at the start of a step.
 //
@@ -32,8 +34,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/content/Field.h"
 #include "platform/math/Math.h"
+#include "platform/object/Field.h"
 #include "platform/object/Ref.h"
 
 class b2Contact;

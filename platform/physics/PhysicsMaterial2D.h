@@ -3,8 +3,8 @@
 // uses the defaults below.
 #pragma once
 
-#include "platform/content/DataAsset.h"
-#include "platform/content/Field.h"
+#include "platform/data/DataAsset.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

@@ -13,9 +13,9 @@
 // body does not pass through thin ones). Plain fields take effect at the next step.
 #pragma once
 
-#include "platform/content/Field.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/object/Field.h"
 
 class b2Body;
 class b2World;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Screen.h"
 

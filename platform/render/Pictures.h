@@ -16,7 +16,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/engine/Executor.h"
+#include "platform/task/Executor.h"
 
 struct SDL_Surface;
 

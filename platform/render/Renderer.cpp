@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/content/Project.h"
+#include "platform/data/Project.h"
 #include "platform/object/GameObject.h"
 
 namespace lf {

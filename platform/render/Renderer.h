@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Field.h"
 #include "platform/object/Component.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/content/JsonText.h"
+#include "platform/data/JsonText.h"
 #include "platform/render/SpriteIndex.h"
 
 namespace lf {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/content/Asset.h"
+#include "platform/data/Asset.h"
 #include "platform/math/Math.h"
 
 namespace lf {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/content/LocalFile.h"
+#include "platform/data/LocalFile.h"
 #include "platform/render/Sprite.h"
 
 namespace lf {

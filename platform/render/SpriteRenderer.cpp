@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"

@@ -22,8 +22,6 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/time/Time.h"
-#include "platform/ui/Ui.h"
 
 namespace lf {
 namespace {
@@ -231,6 +229,8 @@ Video::~Video() {
   if (currentVideo == this) currentVideo = nullptr;
 }
 
+Video* Video::Active() { return currentVideo; }
+
 Video& Video::Current() {
   assert(currentVideo && "no video: the engine is not running");
   return *currentVideo;
@@ -363,32 +363,37 @@ bool Video::PollEvents(Input& input) {
   return open;
 }
 
-void Video::Draw(World&, bool pictureWanted) {
-  TrackRenderers(Time::Now());
-  if (options_.headless && !pictureWanted) return;
+bool Video::DrawsFrame(bool pictureWanted) {
+  if (options_.headless && !pictureWanted) return false;
   Backend* b = Ready();
-  if (!b) return;
+  if (!b) return false;
   if (b->window && !pictureWanted && b->Unseen()) {
     b->mustRedraw = true;
-    return;
+    return false;
   }
+  return true;
+}
+
+void Video::Draw(const FrameContext& context, bool pictureWanted) {
+  if (!DrawsFrame(pictureWanted)) return;
+  Backend* b = Ready();
   SdlPainter& painter = *b->painter;
   FrameRecord& frame = b->nextFrame;
-  Camera* camera = Camera::Main();
+  const Camera* camera = context.camera;
   frame.Begin(width_, height_, camera ? camera->backgroundColor : Color::Black(), painter);
   // Canvases with a negative sorting order lie behind the world, the others over it.
-  Ui::Current().Draw(frame, true);
+  if (context.canvases) context.canvases(frame, true);
   frame.SetClip(std::nullopt);
   if (camera) {
     const CameraView view = camera->View({static_cast<float>(width_), static_cast<float>(height_)});
-    for (Renderer* r : RenderersInDrawOrder()) r->Draw(frame, view);
+    for (Renderer* r : context.renderers) r->Draw(frame, view);
   }
-  Ui::Current().Draw(frame);
+  if (context.canvases) context.canvases(frame, false);
   // Nothing clipped stays in force for showing the frame or reading it back.
   frame.SetClip(std::nullopt);
   // A new scene's first frame lets go of the art of the last one that it does not show; on one
   // screen, art stays while it comes and goes (a panel, a blinking hint).
-  const double now = Time::Now(), sceneStart = Clock::Current().SceneStart();
+  const double now = context.now, sceneStart = context.sceneStart;
   const bool newScene = sceneStart != b->sceneStart;
   if (newScene) mostPaint_ = 0;
   if (newScene || now - b->lastSweep >= 1) {

@@ -1,5 +1,6 @@
 // The screen: a window with an accelerated renderer, or a headless offscreen one that draws the
-// same frame for screenshots. Draws the world through the main camera, then the canvases.
+// same frame for screenshots. Draws the frame it is handed: the world through its camera, between
+// the canvases behind it and those over it.
 //
 // Headless, the renderer is made at the first frame that is drawn: SDL's "offscreen" video
 // driver with an accelerated (OpenGL, on Mesa) renderer when it works, else SDL's software
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,11 +21,26 @@
 
 namespace lf {
 
+class Camera;
 class Executor;
 class Input;
+class Painter;
 class PictureDecoder;
+class Renderer;
 class Sprite;
-class World;
+
+// What one frame shows, gathered by whoever runs the frame: the screen draws this and looks
+// nothing up itself.
+struct FrameContext {
+  // The camera the world is seen through; none draws no world, over black.
+  const Camera* camera = nullptr;
+  // The world's renderers, back to front.
+  std::vector<Renderer*> renderers;
+  // Draws the canvases of one side of the world: those behind it (true), then those over it.
+  std::function<void(Painter&, bool behindWorld)> canvases;
+  double now = 0;         // game time, seconds
+  double sceneStart = 0;  // the game time the scene on screen began at
+};
 
 // A world point in screen pixels through the scene's main camera (for the harness).
 std::optional<Vector2> MainCameraWorldToScreen(Vector3 world, std::string& why);
@@ -55,9 +72,10 @@ class Video {
 
   // A window draws a frame when it shows something else than the last one (and once more after
   // the last change), never while hidden or minimised; a headless run only when a picture is
-  // wanted. A picture is drawn whatever the frame shows. Trails record their positions either
-  // way.
-  void Draw(World& world, bool pictureWanted);
+  // wanted. A picture is drawn whatever the frame shows. DrawsFrame says whether this frame is
+  // drawn, so that what it shows need only be gathered when it is.
+  bool DrawsFrame(bool pictureWanted);
+  void Draw(const FrameContext& context, bool pictureWanted);
   // Frames drawn and shown since the renderer was made.
   std::size_t FramesDrawn() const { return framesDrawn_; }
   // The pixels the last frame drawn filled: a window that keeps its contents draws only where
@@ -92,6 +110,8 @@ class Video {
   std::size_t TextRenders() const;
 
   static Video& Current();
+  // The running engine's video, or none outside one.
+  static Video* Active();
 
  private:
   struct Backend;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Executor.h"
-#include "platform/engine/MainThread.h"
 #include "platform/log/Log.h"
+#include "platform/task/Executor.h"
+#include "platform/task/MainThread.h"
 
 namespace lf {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"

@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
 #include "platform/render/Video.h"
 #include "platform/ui/RectTransform.h"
 
 namespace lf {
 
 Vector2 Canvas::ScreenSize() {
-  if (!Engine::Running()) return kReferenceResolution;
-  const Video& video = Engine::Current().video();
-  return {static_cast<float>(video.Width()), static_cast<float>(video.Height())};
+  const Video* video = Video::Active();
+  if (!video) return kReferenceResolution;
+  return {static_cast<float>(video->Width()), static_cast<float>(video->Height())};
 }
 
 float Canvas::ScaleFactor() const {

@@ -10,8 +10,8 @@
 // (a geometric mean weighted by `match`): 0 follows the width, 1 the height.
 #pragma once
 
-#include "platform/content/Field.h"
 #include "platform/object/Component.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

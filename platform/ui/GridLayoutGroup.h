@@ -9,8 +9,8 @@
 // of levels in chapters, each chapter under its name, is one such grid.)
 #pragma once
 
-#include "platform/content/Field.h"
 #include "platform/object/Component.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

@@ -2,7 +2,7 @@
 // tinted by its colour. A filled image shows only `fillAmount` of itself along one axis (bars).
 #pragma once
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 

@@ -8,7 +8,7 @@
 // anchored position and the viewport's space share their units (the usual set-up).
 #pragma once
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/ui/Selectable.h"
 
 namespace lf {

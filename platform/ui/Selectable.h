@@ -3,9 +3,9 @@
 // in screen pixels; `over` says whether the pointer is still over the handler's own object.
 #pragma once
 
-#include "platform/content/Field.h"
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/object/Field.h"
 
 namespace lf {
 

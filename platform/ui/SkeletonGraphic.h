@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Field.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/Field.h"
 #include "platform/object/Transform.h"
 
 namespace lf {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "platform/ui/Graphic.h"
 
 namespace lf {

@@ -6,7 +6,8 @@
 #include <unordered_map>
 
 #include "platform/content/Registry.h"
-#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/object/World.h"
 #include "platform/render/Video.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"

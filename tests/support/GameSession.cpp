@@ -9,18 +9,9 @@
 #include "platform/automation/Automation.h"
 
 namespace lf::test {
-namespace {
-
-TestEngineOptions Prepared(TestEngineOptions options) {
-  linefall::ResetRunState();
-  return options;
-}
-
-}  // namespace
-
 GameSession::GameSession(std::optional<std::string> scene, TestEngineOptions options,
                          const Setup& setup)
-    : test_(Prepared(options)) {
+    : test_(options) {
   linefall::RegisterGameTypes();
   if (setup) setup(engine());
   if (!linefall::StartGame(test_.engine(), scene)) {

@@ -1,16 +1,25 @@
-// The whole game in a headless engine, for tests: the game's types registered, its run-time
-// globals reset, and a run started as the command line would (the first scene, or a scene after
-// the long-lived services). Scripts in the harness's language drive it like a player.
+// The whole game in a headless engine, for tests: the game's types registered and a run started as
+// the command line would (the first scene, or a scene after the long-lived services). Scripts in
+// the harness's language drive it like a player.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "game/core/GameRun.h"
 #include "platform/object/GameObject.h"
 #include "support/TestEngine.h"
 
 namespace lf::test {
+
+// The provider of T in this thread's engine (throws MissingService when there is none).
+template <class T>
+T& Service() {
+  return Engine::Current().world().Require<T>();
+}
+// This thread's engine's run of the game.
+inline linefall::GameRun& Run() { return linefall::GameRun::Of(Engine::Current().world()); }
 
 class GameSession {
  public:

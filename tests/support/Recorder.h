@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Field.h"
 #include "platform/object/Behaviour.h"
+#include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 
 namespace lf::test {

@@ -11,7 +11,7 @@
 #include "app/desktop/DesktopCloudServices.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "app/desktop/StopSignals.h"
-#include "game/audio/SoundManager.h"
+#include "game/core/GameRun.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/LevelData.h"
 #include "platform/app/BuildInfo.h"
@@ -203,8 +203,8 @@ class Driver final : public lf::FrameObserver {
   std::uint64_t Frames() const { return frames_; }
 
  private:
-  static bool Won() {
-    GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+  bool Won() const {
+    const auto* game = engine_.world().Service<GamePlayUIManager>();
     return game && game->WinPanel();
   }
 
@@ -277,8 +277,9 @@ Sample Measure(lf::Engine& engine) {
   s.logDropped = lf::Log::Dropped();
   if (auto events = engine.capabilities().AnalyticsEvents()) s.analytics = events->size();
   s.analyticsDropped = engine.capabilities().AnalyticsEventsDropped();
-  s.sounds = SoundManager::requested.Size();
-  s.soundsDropped = SoundManager::requested.Dropped();
+  const auto& sounds = GameRun::Of(engine.world()).sounds;
+  s.sounds = sounds.Size();
+  s.soundsDropped = sounds.Dropped();
   s.openedUrls = engine.app().OpenedUrls().Size();
   s.posted = engine.mainThread().Pending();
   s.routines = engine.scheduler().RoutineCount() + engine.scheduler().CallCount();
@@ -328,7 +329,7 @@ std::vector<std::string> Verdict(const std::vector<Sample>& samples, const Optio
                    std::to_string(options.rssSlackKb) + ")");
     }
     if (s.logLines > lf::Log::kKeptLines || s.analytics > lf::DesktopCloudServices::kKeptEvents ||
-        s.sounds > SoundManager::kKeptRequests || s.openedUrls > lf::Application::kKeptUrls) {
+        s.sounds > GameRun::kKeptSounds || s.openedUrls > lf::Application::kKeptUrls) {
       fault(s, "an in-memory record is over its bound");
     }
     // Every round ends on the same screen with the same progress: what lives there is the same,
@@ -354,7 +355,6 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   fs::remove_all(options.dataDir, ec);
   lf::Log::Echo(false);
   lf::Log::Clear();
-  SoundManager::requested.Clear();
   lf::EngineOptions o;
   o.headless = true;
   o.width = options.width;
@@ -363,7 +363,6 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   o.dataDir = options.dataDir;
   o.contentDir = lf::build::kContentDir;
   o.assetDir = lf::build::kAssetDir;
-  ResetRunState();
   lf::Engine engine(o, MakeDesktopPlatform(o));
   RegisterGameTypes();
   if (!StartGame(engine, std::string("Home"))) {

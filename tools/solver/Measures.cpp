@@ -201,11 +201,14 @@ Proof ProveLevel(Lab& lab, int level, int budget, std::ostream& progress) {
   p.hash = LevelHash(level);
   p.budget = budget;
   // The stored plain win shows the level falls to that many strokes: the search need not try more.
-  std::size_t stored = 0;
+  // Every star is searched for with as many strokes as its stored win draws (a second idea may
+  // take them), and never fewer than the plain win needs.
+  std::size_t stored = 0, storedStars = 0;
   for (const fs::path& file : StoredSolutions(level)) {
     std::string error;
     auto attempt = ReadSolution(file, level, error);
-    if (attempt && !file.stem().string().ends_with("-stars")) stored = attempt->strokes.size();
+    if (!attempt) continue;
+    (file.stem().string().ends_with("-stars") ? storedStars : stored) = attempt->strokes.size();
   }
   auto search = [&](int strokes, bool allStars, std::uint64_t seed) {
     SolveOptions o;
@@ -230,7 +233,9 @@ Proof ProveLevel(Lab& lab, int level, int budget, std::ostream& progress) {
                             : " stroke(s): none")
              << std::flush;
   }
-  for (std::size_t i = 0; i < kSeeds.size(); ++i) p.stars[i] = search(3, true, kSeeds[i]);
+  const int starStrokes =
+      std::max(p.fewest ? p.fewest : 3, storedStars ? static_cast<int>(storedStars) : 3);
+  for (std::size_t i = 0; i < kSeeds.size(); ++i) p.stars[i] = search(starStrokes, true, kSeeds[i]);
   return p;
 }
 

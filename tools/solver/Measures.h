@@ -114,14 +114,16 @@ struct Proof {
   // win's count when the searches with fewer found none; 0: none within 3.
   int fewest = 0;
   std::array<Search, 3> plain{};  // with `fewest` strokes, for seeds 1, 2, 3
-  std::array<Search, 3> stars{};  // a win taking every star, up to 3 strokes, seeds 1, 2, 3
-  std::vector<Attempt> found;     // every win found
-  double PlainPlays() const;      // median over the seeds
+  // A win taking every star, seeds 1, 2, 3, with the stored every-star win's strokes (3 when there
+  // is none), at least `fewest`.
+  std::array<Search, 3> stars{};
+  std::vector<Attempt> found;  // every win found
+  double PlainPlays() const;   // median over the seeds
   double StarPlays() const;
 };
 
 // Proves one level: the fewest-strokes search (1, then 2, then 3 strokes, SearchBudget plays for
-// each seed, stopping at the stored plain win's count), then the every-star search.
+// each seed, stopping at the stored plain win's count), then the every-star search (see stars).
 Proof ProveLevel(Lab& lab, int level, int budget, std::ostream& progress);
 // A search with more strokes has more to find: `budget` plays a stroke.
 int SearchBudget(int budget, int strokes);

@@ -45,11 +45,9 @@ struct Run {
     o.unsyncedStore = true;
     static thread_local const auto content = lf::MakeAssetDatabase({o.contentDir, o.assetDir});
     o.assets = content;
-    ResetRunState();
-    Constance::Currentlevel = level - 1;
     engine = std::make_unique<lf::Engine>(o, linefall::MakeDesktopPlatform(o));
     RegisterGameTypes();
-    started = StartGame(*engine, std::string("GamePlay"));
+    started = StartLevel(*engine, level - 1);
   }
   ~Run() {
     if (engine) engine->SetObserver(nullptr);
@@ -191,7 +189,7 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
       out.won = true;
       break;
     }
-    GamePlayUIManager* game = GamePlayUIManager::Instance.get();
+    GamePlayUIManager* game = engine.world().Service<GamePlayUIManager>();
     if (running && (!game || !game->IsGameStarted)) {
       out.lost = true;
       break;
@@ -200,7 +198,7 @@ Outcome Play(const Attempt& attempt, const std::filesystem::path& dataDir) {
     // A target behind a reveal switch shows up later; a shown one stays until the win.
     if (!target && engine.clock().Frame() % 15 == 0)
       target = engine.world().FindObjectOfType<Target>();
-    BallScript* ball = BallScript::Instance.get();
+    BallScript* ball = engine.world().Service<BallScript>();
     if (!running || !ball) continue;
     if (!ball->gameObject().GetComponent<ContactLog>())
       ball->gameObject().AddComponent<ContactLog>().touched = &out.touched;

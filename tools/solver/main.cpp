@@ -43,7 +43,7 @@ constexpr const char* kUsage = R"(usage:
       the costly measures of level N (else of every level): the fewest strokes that win (a
       search of up to N plays a stroke, default 6000, for 1, then 2, then 3 strokes, for each
       solver seed 1, 2, 3, up to the stored win's strokes) and the plays each search needed,
-      plain and for every star (up to three strokes); written to
+      plain and for every star (with the stored every-star win's strokes); written to
       content/solutions/level-NN-proof.json with a hash of the level's layout and solutions.
   linefall_solver gate [--level N] [--tries N] [--enforce RULES] [--full [--plays N]]
                        [--out DIR]

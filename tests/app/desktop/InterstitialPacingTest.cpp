@@ -22,7 +22,6 @@ using lf::test::GameSession;
 class InterstitialPacingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Constance::Currentlevel = 0;
     game.emplace("GamePlay");
     game->Run(2.0);  // the provider is up and the level's interstitial is loaded
   }
@@ -30,20 +29,20 @@ class InterstitialPacingTest : public ::testing::Test {
   // Wins the level on screen and stays on the win panel until its stars have popped in; answers
   // whether a full-screen advert covered any of it.
   bool Win() {
-    GamePlayUIManager::Instance->TapToStartButtonClick();
+    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
     game->Frames(1);
-    BallScript::Instance->WinPanelOpen();
-    const bool covered = AdManager::Instance()->FullScreenUp();
+    lf::test::Service<BallScript>().WinPanelOpen();
+    const bool covered = lf::test::Service<AdManager>().FullScreenUp();
     game->Run(3.5);
-    return covered || AdManager::Instance()->FullScreenUp();
+    return covered || lf::test::Service<AdManager>().FullScreenUp();
   }
   // Leaves the win panel by one of its buttons; answers whether an interstitial came up as it
   // left. The next screen is up, and its level has asked for an interstitial, on return.
   bool Leave(void (GamePlayUIManager::*button)()) {
-    (GamePlayUIManager::Instance.get()->*button)();
-    const bool shown = AdManager::Instance()->FullScreenUp();
+    (lf::test::Service<GamePlayUIManager>().*button)();
+    const bool shown = lf::test::Service<AdManager>().FullScreenUp();
     game->Run(4.0);  // a headless run's interstitial closes itself
-    EXPECT_FALSE(AdManager::Instance()->FullScreenUp());
+    EXPECT_FALSE(lf::test::Service<AdManager>().FullScreenUp());
     return shown;
   }
 

@@ -17,7 +17,7 @@ using lf::test::GameSession;
 
 class SoundManagerTest : public ::testing::Test {
  protected:
-  SoundManager& sound() { return *SoundManager::Instance; }
+  SoundManager& sound() { return lf::test::Service<SoundManager>(); }
   GameSession game{"Home"};
 };
 
@@ -37,7 +37,7 @@ TEST(SoundManagerStartUp, ChoosesEitherTrackAtRandom) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     GameSession game("Home", {.seed = seed});
     game.Frames(1);
-    tracks.insert(SoundManager::Instance->music->clip->Name());
+    tracks.insert(lf::test::Service<SoundManager>().music->clip->Name());
   }
   EXPECT_EQ(tracks, (std::set<std::string>{"Music_1", "Music_2"}));
 }
@@ -51,7 +51,7 @@ TEST_F(SoundManagerTest, ThePoolGrowsOnlyWhenEveryPlayerIsBusy) {
   game.Run(1.0);
   sound().PlaySFXSound(SFXType::StarCollect);
   EXPECT_EQ(sound().sfxAudioSource.size(), 2u) << "the first free player is reused";
-  EXPECT_EQ(SoundManager::requested,
+  EXPECT_EQ(lf::test::Run().sounds,
             (std::vector<std::string>{"BallHit", "ButtonClick", "StarCollect"}));
 }
 
@@ -99,9 +99,9 @@ TEST_F(SoundManagerTest, AnEffectWithoutARowIsAnErrorLine) {
 TEST_F(SoundManagerTest, TheRequestRecordKeepsTheMostRecentAndCountsTheRest) {
   game.Frames(1);
   sound().sfxList.clear();  // no clip to play: only the record is exercised
-  SoundManager::requested.Clear();
+  lf::test::Run().sounds.Clear();
   const std::size_t extra = 3;
-  for (std::size_t i = 0; i < SoundManager::kKeptRequests + extra; ++i) {
+  for (std::size_t i = 0; i < GameRun::kKeptSounds + extra; ++i) {
     sound().PlaySFXSound(i % 2 ? SFXType::BallHit : SFXType::ButtonClick);
   }
   nlohmann::json sounds, dropped;
@@ -109,7 +109,7 @@ TEST_F(SoundManagerTest, TheRequestRecordKeepsTheMostRecentAndCountsTheRest) {
     if (section.name == "sounds") sounds = section.build();
     if (section.name == "dropped") dropped = section.build();
   }
-  ASSERT_EQ(sounds.size(), SoundManager::kKeptRequests);
+  ASSERT_EQ(sounds.size(), GameRun::kKeptSounds);
   EXPECT_EQ(sounds.front(), "BallHit") << "the three oldest let go";
   EXPECT_EQ(sounds.back(), "ButtonClick");
   EXPECT_EQ(dropped["sounds"], extra);

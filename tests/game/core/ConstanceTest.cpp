@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/core/GameRun.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
 
@@ -28,13 +29,11 @@ class ConstanceTest : public testing::Test {
     fs::create_directories(dir_);
     file_ = dir_ / "store.db";
     Reopen();
-    Constance::ResetRunState();
   }
   void TearDown() override {
     lf::Store::SetMain(nullptr);
     store_.reset();
     fs::remove_all(dir_);
-    Constance::ResetRunState();
     lf::Log::Clear();
     lf::Log::Echo(true);
   }
@@ -67,8 +66,6 @@ void ExpectFreshInstall() {
 
 TEST_F(ConstanceTest, AFreshInstallHasNoCoinsTheFirstLevelAndTheSwitchesOn) {
   ExpectFreshInstall();
-  EXPECT_EQ(Constance::Currentlevel, 0);
-  EXPECT_FALSE(Constance::isShowEntryAnimation);
   EXPECT_EQ(Constance::Score, 50);
   EXPECT_TRUE(Store().Entries().empty());
 }
@@ -192,12 +189,20 @@ TEST_F(ConstanceTest, ASwitchOutOfRangeReadsOffAndIsRewrittenAsZeroOrOne) {
   }
 }
 
-TEST_F(ConstanceTest, ResetRunStatePutsTheGlobalsBackToTheirLaunchValues) {
-  Constance::Currentlevel = 17;
-  Constance::isShowEntryAnimation = true;
-  Constance::ResetRunState();
-  EXPECT_EQ(Constance::Currentlevel, 0);
-  EXPECT_FALSE(Constance::isShowEntryAnimation);
+TEST(GameRunTest, EachWorldStartsARunAtItsLaunchValues) {
+  lf::World first;
+  GameRun& run = GameRun::Of(first);
+  run.level = 17;
+  run.entryAnimationShown = true;
+  run.lessonLearned = true;
+  run.sounds.Push("ButtonClick");
+  lf::World second;
+  const GameRun& fresh = GameRun::Of(second);
+  EXPECT_EQ(fresh.level, 0);
+  EXPECT_FALSE(fresh.entryAnimationShown);
+  EXPECT_FALSE(fresh.lessonLearned);
+  EXPECT_TRUE(fresh.sounds.Items().empty());
+  EXPECT_EQ(GameRun::Of(first).level, 17) << "the first keeps its own";
 }
 
 bool ReadInt(int fd, int& value) {

@@ -12,6 +12,8 @@
 #include "platform/content/Template.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Ui.h"
 #include "support/GameSession.h"
@@ -38,7 +40,7 @@ TEST(Line, PlacesTurnsAndStretchesTheBarFromItsEnds) {
       {{0, 0}, {3, 4}, {1.5f, 2, 0}, 53.130102f, 2.5f},
       {{0, 0}, {3, -3}, {1.5f, -1.5f, 0}, -45, 2.1213203f},
   };
-  auto* factory = LineDemo::Instance()->lineFactory.get();
+  auto* factory = lf::test::Service<LineDemo>().lineFactory.get();
   for (const Case& c : cases) {
     Line* line = factory->GetLine(c.start, c.end, 0.1f, LineDemo::kColor);
     lf::Transform& t = line->transform();
@@ -62,7 +64,7 @@ class StrokeTest : public ::testing::Test {
  protected:
   void SetUp() override { game.Frames(2); }
   void Start() {
-    GamePlayUIManager::Instance->TapToStartButtonClick();
+    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
     game.Frames(1);
   }
   Vector2 Screen(Vector2 world) {
@@ -114,7 +116,7 @@ TEST_F(StrokeTest, AStrokeFromDownToUpIsKept) {
   EXPECT_NEAR(line.endPosition.x, 1, 1e-4);
   EXPECT_NEAR(line.endPosition.y, -4, 1e-4);
   EXPECT_EQ(line.lineRenderer->color, LineDemo::kColor);
-  EXPECT_FALSE(LineDemo::Instance()->drawnLine);
+  EXPECT_FALSE(lf::test::Service<LineDemo>().drawnLine);
   game.Run(1);
   EXPECT_EQ(Lines().size(), 1u);
 }
@@ -137,6 +139,25 @@ TEST_F(StrokeTest, AStrokeAcrossAnObstacleWarnsAndIsRejectedAtLiftOff) {
   EXPECT_TRUE(Lines().empty());
 }
 
+TEST_F(StrokeTest, AStrokeInProgressIsSolidOnlyWhileItCrossesNothing) {
+  // A stroke bound for rejection must not shove the ball on its way there.
+  Block({0, -3});
+  Start();
+  Down({-2, -3});
+  Move({-1.2f, -3});
+  ASSERT_EQ(Lines().size(), 1u);
+  auto* collider = Lines()[0]->GetComponent<lf::Collider2D>();
+  ASSERT_NE(collider, nullptr);
+  EXPECT_TRUE(collider->Enabled()) << "clear of the block";
+  Move({2, -3});
+  EXPECT_FALSE(collider->Enabled()) << "across the block";
+  Move({-1.5f, -2});
+  EXPECT_TRUE(collider->Enabled()) << "clear of it again";
+  Up();
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_TRUE(Lines()[0]->GetComponent<lf::Collider2D>()->Enabled()) << "kept, and solid";
+}
+
 TEST_F(StrokeTest, AStrokeThatBeginsInsideAnObstacleCrossesIt) {
   Block({0, -3});
   Start();
@@ -147,13 +168,39 @@ TEST_F(StrokeTest, AStrokeThatBeginsInsideAnObstacleCrossesIt) {
   EXPECT_TRUE(Lines().empty());
 }
 
+// A stroke swept through the falling ball lets it fall on: the physics once threw the ball out of
+// a segment put onto it (through a wall, when one stood beside it), a free shove from a stroke
+// that was then not kept. Touching the ball when the finger lifts, the stroke is not kept.
+TEST_F(StrokeTest, AStrokeSweptThroughTheBallDoesNotShoveIt) {
+  Start();
+  game.Frames(10);
+  auto* ball = lf::test::Service<BallScript>().GetComponent<lf::Rigidbody2D>();
+  ASSERT_NE(ball, nullptr);
+  // Falling freely, its height and speed keep one sum, whatever the steps: a shove breaks it.
+  const float g = -lf::Physics::Current().Gravity().y * ball->gravityScale;
+  auto energy = [&] {
+    const float v = ball->Velocity().y;
+    return ball->transform().Position().y + v * v / (2 * g);
+  };
+  const float before = energy();
+  const lf::Vector3 at = ball->transform().Position();
+  // Across the ball's middle, in one move.
+  Down({at.x - 1.5f, at.y});
+  Move({at.x + 1.5f, at.y});
+  game.Frames(3);
+  EXPECT_NEAR(energy(), before, 0.03f) << "it falls on as it fell";
+  EXPECT_NEAR(ball->Velocity().x, 0, 1e-3) << "not thrown aside";
+  Up();
+  EXPECT_TRUE(Lines().empty()) << "a stroke touching the ball is not kept";
+}
+
 TEST_F(StrokeTest, AStrokeInProgressIsDestroyedWhenDrawingCloses) {
   Start();
   Down({-2, -2});
   Move({0, -2});
   ASSERT_EQ(Lines().size(), 1u);
   lf::Ref<Line> stroke = Lines()[0];
-  GamePlayUIManager::Instance->Pause(true);
+  lf::test::Service<GamePlayUIManager>().Pause(true);
   game.Frames(1);
   EXPECT_FALSE(stroke);
   Up();
@@ -167,13 +214,13 @@ TEST_F(StrokeTest, ADragBeforeTheTapToStartIsDrawnLiveThenStartsTheLevelAndIsKep
   Move({0, -2});
   ASSERT_EQ(Lines().size(), 1u) << "the stroke follows the finger before the start";
   EXPECT_EQ(Lines()[0]->endPosition.x, 0);
-  EXPECT_FALSE(GamePlayUIManager::Instance->IsGameStarted);
+  EXPECT_FALSE(lf::test::Service<GamePlayUIManager>().IsGameStarted);
   Up();
-  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  EXPECT_TRUE(lf::test::Service<GamePlayUIManager>().IsGameStarted);
   ASSERT_EQ(Lines().size(), 1u);
   EXPECT_NEAR(Lines()[0]->startPosition.x, -2, 1e-4);
   EXPECT_NEAR(Lines()[0]->endPosition.x, 0, 1e-4);
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1) << "undo reaches it";
+  EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 1) << "undo reaches it";
 }
 
 // A fast finger: several of its events arrive between two frames. The stroke runs from where it
@@ -200,7 +247,7 @@ TEST_F(StrokeTest, AStrokeRunsFromWhereTheFingerWentDownWhenItsEventsShareAFrame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GamePlayUIManager::Instance->OnRestartButtonClick();
+    lf::test::Service<GamePlayUIManager>().OnRestartButtonClick();
     game.Frames(2);
     for (const auto& frame : c.frames) {
       for (const Event& e : frame) game.engine().input().QueuePointer(e.action, Screen(e.world));
@@ -211,7 +258,7 @@ TEST_F(StrokeTest, AStrokeRunsFromWhereTheFingerWentDownWhenItsEventsShareAFrame
     EXPECT_NEAR(Lines()[0]->startPosition.y, -2, 1e-3);
     EXPECT_NEAR(Lines()[0]->endPosition.x, -1, 1e-3);
     EXPECT_NEAR(Lines()[0]->endPosition.y, -3, 1e-3);
-    EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+    EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 1);
   }
 }
 
@@ -232,7 +279,7 @@ TEST_F(StrokeTest, APressThatBeganOnAButtonNeverBecomesAStroke) {
   Move({-2, -3});
   Up();
   EXPECT_TRUE(Lines().empty());
-  EXPECT_FALSE(GamePlayUIManager::Instance->HintPanel()) << "released off the button";
+  EXPECT_FALSE(lf::test::Service<GamePlayUIManager>().HintPanel()) << "released off the button";
 
   // Clicked, each click's press and release in one frame as a quick mouse sends them: whatever
   // the hint shows is closed, and the next click on the board only starts the level.
@@ -240,10 +287,11 @@ TEST_F(StrokeTest, APressThatBeganOnAButtonNeverBecomesAStroke) {
     game.engine().input().QueuePointer(lf::Input::PointerAction::Down, at);
     game.engine().input().QueuePointer(lf::Input::PointerAction::Up, at);
     game.Frames(1);
-    if (GamePlayUIManager::Instance->HintPanel()) GamePlayUIManager::Instance->HintPanel(false);
+    if (lf::test::Service<GamePlayUIManager>().HintPanel())
+      lf::test::Service<GamePlayUIManager>().HintPanel(false);
     game.Run(1);
   }
-  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  EXPECT_TRUE(lf::test::Service<GamePlayUIManager>().IsGameStarted);
   EXPECT_TRUE(Lines().empty()) << "no stroke from the hint button to the tap";
 }
 
@@ -264,7 +312,7 @@ TEST(StrokeMargin, APressBesideTheBoardDrawsNothing) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     GameSession game("GamePlay", {.width = c.width, .height = c.height});
     game.Frames(2);
-    GamePlayUIManager::Instance->TapToStartButtonClick();
+    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
     game.Frames(1);
     auto& input = game.engine().input();
     const Vector2 centre{static_cast<float>(c.width) / 2, static_cast<float>(c.height) / 2 + 200};
@@ -280,14 +328,14 @@ TEST(StrokeMargin, APressBesideTheBoardDrawsNothing) {
       EXPECT_EQ(game.world().FindObjectsOfType<Line>().size(), 0u) << from.x << "," << from.y;
     }
     stroke(c.inside);
-    EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1) << "just inside the frame";
+    EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 1) << "just inside the frame";
   }
 }
 
 TEST_F(StrokeTest, ATapBeforeTheStartOnlyStarts) {
   Down({1, 1});
   Up();
-  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  EXPECT_TRUE(lf::test::Service<GamePlayUIManager>().IsGameStarted);
   EXPECT_TRUE(Lines().empty()) << "a tap is a tap";
 }
 
@@ -296,9 +344,9 @@ TEST_F(StrokeTest, ADragAcrossAnObstacleBeforeTheStartStartsAndIsRejected) {
   Down({-2, -3});
   Move({2, -3});
   Up();
-  EXPECT_TRUE(GamePlayUIManager::Instance->IsGameStarted);
+  EXPECT_TRUE(lf::test::Service<GamePlayUIManager>().IsGameStarted);
   game.Frames(1);
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 0);
+  EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 0);
 }
 
 TEST_F(StrokeTest, ATapOrAStrokeShorterThanItsWidthLeavesNothing) {
@@ -345,22 +393,22 @@ TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
     float y = -6.0f + static_cast<float>(i) * 0.5f;
     Down({2, y});
     Move({4, y});
-    EXPECT_EQ(LineDemo::Instance()->drawnLine->lineRenderer->color, LineDemo::kColor);
-    EXPECT_FALSE(LineDemo::Instance()->overlapeed) << "stroke " << i;
+    EXPECT_EQ(lf::test::Service<LineDemo>().drawnLine->lineRenderer->color, LineDemo::kColor);
+    EXPECT_FALSE(lf::test::Service<LineDemo>().overlapeed) << "stroke " << i;
     Up();
     EXPECT_EQ(Lines().size(), 2u + i) << "stroke " << i << " is kept";
   }
   ASSERT_TRUE(slope->Touching()) << "still rolling on it while they were drawn";
 
   // A stroke through the ball: it warns, and is rejected at lift-off.
-  lf::Vector3 ball = BallScript::Instance->transform().Position();
+  lf::Vector3 ball = lf::test::Service<BallScript>().transform().Position();
   Down({ball.x - 0.8f, ball.y});
   Move({ball.x + 0.8f, ball.y});
   game.Frames(1);
-  ASSERT_TRUE(LineDemo::Instance()->drawnLine);
-  EXPECT_TRUE(LineDemo::Instance()->overlapeed);
-  EXPECT_EQ(LineDemo::Instance()->drawnLine->lineRenderer->color,
-            LineDemo::Instance()->drawnLine->nondrawcolor)
+  ASSERT_TRUE(lf::test::Service<LineDemo>().drawnLine);
+  EXPECT_TRUE(lf::test::Service<LineDemo>().overlapeed);
+  EXPECT_EQ(lf::test::Service<LineDemo>().drawnLine->lineRenderer->color,
+            lf::test::Service<LineDemo>().drawnLine->nondrawcolor)
       << "the warning foretells the rejection";
   Up();
   EXPECT_EQ(Lines().size(), 5u) << "the stroke through the ball is gone";
@@ -391,25 +439,25 @@ TEST_F(StrokeTest, UndoTakesBackKeptStrokesNewestFirst) {
 
   Down({-4, -3});  // a stroke in progress stays while the button takes back a kept one
   Move({-2, -3});
-  GamePlayUIManager::Instance->OnUndoButtonClick();
+  lf::test::Service<GamePlayUIManager>().OnUndoButtonClick();
   game.Frames(1);
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_TRUE(first);
-  EXPECT_EQ(Lines()[1], LineDemo::Instance()->drawnLine.get());
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+  EXPECT_EQ(Lines()[1], lf::test::Service<LineDemo>().drawnLine.get());
+  EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 1);
   Up();
 
-  GamePlayUIManager::Instance->OnUndoButtonClick();  // the one just drawn
-  GamePlayUIManager::Instance->OnUndoButtonClick();  // the one before
+  lf::test::Service<GamePlayUIManager>().OnUndoButtonClick();  // the one just drawn
+  lf::test::Service<GamePlayUIManager>().OnUndoButtonClick();  // the one before
   game.Frames(1);
   EXPECT_TRUE(Lines().empty());
-  EXPECT_FALSE(LineDemo::Instance()->Undo()) << "nothing left";
+  EXPECT_FALSE(lf::test::Service<LineDemo>().Undo()) << "nothing left";
   EXPECT_FALSE(undo.ActiveSelf());
 
   stroke(-6);
   stroke(-5);
-  LineDemo::Instance()->Clear();
-  EXPECT_TRUE(LineDemo::Instance()->lineFactory->GetActive().empty());
+  lf::test::Service<LineDemo>().Clear();
+  EXPECT_TRUE(lf::test::Service<LineDemo>().lineFactory->GetActive().empty());
   EXPECT_EQ(game.world().FindObjectsOfType<Line>().size(), 0u) << "cleared strokes are hidden";
 }
 
@@ -418,11 +466,11 @@ TEST_F(StrokeTest, UndoDoesNothingWhileThePausePanelIsUp) {
   Down({-4, -6});
   Move({-2, -6});
   Up();
-  GamePlayUIManager::Instance->Pause(true);
+  lf::test::Service<GamePlayUIManager>().Pause(true);
   game.Frames(1);
-  GamePlayUIManager::Instance->OnUndoButtonClick();
+  lf::test::Service<GamePlayUIManager>().OnUndoButtonClick();
   game.Frames(1);
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+  EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 1);
 }
 
 TEST_F(StrokeTest, ARejectedStrokeShakesAndFadesInTheWarningColourThenGoes) {
@@ -447,7 +495,7 @@ TEST_F(StrokeTest, ARejectedStrokeShakesAndFadesInTheWarningColourThenGoes) {
   game.Run(Line::REJECT_TIME);
   EXPECT_FALSE(failed) << "then it is gone";
   EXPECT_EQ(
-      std::count(SoundManager::requested.begin(), SoundManager::requested.end(), "StrokeRejected"),
+      std::count(lf::test::Run().sounds.begin(), lf::test::Run().sounds.end(), "StrokeRejected"),
       1);
 }
 
@@ -467,8 +515,8 @@ TEST_F(StrokeTest, AKeptStrokeHasRoundInkEndsAndASound) {
   }
   EXPECT_NEAR(line.transform().GetChild(0).Position().x, -3, 1e-4);
   EXPECT_NEAR(line.transform().GetChild(1).Position().x, 1, 1e-4);
-  EXPECT_EQ(
-      std::count(SoundManager::requested.begin(), SoundManager::requested.end(), "StrokeKept"), 1);
+  EXPECT_EQ(std::count(lf::test::Run().sounds.begin(), lf::test::Run().sounds.end(), "StrokeKept"),
+            1);
 }
 
 }  // namespace

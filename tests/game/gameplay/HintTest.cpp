@@ -57,8 +57,8 @@ class HintTest : public ::testing::Test {
         }) {
     game.Frames(2);
   }
-  HintManager& hints() { return *HintManager::Instance; }
-  GamePlayUIManager& screen() { return *GamePlayUIManager::Instance; }
+  HintManager& hints() { return lf::test::Service<HintManager>(); }
+  GamePlayUIManager& screen() { return lf::test::Service<GamePlayUIManager>(); }
   std::string Notice() { return hints().noticeText->text; }
 
   GameSession game;
@@ -116,12 +116,12 @@ TEST_F(HintTest, TheOfferHoldsTheBallAndDrawingWhileItIsUp) {
   game.Run(0.5);
   ASSERT_TRUE(screen().HintPanel());
   EXPECT_FALSE(screen().DrawingOpen());
-  EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), lf::RigidbodyType2D::Static);
+  EXPECT_EQ(lf::test::Service<BallScript>().rgbd->BodyType(), lf::RigidbodyType2D::Static);
   hints().OnHintCloseClick();
   game.Run(0.5);
   EXPECT_FALSE(screen().HintPanel());
   EXPECT_TRUE(screen().DrawingOpen());
-  EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), lf::RigidbodyType2D::Dynamic);
+  EXPECT_EQ(lf::test::Service<BallScript>().rgbd->BodyType(), lf::RigidbodyType2D::Dynamic);
 }
 
 TEST_F(HintTest, AWatchedAdvertUnlocksTheHint) {
@@ -163,7 +163,7 @@ TEST_F(HintTest, TheFirstLevelTeachesTheStrokeFromItsStartThroughEveryTryUntilOn
   EXPECT_TRUE(hints().LessonShowing()) << "it waits for the player";
 
   screen().TapToStartButtonClick();
-  EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), lf::RigidbodyType2D::Dynamic)
+  EXPECT_EQ(lf::test::Service<BallScript>().rgbd->BodyType(), lf::RigidbodyType2D::Dynamic)
       << "the tap to start releases the ball";
   const std::uint64_t firstTry = screen().InstanceId();
   for (int frame = 0; frame < 600 && screen().InstanceId() == firstTry; ++frame) game.Frames(1);
@@ -172,7 +172,7 @@ TEST_F(HintTest, TheFirstLevelTeachesTheStrokeFromItsStartThroughEveryTryUntilOn
   EXPECT_TRUE(hints().LessonShowing()) << "the next try teaches again";
   EXPECT_TRUE(hints().Showing());
 
-  LineDemo::Instance()->lineFactory->GetLine({-4, -6}, {-2, -6}, 0.1f, LineDemo::kColor);
+  lf::test::Service<LineDemo>().lineFactory->GetLine({-4, -6}, {-2, -6}, 0.1f, LineDemo::kColor);
   game.Frames(2);
   EXPECT_FALSE(hints().LessonShowing());
   EXPECT_FALSE(hints().Showing());
@@ -186,7 +186,7 @@ TEST_F(HintTest, TheFirstLevelTeachesTheStrokeFromItsStartThroughEveryTryUntilOn
 TEST(HintLesson, APlayerWhoDrawsWhatTheGhostShowsWinsTheFirstLevel) {
   GameSession game("GamePlay", {.width = 540, .height = 960});
   game.Frames(2);
-  lf::Transform& ghost = HintManager::Instance->transform();
+  lf::Transform& ghost = lf::test::Service<HintManager>().transform();
   ASSERT_GE(ghost.ChildCount(), 2u) << "the ghost's dashes are on the board before the start";
   // The dashes run from the stroke's start to its end; the finger comes last.
   const lf::Vector3 from = ghost.GetChild(0).Position();
@@ -194,20 +194,21 @@ TEST(HintLesson, APlayerWhoDrawsWhatTheGhostShowsWinsTheFirstLevel) {
   std::ostringstream script;
   script << "at 1 drag-world " << from.x << ' ' << from.y << ' ' << to.x << ' ' << to.y << " 0.6\n";
   ASSERT_EQ(game.Play(script.str()), "");
-  for (int second = 0; second < 60 && !GamePlayUIManager::Instance->WinPanel(); ++second) {
+  for (int second = 0; second < 60 && !lf::test::Service<GamePlayUIManager>().WinPanel();
+       ++second) {
     game.Run(1);
   }
-  EXPECT_TRUE(GamePlayUIManager::Instance->WinPanel()) << "won within the first minute";
+  EXPECT_TRUE(lf::test::Service<GamePlayUIManager>().WinPanel()) << "won within the first minute";
   EXPECT_EQ(Constance::GetLevelCompletedValue("LevelComPlete0"), 1);
 }
 
 TEST(HintLesson, OtherLevelsHaveNone) {
-  GameSession game("GamePlay", {}, [](lf::Engine&) { Constance::Currentlevel = 1; });
+  GameSession game("GamePlay", {}, [](lf::Engine&) { lf::test::Run().level = 1; });
   game.Frames(2);
-  GamePlayUIManager::Instance->TapToStartButtonClick();
+  lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
   game.Run(1);
-  EXPECT_FALSE(HintManager::Instance->LessonShowing());
-  EXPECT_FALSE(HintManager::Instance->Showing());
+  EXPECT_FALSE(lf::test::Service<HintManager>().LessonShowing());
+  EXPECT_FALSE(lf::test::Service<HintManager>().Showing());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 using lf::test::GameSession;
 
 GameSession::Setup AtLevel(int index) {
-  return [index](lf::Engine&) { Constance::Currentlevel = index; };
+  return [index](lf::Engine&) { lf::test::Run().level = index; };
 }
 
 // The note's middle in world units, from its place on the screen.
@@ -60,14 +60,14 @@ TEST(IntroNote, ShowsOnTheIntroducingLevelClearOfBallAndTargetUntilTheFirstStrok
     SCOPED_TRACE(c.what);
     GameSession game("GamePlay", {}, AtLevel(4));
     game.Frames(2);
-    IntroNote& note = *IntroNote::Instance;
+    IntroNote& note = lf::test::Service<IntroNote>();
     ASSERT_TRUE(note.Showing());
     EXPECT_EQ(note.label->text, note.notes->For(4));
     EXPECT_FALSE(note.label->text.empty());
     EXPECT_EQ(lf::Store::Main().GetInt("Intro4"), 1) << "remembered as soon as it shows";
     // Half the card's height is about 0.75 world units: nothing to aim at lies under it.
     const float y = NoteHeight(note);
-    EXPECT_GT(std::abs(y - BallScript::Instance->transform().Position().y), 1.2f);
+    EXPECT_GT(std::abs(y - lf::test::Service<BallScript>().transform().Position().y), 1.2f);
     for (const Target* target : game.world().FindObjectsOfType<Target>(true)) {
       EXPECT_GT(std::abs(y - target->transform().Position().y), 1.2f);
     }
@@ -85,11 +85,11 @@ TEST(IntroNote, OnEveryIntroducingLevelTheCardLeavesBallTargetAndStarsInSight) {
   for (int index = 0; index < LevelData::TOTAL_LEVELS; ++index) {
     GameSession game("GamePlay", {}, AtLevel(index));
     game.Frames(2);
-    const IntroNote& note = *IntroNote::Instance;
+    const IntroNote& note = lf::test::Service<IntroNote>();
     if (!note.Showing()) continue;
     SCOPED_TRACE("level " + std::to_string(index + 1));
     const float y = NoteHeight(note);
-    EXPECT_GT(std::abs(y - BallScript::Instance->transform().Position().y), 1.2f);
+    EXPECT_GT(std::abs(y - lf::test::Service<BallScript>().transform().Position().y), 1.2f);
     for (const Target* target : game.world().FindObjectsOfType<Target>(true)) {
       EXPECT_GT(std::abs(y - target->transform().Position().y), 1.2f);
     }
@@ -107,11 +107,11 @@ TEST(IntroNote, ALevelThatIntroducesNothingOrWhoseNoteWasSeenShowsNone) {
   for (const Case& c : {Case{5, false}, Case{4, true}}) {
     SCOPED_TRACE(c.index);
     GameSession game("GamePlay", {}, [c](lf::Engine& engine) {
-      Constance::Currentlevel = c.index;
+      lf::test::Run().level = c.index;
       if (c.seen) engine.store().SetInt(IntroNote::Key(c.index), 1);
     });
     game.Frames(2);
-    EXPECT_FALSE(IntroNote::Instance->Showing());
+    EXPECT_FALSE(lf::test::Service<IntroNote>().Showing());
   }
 }
 

@@ -32,14 +32,13 @@ std::set<std::string> LayoutsRead(lf::Engine& engine) {
 
 TEST(LevelLoadTest, APlayReadsTheLayoutOfItsOwnLevelAndNoOther) {
   for (int index : {0, 11, LevelData::TOTAL_LEVELS - 1}) {
-    Constance::Currentlevel = index;
     GameSession game("GamePlay");
-    Constance::Currentlevel = index;
+    lf::test::Run().level = index;
     EXPECT_EQ(LayoutsRead(game.engine()), std::set<std::string>{}) << "before the first frame";
     game.Frames(2);
     const std::string name = LevelData::Catalogue()->levelObj.at(index).Name();
     EXPECT_EQ(LayoutsRead(game.engine()), std::set<std::string>{name}) << "level index " << index;
-    EXPECT_EQ(GamePlayUIManager::Instance->levelParent->transform().ChildCount(), 1u);
+    EXPECT_EQ(lf::test::Service<GamePlayUIManager>().levelParent->transform().ChildCount(), 1u);
   }
   GameSession grid("LevelSelection");
   grid.Frames(2);
@@ -47,12 +46,11 @@ TEST(LevelLoadTest, APlayReadsTheLayoutOfItsOwnLevelAndNoOther) {
 }
 
 TEST(LevelLoadTest, ALayoutThatDoesNotLoadIsLoggedWithWhyAndOpensTheLevelSelection) {
-  Constance::Currentlevel = 0;
   GameSession game("GamePlay", {}, [](lf::Engine& engine) {
     auto& levels = const_cast<LevelData&>(*engine.assets().Get<LevelData>("LevelData")).levelObj;
     levels.at(0) = lf::LazyAsset<lf::Template>(engine.assets(), "levels/NoSuchLevel");
   });
-  Constance::Currentlevel = 0;
+  lf::test::Run().level = 0;
   game.Frames(2);
   EXPECT_EQ(game.engine().scenes().ActiveName(), "LevelSelection");
   const auto lines = lf::Log::Lines();
@@ -72,12 +70,11 @@ TEST(LevelLoadTest, EnginesThatShareWhatIsReadPlayAsThoseThatReadTheirOwn) {
   const auto shared = lf::MakeAssetDatabase({lf::build::kContentDir, lf::build::kAssetDir});
   // Where the ball is two seconds after the solution's last step.
   auto play = [&](std::shared_ptr<lf::AssetDatabase> assets) {
-    Constance::Currentlevel = 11;
     GameSession game("GamePlay", {.assets = std::move(assets)});
-    Constance::Currentlevel = 11;
+    lf::test::Run().level = 11;
     EXPECT_EQ(game.Play(solution), "");
     game.Run(2);
-    return BallScript::Instance->transform().Position();
+    return lf::test::Service<BallScript>().transform().Position();
   };
   const lf::Vector3 own = play(nullptr);
   const lf::Vector3 first = play(shared);

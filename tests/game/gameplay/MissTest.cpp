@@ -31,16 +31,17 @@ TEST(Miss, ALostTryPlaysItsCueBeforeTheLevelRestarts) {
     SCOPED_TRACE(c.how);
     GameSession game("GamePlay");
     game.Frames(2);
-    GamePlayUIManager::Instance->TapToStartButtonClick();
+    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
     game.Frames(1);
-    const std::uint64_t firstTry = GamePlayUIManager::Instance->InstanceId();
-    BallScript::Instance->transform().Position(c.where(game));
+    const std::uint64_t firstTry = lf::test::Service<GamePlayUIManager>().InstanceId();
+    lf::test::Service<BallScript>().transform().Position(c.where(game));
     game.Frames(3);
 
-    EXPECT_EQ(GamePlayUIManager::Instance->InstanceId(), firstTry) << "not restarted at once";
-    EXPECT_FALSE(GamePlayUIManager::Instance->IsGameStarted) << "the try is over";
-    EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), lf::RigidbodyType2D::Static);
-    const auto sounds = SoundManager::requested.Items();
+    EXPECT_EQ(lf::test::Service<GamePlayUIManager>().InstanceId(), firstTry)
+        << "not restarted at once";
+    EXPECT_FALSE(lf::test::Service<GamePlayUIManager>().IsGameStarted) << "the try is over";
+    EXPECT_EQ(lf::test::Service<BallScript>().rgbd->BodyType(), lf::RigidbodyType2D::Static);
+    const auto sounds = lf::test::Run().sounds.Items();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "BallMissed"), 1);
     lf::GameObject& mark = game.Object("MissMark");
     const lf::Vector3 at = lf::Camera::Main()->WorldToScreenPoint(mark.transform().Position());
@@ -50,7 +51,8 @@ TEST(Miss, ALostTryPlaysItsCueBeforeTheLevelRestarts) {
     EXPECT_LT(at.y, lf::Screen::Height()) << "the mark is in sight";
 
     game.Run(1);
-    EXPECT_NE(GamePlayUIManager::Instance->InstanceId(), firstTry) << "then the level restarts";
+    EXPECT_NE(lf::test::Service<GamePlayUIManager>().InstanceId(), firstTry)
+        << "then the level restarts";
   }
 }
 

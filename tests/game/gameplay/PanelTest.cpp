@@ -20,8 +20,8 @@ class PanelTest : public ::testing::Test {
     ui().TapToStartButtonClick();
     game.Frames(1);
   }
-  GamePlayUIManager& ui() { return *GamePlayUIManager::Instance; }
-  Type Ball() { return BallScript::Instance->rgbd->BodyType(); }
+  GamePlayUIManager& ui() { return lf::test::Service<GamePlayUIManager>(); }
+  Type Ball() { return lf::test::Service<BallScript>().rgbd->BodyType(); }
   float Box(lf::GameObject& panel) { return panel.transform().GetChild(0).LocalScale().x; }
   GameSession game{"GamePlay"};
 };
@@ -72,10 +72,10 @@ TEST_F(PanelTest, TheGameStopsBehindTheClearDataConfirmationAndNoResumesIt) {
   game.Run(0.3);
   EXPECT_FALSE(ui().Pause());
   EXPECT_TRUE(ui().ClearDataPanel());
-  const lf::Vector3 where = BallScript::Instance->transform().Position();
+  const lf::Vector3 where = lf::test::Service<BallScript>().transform().Position();
   game.Run(6.0);  // longer than the watchdog allows a resting ball
   EXPECT_EQ(Ball(), Type::Static) << "the pause panel's close does not release it";
-  EXPECT_EQ(BallScript::Instance->transform().Position(), where);
+  EXPECT_EQ(lf::test::Service<BallScript>().transform().Position(), where);
   EXPECT_FALSE(ui().WinPanel());
   EXPECT_EQ(game.engine().scenes().ActiveName(), "GamePlay") << "no restart behind the panel";
   ui().OnNoButtonClick();
@@ -83,19 +83,20 @@ TEST_F(PanelTest, TheGameStopsBehindTheClearDataConfirmationAndNoResumesIt) {
   EXPECT_FALSE(ui().ClearDataPanel());
   EXPECT_TRUE(ui().IsGameStarted) << "straight back to play";
   EXPECT_EQ(Ball(), Type::Dynamic);
-  EXPECT_EQ(BallScript::Instance->transform().Position(), where) << "from where it stopped";
+  EXPECT_EQ(lf::test::Service<BallScript>().transform().Position(), where)
+      << "from where it stopped";
 }
 
 TEST_F(PanelTest, YesOnTheClearDataPanelWipesTheStoreAndGoesHome) {
   Constance::Points(300);
-  Constance::Currentlevel = 4;
+  lf::test::Run().level = 4;
   ui().OnClearDataButtonClick();
   game.Run(0.6);
   ASSERT_EQ(game.Play("at 0 press GamePlayUIManager.OnYesButtonClick\n"), "");
   game.Frames(1);
   EXPECT_EQ(game.engine().scenes().ActiveName(), "Home");
   EXPECT_EQ(Constance::Points(), 0);
-  EXPECT_EQ(Constance::Currentlevel, 0);
+  EXPECT_EQ(lf::test::Run().level, 0);
   EXPECT_TRUE(Constance::IsMusicOn());
 }
 
@@ -117,19 +118,19 @@ TEST_F(PanelTest, TheSwitchesFlipTheStoredSettingsAndTheirPictures) {
 TEST(PanelBeforeTheStart, ClosingAPanelLeavesTheLevelWaitingForTheTap) {
   GameSession game("GamePlay");
   game.Frames(2);
-  GamePlayUIManager& ui = *GamePlayUIManager::Instance;
-  const lf::Vector3 where = BallScript::Instance->transform().Position();
+  GamePlayUIManager& ui = lf::test::Service<GamePlayUIManager>();
+  const lf::Vector3 where = lf::test::Service<BallScript>().transform().Position();
   ui.OnPauseButtonClick();
   game.Run(0.6);
   ui.OnResumeButtonClick();
   game.Run(1.0);
-  EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), Type::Static);
-  EXPECT_EQ(BallScript::Instance->transform().Position(), where);
+  EXPECT_EQ(lf::test::Service<BallScript>().rgbd->BodyType(), Type::Static);
+  EXPECT_EQ(lf::test::Service<BallScript>().transform().Position(), where);
   EXPECT_TRUE(ui.tapToStartButton->ActiveSelf());
   EXPECT_FALSE(ui.IsGameStarted);
   ASSERT_EQ(game.Play("at 0 press GamePlayUIManager.TapToStartButtonClick\n"), "");
   EXPECT_TRUE(ui.IsGameStarted);
-  EXPECT_EQ(BallScript::Instance->rgbd->BodyType(), Type::Dynamic);
+  EXPECT_EQ(lf::test::Service<BallScript>().rgbd->BodyType(), Type::Dynamic);
 }
 
 // The back key in play, through the harness's step, as a player's phone sends it.
@@ -162,7 +163,7 @@ TEST_F(BackKeyTest, ActsAsNoOnTheClearDataConfirmation) {
 }
 
 TEST_F(BackKeyTest, GoesHomeFromTheWinPanel) {
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   game.Run(2.2);
   Back();
   game.Frames(1);
@@ -174,15 +175,16 @@ TEST(BackKey, LeavesTheNoConnectionPopUpWhereItIs) {
   test::Phone phone;
   GameSession game("GamePlay", {}, test::OnPhone(phone));
   game.Frames(2);
-  GamePlayUIManager::Instance->TapToStartButtonClick();
+  lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
   phone.connectivity->connected = false;
-  for (int guard = 0; guard < 600 && !InternetChecking::Instance->PopUp(); ++guard) game.Frames(1);
-  ASSERT_TRUE(InternetChecking::Instance->PopUp()) << "no check within 10 s";
+  for (int guard = 0; guard < 600 && !lf::test::Service<InternetChecking>().PopUp(); ++guard)
+    game.Frames(1);
+  ASSERT_TRUE(lf::test::Service<InternetChecking>().PopUp()) << "no check within 10 s";
   game.Run(0.6);
   ASSERT_EQ(game.Play("at 0 key back\n"), "");
   game.Run(0.6);
-  EXPECT_TRUE(InternetChecking::Instance->PopUp());
-  EXPECT_FALSE(GamePlayUIManager::Instance->Pause()) << "nothing opens behind it";
+  EXPECT_TRUE(lf::test::Service<InternetChecking>().PopUp());
+  EXPECT_FALSE(lf::test::Service<GamePlayUIManager>().Pause()) << "nothing opens behind it";
 }
 
 }  // namespace

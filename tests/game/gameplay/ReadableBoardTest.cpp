@@ -41,12 +41,12 @@ TEST(ReadableBoard, InkWarningAndWordsStandOutOnEveryBackground) {
       engine.store().SetString("CurrentBackground", name);
     });
     game.Frames(2);
-    const Background& background = *ShopDataManager::Instance->CurrentBackground();
+    const Background& background = *lf::test::Service<ShopDataManager>().CurrentBackground();
     ASSERT_EQ(background.name, name);
     // Strokes across the board, from top to bottom, where the background's art lies.
     LineFactory& factory = *game.world().FindObjectOfType<LineFactory>();
     const lf::Vector2 ends[][2] = {{{-4, 3}, {4, 3}}, {{-4, -1}, {4, 1}}, {{-4, -6}, {4, -6}}};
-    for (const auto& e : ends) factory.GetLine(e[0], e[1], 0.1f, LineFactory::Ink());
+    for (const auto& e : ends) factory.GetLine(e[0], e[1], 0.1f, factory.Ink());
     game.Frames(1);
     game.engine().app().CaptureScreenshot("board.png");
     game.Frames(2);

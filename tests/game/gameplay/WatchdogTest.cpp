@@ -17,14 +17,14 @@ class WatchdogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Frames(2);
-    firstScreen = GamePlayUIManager::Instance->InstanceId();
-    GamePlayUIManager::Instance->TapToStartButtonClick();
-    BallScript::Instance->SetStatic(true);
+    firstScreen = lf::test::Service<GamePlayUIManager>().InstanceId();
+    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
+    lf::test::Service<BallScript>().SetStatic(true);
     game.Frames(1);
   }
-  BounceBallScript& dog() { return *BounceBallScript::instance; }
-  lf::Transform& ball() { return BallScript::Instance->transform(); }
-  bool Restarted() { return GamePlayUIManager::Instance->InstanceId() != firstScreen; }
+  BounceBallScript& dog() { return lf::test::Service<BounceBallScript>(); }
+  lf::Transform& ball() { return lf::test::Service<BallScript>().transform(); }
+  bool Restarted() { return lf::test::Service<GamePlayUIManager>().InstanceId() != firstScreen; }
 
   GameSession game{"GamePlay"};
   std::uint64_t firstScreen = 0;
@@ -36,11 +36,11 @@ TEST_F(WatchdogTest, ABallAtRestRestartsTheLevelFiveSecondsLater) {
   EXPECT_FALSE(Restarted());
   EXPECT_TRUE(dog().isBallStuck);
   game.Run(0.2);
-  EXPECT_TRUE(BallScript::Instance->Missing()) << "the miss is shown first";
+  EXPECT_TRUE(lf::test::Service<BallScript>().Missing()) << "the miss is shown first";
   EXPECT_FALSE(Restarted());
   game.Run(BallScript::kMissCueTime);
   EXPECT_TRUE(Restarted()) << "the same level, built anew";
-  EXPECT_EQ(BounceBallScript::instance->stuckTimer, 0);
+  EXPECT_EQ(lf::test::Service<BounceBallScript>().stuckTimer, 0);
 }
 
 TEST_F(WatchdogTest, ABallRockingInANarrowDipStillRestarts) {
@@ -72,13 +72,13 @@ TEST_F(WatchdogTest, MovingTheRadiusAwayMovesTheAnchorAndResetsTheTimer) {
 TEST_F(WatchdogTest, APauseHoldsTheTimerWhereItStood) {
   game.Run(3.0);
   float before = dog().stuckTimer;
-  GamePlayUIManager::Instance->Pause(true);
+  lf::test::Service<GamePlayUIManager>().Pause(true);
   game.Run(60.0);
   EXPECT_FALSE(Restarted());
   EXPECT_EQ(dog().stuckTimer, before);
-  GamePlayUIManager::Instance->Pause(false);
+  lf::test::Service<GamePlayUIManager>().Pause(false);
   game.Run(0.3);  // the panel's shrink: still up
-  BallScript::Instance->SetStatic(true);
+  lf::test::Service<BallScript>().SetStatic(true);
   game.Run(1.5);
   EXPECT_FALSE(Restarted());
   game.Run(0.5 + BallScript::kMissCueTime);

@@ -24,13 +24,12 @@ class WinTest : public ::testing::Test {
   // Opens the gameplay screen on `level`. `shipped`: the catalogue holds only that many levels,
   // the others still to come.
   void Open(int level, std::optional<std::size_t> shipped = {}) {
-    Constance::Currentlevel = level;
     game.emplace("GamePlay", lf::test::TestEngineOptions{}, [shipped](lf::Engine& engine) {
       if (!shipped) return;
       auto* catalogue = engine.assets().Get<LevelData>("LevelData");
       const_cast<LevelData*>(catalogue)->levelObj.resize(*shipped);
     });
-    Constance::Currentlevel = level;
+    lf::test::Run().level = level;
   }
   void Start(int level, bool everyLevel = false, std::optional<std::size_t> shipped = {}) {
     Open(level, shipped);
@@ -43,7 +42,7 @@ class WinTest : public ::testing::Test {
     ui().TapToStartButtonClick();
     game->Frames(1);
   }
-  GamePlayUIManager& ui() { return *GamePlayUIManager::Instance; }
+  GamePlayUIManager& ui() { return lf::test::Service<GamePlayUIManager>(); }
   float BoxScale() { return ui().winPanel->transform().GetChild(0).LocalScale().x; }
   float Backdrop() { return ui().winPanel->GetComponent<lf::Image>()->color.a; }
   float SlotScale(int i) { return ui().stars[i]->transform().LocalScale().x; }
@@ -66,14 +65,14 @@ TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsAreAlreadyInTheBalance) {
   }
   ui().AddPointAnimation({0, 0, 0});
   ui().AddPointAnimation({1, 1, 0});
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
 
   EXPECT_EQ(Constance::Points(), 150);
   EXPECT_EQ(ui().coinText->text, "50") << "the counter waits for the flying coins";
   EXPECT_EQ(ui().currentLevelTotalCoin, 150);
   EXPECT_EQ(Constance::LevelCompleted(), 1) << "the next level is unlocked";
   EXPECT_EQ(lf::Store::Main().GetInt("LevelComPlete0"), 1);
-  EXPECT_FALSE(BallScript::Instance->gameObject().ActiveSelf());
+  EXPECT_FALSE(lf::test::Service<BallScript>().gameObject().ActiveSelf());
   EXPECT_FALSE(ui().IsGameStarted);
   EXPECT_TRUE(ui().WinPanel());
   EXPECT_EQ(BoxScale(), 0);
@@ -121,27 +120,27 @@ TEST_F(WinTest, AFirstWinPaysFiftyAndItsStarsCoinsAreAlreadyInTheBalance) {
 TEST(WinStars, TheWinPanelShowsTheStarsBankedInAnEarlierTry) {
   GameSession game("GamePlay");
   game.Frames(2);
-  GamePlayUIManager::Instance->TapToStartButtonClick();
+  lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
   game.Frames(1);
-  lf::Transform& ball = BallScript::Instance->transform();
+  lf::Transform& ball = lf::test::Service<BallScript>().transform();
   for (const char* star : {"Star1", "Star2", "Star3"}) {
     ball.Position(game.Object(std::string("LevelParent/Level01/") + star).transform().Position());
     game.Frames(2);
   }
-  const std::uint64_t firstTry = GamePlayUIManager::Instance->InstanceId();
+  const std::uint64_t firstTry = lf::test::Service<GamePlayUIManager>().InstanceId();
   ball.Position(game.Object("Borders/Down").transform().Position());
   game.Run(2);
-  ASSERT_NE(GamePlayUIManager::Instance->InstanceId(), firstTry) << "the try is lost";
+  ASSERT_NE(lf::test::Service<GamePlayUIManager>().InstanceId(), firstTry) << "the try is lost";
   for (const char* key : {"0Star1", "0Star2", "0Star3"}) {
     ASSERT_EQ(Constance::GetStarValue(key), 1) << key;
   }
   EXPECT_EQ(Constance::Points(), 3 * Constance::Score);
 
   game.Frames(2);
-  GamePlayUIManager& ui = *GamePlayUIManager::Instance;
+  GamePlayUIManager& ui = lf::test::Service<GamePlayUIManager>();
   ui.TapToStartButtonClick();
   game.Frames(1);
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   for (auto& slot : ui.stars) {
     EXPECT_EQ(slot->sprite, ui.collectStar);
     EXPECT_EQ(slot->transform().LocalScale().x, 1) << "banked before: there with the box";
@@ -156,7 +155,7 @@ TEST(WinStars, TheWinPanelShowsTheStarsBankedInAnEarlierTry) {
 TEST_F(WinTest, ARepeatedWinPaysTwentyFive) {
   Start(0);
   Constance::SetLevelCompletedValue("LevelComPlete0");
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   EXPECT_EQ(Constance::Points(), 25);
   game->Run(4.0);
   EXPECT_EQ(ui().completedLevelCoinText->text, "25");
@@ -171,7 +170,7 @@ TEST_F(WinTest, WinningTheFurthestLevelUnlocksTheNextAndOnlyThat) {
     game.reset();
     Start(c.level);
     Constance::LevelCompleted(c.unlockedBefore);
-    BallScript::Instance->WinPanelOpen();
+    lf::test::Service<BallScript>().WinPanelOpen();
     EXPECT_EQ(Constance::LevelCompleted(), c.unlockedAfter) << "level index " << c.level;
     EXPECT_EQ(ui().index, c.level + 1);
   }
@@ -179,19 +178,19 @@ TEST_F(WinTest, WinningTheFurthestLevelUnlocksTheNextAndOnlyThat) {
 
 TEST_F(WinTest, TheNextButtonOpensTheFollowingLevel) {
   Start(1);
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   game->Run(2.2);
   ASSERT_EQ(game->Play("at 0 press GamePlayUIManager.OnNextButtonClick\n"), "");
   game->Frames(2);
-  EXPECT_EQ(Constance::Currentlevel, 2);
-  EXPECT_EQ(GamePlayUIManager::Instance->levelText->text, "LEVEL 3");
-  EXPECT_EQ(GamePlayUIManager::Instance->index, 2);
+  EXPECT_EQ(lf::test::Run().level, 2);
+  EXPECT_EQ(lf::test::Service<GamePlayUIManager>().levelText->text, "LEVEL 3");
+  EXPECT_EQ(lf::test::Service<GamePlayUIManager>().index, 2);
 }
 
 TEST_F(WinTest, WinningTheLastLevelHidesNextAndAdvancesNothing) {
   Start(59, true);
   Constance::LevelCompleted(59);
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   EXPECT_FALSE(ui().nextButton->ActiveSelf());
   EXPECT_EQ(ui().index, 59);
   EXPECT_EQ(Constance::LevelCompleted(), 59);
@@ -201,11 +200,11 @@ TEST_F(WinTest, WinningTheLastLevelHidesNextAndAdvancesNothing) {
 TEST_F(WinTest, NextIsHiddenOnTheLastLevelThatHasALayout) {
   const int last = kTwelve - 1;
   Start(last - 1, false, kTwelve);
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   EXPECT_TRUE(ui().nextButton->ActiveSelf()) << "the level after it has a layout";
   game.reset();
   Start(last, false, kTwelve);
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   EXPECT_FALSE(ui().nextButton->ActiveSelf());
   EXPECT_TRUE(LogHas("Level " + std::to_string(last + 2) + " has no layout yet: NEXT is hidden"));
   EXPECT_EQ(Constance::LevelCompleted(), last + 1) << "it still unlocks, for when it has one";
@@ -223,12 +222,12 @@ TEST_F(WinTest, ALevelWithoutALayoutOpensTheLevelSelectionInstead) {
 TEST_F(WinTest, AStoredLevelOutsideTheCatalogueIsClampedAndLogged) {
   Start(75, true);
   EXPECT_EQ(ui().index, 59);
-  EXPECT_EQ(Constance::Currentlevel, 59);
-  EXPECT_TRUE(LogHas("Constance.Currentlevel 75 is not a level index; 59 is used"));
+  EXPECT_EQ(lf::test::Run().level, 59);
+  EXPECT_TRUE(LogHas("The level to play 75 is not a level index; 59 is used"));
   game.reset();
   Start(0);
   Constance::LevelCompleted(-3);
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   EXPECT_EQ(Constance::LevelCompleted(), 1) << "a negative store reads as level 0";
   EXPECT_TRUE(LogHas("The stored LevelComplete -3 is not a level index; 0 is used"));
 }
@@ -249,7 +248,7 @@ TEST_F(WinTest, AWinReachesTheFileAsOneTransaction) {
       fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
     copies.push_back(copy);
   });
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<BallScript>().WinPanelOpen();
   store.OnSaved({});
 
   ASSERT_FALSE(copies.empty());
@@ -294,14 +293,14 @@ TEST(LevelReplay, ALevelFallsTheSameWhateverFramesCameBefore) {
   auto fall = [](int framesBefore) {
     GameSession game("Home");
     game.Frames(framesBefore);
-    Constance::Currentlevel = 0;
+    lf::test::Run().level = 0;
     game.engine().scenes().Load("GamePlay");
     game.Frames(2);
-    GamePlayUIManager::Instance->TapToStartButtonClick();
+    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
     std::vector<float> heights;
     for (int frame = 0; frame < 12; ++frame) {
       game.Frames(1);
-      heights.push_back(BallScript::Instance->transform().Position().y);
+      heights.push_back(lf::test::Service<BallScript>().transform().Position().y);
     }
     return heights;
   };

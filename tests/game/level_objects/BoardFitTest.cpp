@@ -24,7 +24,7 @@ struct Walls {
 
 Walls Measure(GameSession& game) {
   Setborder& frame = *game.world().FindObjectOfType<Setborder>();
-  BorderManager& bars = *BorderManager::Instance;
+  BorderManager& bars = lf::test::Service<BorderManager>();
   auto live = [](lf::Transform& holder) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < holder.ChildCount(); ++i)

@@ -53,7 +53,7 @@ bool Under(const lf::Transform& t, const lf::Transform& ancestor) {
 std::unique_ptr<GameSession> OpenLevel(int level, Screen screen) {
   auto game = std::make_unique<GameSession>(
       "GamePlay", lf::test::TestEngineOptions{.width = screen.w, .height = screen.h},
-      [level](lf::Engine&) { Constance::Currentlevel = level; });
+      [level](lf::Engine&) { lf::test::Run().level = level; });
   game->Frames(2);
   return game;
 }
@@ -77,7 +77,7 @@ TEST_P(FirstFrame, EveryPieceLiesInsideTheFrame) {
     const float innerTop = frame.up->Position().y - inset;
     constexpr float kTouch = 0.02f;
     lf::GameObject& root =
-        GamePlayUIManager::Instance->levelParent->transform().GetChild(0).gameObject();
+        lf::test::Service<GamePlayUIManager>().levelParent->transform().GetChild(0).gameObject();
     for (lf::SpriteRenderer* r : root.GetComponentsInChildren<lf::SpriteRenderer>()) {
       if (!r->sprite || Under(r->transform(), frame.transform())) continue;
       const Box b = BoundsOf(*r);
@@ -156,7 +156,7 @@ TEST_P(FirstFrame, TheTapHandLeavesTheBallInSight) {
     auto game = OpenLevel(level, screen);
     const Pixels hand = OnScreen(game->Get<lf::RectTransform>("Canvas/TapToStart/Hand"));
     const float growX = hand.Width() * 0.05f, growY = hand.Height() * 0.05f;
-    const Box ball = BoundsOf(*BallScript::Instance->GetComponent<lf::SpriteRenderer>());
+    const Box ball = BoundsOf(*lf::test::Service<BallScript>().GetComponent<lf::SpriteRenderer>());
     const lf::Camera& camera = *lf::Camera::Main();
     const lf::Vector3 a = camera.WorldToScreenPoint({ball.left, ball.top, 0});
     const lf::Vector3 b = camera.WorldToScreenPoint({ball.right, ball.bottom, 0});

@@ -98,7 +98,7 @@ TEST_F(FrameTest, ALineSpriteOfNoSizeBuildsNoRow) {
   record.verticalLine = &flat;
   record.horizontalLine = &flat;
   catalogue.backgroundList.push_back(record);
-  ShopDataManager::Instance->backgroundData = &catalogue;
+  lf::test::Service<ShopDataManager>().backgroundData = &catalogue;
   border->SetBorder();
   EXPECT_EQ(border->left->ChildCount(), 0u);
   EXPECT_EQ(border->left->Position().x, -2.8125f) << "the holders are placed all the same";
@@ -106,7 +106,7 @@ TEST_F(FrameTest, ALineSpriteOfNoSizeBuildsNoRow) {
   for (const auto& line : lf::Log::Lines())
     logged |= line.find("has no size along its row") != std::string::npos;
   EXPECT_TRUE(logged);
-  ShopDataManager::Instance->backgroundData = nullptr;
+  lf::test::Service<ShopDataManager>().backgroundData = nullptr;
 }
 
 TEST_F(FrameTest, TheOuterBarsLieFourUnitsOutsideTheView) {

@@ -18,7 +18,7 @@ using lf::test::GameSession;
 TEST(HiddenTarget, ItsPlaceShowsAsOneOutlineThatGoesWhenAnySwitchBringsItOut) {
   GameSession game{"GamePlay"};
   game.Frames(2);
-  GamePlayUIManager::Instance->TapToStartButtonClick();
+  lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
   auto piece = [&](const char* name, lf::Vector2 at) -> lf::GameObject& {
     const auto* t = game.engine().assets().Get<lf::Template>(name);
     lf::GameObject& o = game.world().Instantiate(t->Root());
@@ -31,7 +31,7 @@ TEST(HiddenTarget, ItsPlaceShowsAsOneOutlineThatGoesWhenAnySwitchBringsItOut) {
   for (lf::Vector2 at : {lf::Vector2{2, 0}, lf::Vector2{-2, -3}}) {
     piece("RevealSwitch", at).GetComponent<RevealTarget>()->TargetObject = &holder;
   }
-  lf::Rigidbody2D& ball = *BallScript::Instance->rgbd;
+  lf::Rigidbody2D& ball = *lf::test::Service<BallScript>().rgbd;
   ball.gravityScale = 0;
   game.Frames(2);
 

@@ -22,7 +22,7 @@ namespace {
 // Where each mover of the level on the screen stands, in hierarchy order.
 std::vector<lf::Vector3> MoverPositions() {
   const lf::GameObject& level =
-      GamePlayUIManager::Instance->levelParent->transform().GetChild(0).gameObject();
+      lf::test::Service<GamePlayUIManager>().levelParent->transform().GetChild(0).gameObject();
   std::vector<lf::Vector3> out;
   for (auto* mover : level.GetComponentsInChildren<RandomMove>())
     out.push_back(mover->transform().Position());
@@ -53,18 +53,18 @@ std::pair<std::vector<lf::Vector3>, std::vector<lf::Vector3>> Play(int level, st
   lf::test::TestEngineOptions options;
   options.seed = seed;
   lf::test::GameSession game("GamePlay", options);
-  Constance::Currentlevel = before.value_or(level);  // the session starts from a fresh run
+  lf::test::Run().level = before.value_or(level);  // the session starts from a fresh run
   game.Frames(2);
   if (before) {
-    GamePlayUIManager::Instance->TapToStartButtonClick();
+    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
     game.Run(4);
     for (int i = 0; i < 17; ++i) lf::Random::Range(0, 100);  // anything else that drew
-    Constance::Currentlevel = level;
-    Load(SceneName::GamePlay);
+    lf::test::Run().level = level;
+    Load(game.world(), SceneName::GamePlay);
     game.Frames(3);
   }
   std::vector<lf::Vector3> start = MoverPositions();
-  GamePlayUIManager::Instance->TapToStartButtonClick();
+  lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
   game.Run(seconds);
   return {start, MoverPositions()};
 }

@@ -11,7 +11,7 @@
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Conveyor.h"
 #include "game/level_objects/FallingCrate.h"
-#include "platform/content/Project.h"
+#include "platform/data/Project.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -28,10 +28,11 @@ class NewPiecesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Frames(2);
-    GamePlayUIManager::Instance->TapToStartButtonClick();
+    auto& ui = lf::test::Service<GamePlayUIManager>();
+    ui.TapToStartButtonClick();
     // Each test meets only the pieces it puts down, whatever the first level's layout holds.
     const int obstacle = *lf::ProjectSettings::Current().LayerIndex("Obstacle");
-    lf::Transform& level = GamePlayUIManager::Instance->levelParent->transform().GetChild(0);
+    lf::Transform& level = ui.levelParent->transform().GetChild(0);
     for (std::size_t i = 0; i < level.ChildCount(); ++i) {
       lf::GameObject& child = level.GetChild(i).gameObject();
       if (child.Layer() == obstacle) game.world().Destroy(child);
@@ -47,7 +48,7 @@ class NewPiecesTest : public ::testing::Test {
     game.Frames(2);  // its colliders and bodies join with the next step
     return o;
   }
-  lf::Rigidbody2D& Ball() { return *BallScript::Instance->rgbd; }
+  lf::Rigidbody2D& Ball() { return *lf::test::Service<BallScript>().rgbd; }
   // The ball, still, at `at`.
   void DropBall(lf::Vector2 at) {
     Ball().transform().Position({at.x, at.y, 0});
@@ -143,7 +144,7 @@ TEST_F(NewPiecesTest, ASeeSawTipsUnderTheBallAboutItsBoltAndStopsAtItsLimit) {
 
 TEST_F(NewPiecesTest, AMovingBorderAreaSweepsAcrossAndRestartsTheLevelWhereItMeetsTheBall) {
   lf::GameObject& hazard = Piece("MovingHazard", {0, -1});
-  lf::Ref<BallScript> ball = BallScript::Instance;
+  lf::Ref<BallScript> ball = lf::Engine::Current().world().Service<BallScript>();
   DropBall({3, -1});
   Ball().gravityScale = 0;
   game.Run(0.15);
@@ -193,10 +194,10 @@ TEST_F(NewPiecesTest, TheBallJumpsUpThroughAOneWayPlatformWithoutAKnockAndLandsO
   Piece("OneWayPlatform", {-1.5f, -3});
   DropBall({-1.5f, -5});
   Ball().Velocity({0, 9});  // rises about 4 units: well clear of the top
-  SoundManager::requested.Clear();
+  lf::test::Run().sounds.Clear();
   const float peak = PeakBetween(0, 0.9);
   EXPECT_GT(peak, -3 + 0.15f + 0.36f + 1) << "through it and on up";
-  EXPECT_TRUE(SoundManager::requested.Items().empty()) << "passing it knocks nothing";
+  EXPECT_TRUE(lf::test::Run().sounds.Items().empty()) << "passing it knocks nothing";
   game.Run(2.5);
   EXPECT_NEAR(BallY(), -3 + 0.15f + 0.36f, 0.03f) << "come to rest on its top";
   EXPECT_NEAR(Ball().transform().Position().x, -1.5f, 0.05f);
@@ -206,9 +207,9 @@ TEST_F(NewPiecesTest, AStrokeThatTouchesAOneWayPlatformIsRejectedLikeAnyObstacle
   Piece("OneWayPlatform", {-1.5f, -3});
   Ball().gravityScale = 0;
   Stroke({-3.5f, -3}, {0.5f, -3});  // along it, through it
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 0);
+  EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 0);
   Stroke({-3.5f, -3.6f}, {0.5f, -3.6f});  // just under it
-  EXPECT_EQ(LineDemo::Instance()->KeptStrokes(), 1);
+  EXPECT_EQ(lf::test::Service<LineDemo>().KeptStrokes(), 1);
 }
 
 }  // namespace

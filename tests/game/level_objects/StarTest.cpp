@@ -23,10 +23,10 @@ class StarTest : public ::testing::Test {
     ui().TapToStartButtonClick();
     game.Frames(1);
   }
-  GamePlayUIManager& ui() { return *GamePlayUIManager::Instance; }
+  GamePlayUIManager& ui() { return lf::test::Service<GamePlayUIManager>(); }
   lf::GameObject& Star1() { return game.Object("LevelParent/Level01/Star1"); }
   void Collect() {
-    BallScript::Instance->transform().Position(Star1().transform().Position());
+    lf::test::Service<BallScript>().transform().Position(Star1().transform().Position());
     game.Frames(2);
   }
   GameSession game{"GamePlay"};
@@ -66,9 +66,9 @@ TEST_F(StarTest, LeavingTheLevelWhileItsCoinFliesLosesNothing) {
   ui().OnRestartButtonClick();
   game.Frames(3);
   EXPECT_EQ(Constance::Points(), Constance::Score);
-  EXPECT_EQ(GamePlayUIManager::Instance->coinText->text, "50");
+  EXPECT_EQ(lf::test::Service<GamePlayUIManager>().coinText->text, "50");
   EXPECT_FALSE(Star1().GetComponent<lf::Collider2D>()->Enabled()) << "collected for good";
-  EXPECT_EQ(GamePlayUIManager::Instance->starCount, 0);
+  EXPECT_EQ(lf::test::Service<GamePlayUIManager>().starCount, 0);
 }
 
 // A star banked in an earlier try stays where it was as a faint outline, so the player sees what

@@ -33,7 +33,7 @@ class HomeTest : public ::testing::Test {
   }
   void Back() { ASSERT_EQ(game.Play("at 0 key back\n"), ""); }
   void ReturnHome() {
-    SceneHandler::Instance->LoadScene(SceneName::Home, false);
+    lf::test::Service<SceneHandler>().LoadScene(SceneName::Home, false);
     game.Frames(2);
   }
   std::string Scene() { return game.engine().scenes().ActiveName(); }
@@ -67,7 +67,7 @@ TEST_F(HomeTest, PlayOpensTheFurthestUnlockedLevelAndTheLastOnceAllAreWon) {
     const std::size_t lines = lf::Log::Lines().size();
     Press("OnPlayButtonClick");
     game.Frames(1);
-    EXPECT_EQ(Constance::Currentlevel, c.opened);
+    EXPECT_EQ(lf::test::Run().level, c.opened);
     EXPECT_EQ(Scene(), "GamePlay");
     EXPECT_EQ(Errors(lines), 0u) << "every level won is no fault";
     ReturnHome();
@@ -89,8 +89,8 @@ TEST_F(HomeTest, PlayNeverOpensALevelWithoutALayout) {
     const std::size_t lines = lf::Log::Lines().size();
     Press("OnPlayButtonClick");
     game.Frames(1);
-    EXPECT_EQ(Constance::Currentlevel, c.opened);
-    EXPECT_TRUE(LevelData::HasLayout(Constance::Currentlevel));
+    EXPECT_EQ(lf::test::Run().level, c.opened);
+    EXPECT_TRUE(LevelData::HasLayout(lf::test::Run().level));
     EXPECT_EQ(Errors(lines), c.errors) << "only a stored value out of range is a fault";
     ReturnHome();
   }
@@ -137,7 +137,7 @@ TEST_F(HomeTest, HoldingBackOpensTheConfirmationOnce) {
 TEST_F(HomeTest, TheHeadingLoopsAtOnceOnTheFirstVisitAndPlaysItsEntryOnLaterOnes) {
   lf::SkeletonGraphic& heading = *home().skeletonAnimation;
   EXPECT_EQ(heading.CurrentAnimation(0), home().headingSecondAnim1);
-  EXPECT_TRUE(Constance::isShowEntryAnimation);
+  EXPECT_TRUE(lf::test::Run().entryAnimationShown);
 
   ReturnHome();
   lf::SkeletonGraphic& again = *home().skeletonAnimation;
@@ -217,14 +217,13 @@ TEST(HomeSwitches, OffLooksPlainlyOffOnTheSettingsAndThePausePanel) {
        "HomeSceneUIManager.OnSFXButtonClick", "HomeSceneUIManager.OnMusicButtonClick"},
       {"GamePlay", "GamePlayUIManager.OnPauseButtonClick",
        [](GameSession&) {
-         auto& screen = *GamePlayUIManager::Instance;
+         auto& screen = lf::test::Service<GamePlayUIManager>();
          return std::pair{screen.soundImg.get(), screen.musicImg.get()};
        },
        "GamePlayUIManager.OnSFXButtonClick", "GamePlayUIManager.OnMusicButtonClick"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    Constance::Currentlevel = 0;
     GameSession game(c.scene, {.width = 540, .height = 960});
     game.Frames(2);
     const std::string on = (game.dataDir() / "on.png").string();
@@ -250,7 +249,7 @@ TEST(HomeSwitches, OffLooksPlainlyOffOnTheSettingsAndThePausePanel) {
 TEST_F(HomeTest, ClearingAllDataAsksFirstAndNoLeavesEverything) {
   Constance::Points(300);
   Constance::LevelCompleted(5);
-  Constance::Currentlevel = 4;
+  lf::test::Run().level = 4;
   Press("OnSettingButtonClick");
   game.Run(0.6);
   Press("OnClearDataButtonClick");
@@ -277,7 +276,7 @@ TEST_F(HomeTest, ClearingAllDataAsksFirstAndNoLeavesEverything) {
   EXPECT_EQ(Scene(), "Home");
   EXPECT_EQ(Constance::Points(), 0);
   EXPECT_EQ(Constance::LevelCompleted(), 0);
-  EXPECT_EQ(Constance::Currentlevel, 0);
+  EXPECT_EQ(lf::test::Run().level, 0);
   EXPECT_TRUE(lf::Store(lf::Store::Main().File()).Entries().empty()) << "erased on disk too";
   EXPECT_EQ(CountLines("Fetching Data...."), fetches + 1) << "the remote records are fetched again";
 }

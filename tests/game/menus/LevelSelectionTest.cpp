@@ -186,7 +186,7 @@ TEST(LevelSelection, PressingAnUnlockedLevelLogsPlayGameAndStartsIt) {
   ASSERT_EQ(grid.game.Play("at 0 press-name 2\n"), "");
   grid.game.Frames(1);
   EXPECT_EQ(grid.game.engine().scenes().ActiveName(), "GamePlay");
-  EXPECT_EQ(Constance::Currentlevel, 2) << "a completed level is replayed";
+  EXPECT_EQ(lf::test::Run().level, 2) << "a completed level is replayed";
   EXPECT_EQ(grid.Analytics(), std::vector<std::string>{"play_game"});
 }
 
@@ -222,7 +222,7 @@ TEST(LevelSelection, ATapOnALockedLevelShakesItWithASound) {
     return "at 0 tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n";
   };
   auto locked = [] {
-    const auto sounds = SoundManager::requested.Items();
+    const auto sounds = lf::test::Run().sounds.Items();
     return std::count(sounds.begin(), sounds.end(), "LevelLocked");
   };
   {
@@ -261,7 +261,7 @@ TEST(LevelSelection, BackAndTheBackKeyGoHomeTheShopButtonOpensTheShop) {
     ASSERT_EQ(grid.game.Play(c.script + "\n"), "");
     grid.game.Frames(2);
     EXPECT_EQ(grid.game.engine().scenes().ActiveName(), c.scene);
-    EXPECT_EQ(SceneHandler::Instance->lastScene, "LevelSelection");
+    EXPECT_EQ(lf::test::Service<SceneHandler>().lastScene, "LevelSelection");
   }
 }
 

@@ -11,7 +11,7 @@ using lf::test::GameSession;
 
 TEST(SceneHandler, RemembersTheSceneItLeft) {
   GameSession game("Home");
-  SceneHandler& handler = *SceneHandler::Instance;
+  SceneHandler& handler = lf::test::Service<SceneHandler>();
   EXPECT_FALSE(handler.lastScene) << "no value until the first load";
   handler.LoadScene(SceneName::Shop);
   EXPECT_EQ(handler.lastScene, "Home");
@@ -29,14 +29,14 @@ TEST(SceneHandler, RemembersTheSceneItLeft) {
 
 TEST(SceneHandler, ABackgroundLoadReportsProgressAndNamesTheNewSceneOnceDone) {
   GameSession game("Home");
-  SceneHandler& handler = *SceneHandler::Instance;
+  SceneHandler& handler = lf::test::Service<SceneHandler>();
   std::vector<float> progress;
   int owner = 0;
-  SceneHandler::ProgressStatus.Add(&owner, [&](float p) { progress.push_back(p); });
+  SceneHandler::ProgressStatus(game.world()).Add(&owner, [&](float p) { progress.push_back(p); });
   handler.LoadScene(SceneName::GamePlay, true);
   EXPECT_EQ(handler.lastScene, "Home");
   for (int i = 0; i < 5; ++i) game.Frames(1);
-  SceneHandler::ProgressStatus.Remove(&owner);
+  SceneHandler::ProgressStatus(game.world()).Remove(&owner);
   EXPECT_EQ(game.engine().scenes().ActiveName(), "GamePlay");
   EXPECT_EQ(handler.lastScene, "GamePlay");
   ASSERT_FALSE(progress.empty());

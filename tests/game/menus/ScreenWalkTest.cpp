@@ -80,17 +80,17 @@ TEST(ScreenWalk, TheBackKeyIsHeldByTheServicesPopUpsOnEveryScreen) {
     GameSession game(scene, {}, test::OnPhone(phone));
     game.Run(0.6);
     phone.connectivity->connected = false;
-    for (int guard = 0; guard < 600 && !InternetChecking::Instance->PopUp(); ++guard) {
+    for (int guard = 0; guard < 600 && !lf::test::Service<InternetChecking>().PopUp(); ++guard) {
       game.Frames(1);
     }
-    ASSERT_TRUE(InternetChecking::Instance->PopUp()) << "no check within 10 s";
+    ASSERT_TRUE(lf::test::Service<InternetChecking>().PopUp()) << "no check within 10 s";
     game.Run(0.6);
     ASSERT_EQ(game.Play("at 0 key back\nafter 0.6 dump /dev/null\n"), "");
     EXPECT_EQ(game.engine().scenes().ActiveName(), scene);
-    EXPECT_TRUE(InternetChecking::Instance->PopUp());
+    EXPECT_TRUE(lf::test::Service<InternetChecking>().PopUp());
     EXPECT_FALSE(Up(game.world(), "Canvas/ExitPanel"));
-    if (GamePlayUIManager::Instance) {
-      EXPECT_FALSE(GamePlayUIManager::Instance->Pause());
+    if (lf::Engine::Current().world().Service<GamePlayUIManager>()) {
+      EXPECT_FALSE(lf::test::Service<GamePlayUIManager>().Pause());
     }
   }
 }
@@ -100,7 +100,7 @@ TEST(ScreenWalk, AFullScreenAdvertHoldsTheBackKey) {
     engine.settings().Set("ads.interstitialFirstWin", 1.0);
   });
   game.Run(2.0);  // the adverts are loaded
-  AdManager& ads = *AdManager::Instance();
+  AdManager& ads = lf::test::Service<AdManager>();
   ads.ShowInterstitial();
   ads.NaturalBreak();
   ASSERT_TRUE(ads.FullScreenUp());

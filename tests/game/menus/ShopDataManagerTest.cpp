@@ -16,7 +16,7 @@ TEST(ShopDataManager, TheDefaultsOfAFreshInstallAreStoredOnItsFirstFrame) {
   GameSession game("Home");
   EXPECT_FALSE(lf::Store::Main().HasKey("CurrentSkin"));
   game.Frames(1);
-  ShopDataManager& shop = *ShopDataManager::Instance;
+  ShopDataManager& shop = lf::test::Service<ShopDataManager>();
   ASSERT_NE(shop.CurrentSkin(), nullptr);
   EXPECT_EQ(shop.CurrentSkin()->name, "DefaultSkin");
   EXPECT_EQ(shop.CurrentBackground()->name, "DefaultBackground");
@@ -27,7 +27,7 @@ TEST(ShopDataManager, TheDefaultsOfAFreshInstallAreStoredOnItsFirstFrame) {
 TEST(ShopDataManager, ASelectionReadsBackAsTheSameCatalogueEntry) {
   GameSession game("Home");
   game.Frames(1);
-  ShopDataManager& shop = *ShopDataManager::Instance;
+  ShopDataManager& shop = lf::test::Service<ShopDataManager>();
   const Skin& ocean = shop.skinData->GetSkinList()[2];
   shop.CurrentSkin(ocean);
   EXPECT_EQ(shop.CurrentSkin(), &ocean);
@@ -43,7 +43,7 @@ TEST(ShopDataManager, ANameNoCatalogueHoldsReadsAsTheDefault) {
   lf::Store::Main().SetString("CurrentSkin", "RetiredSkin");
   lf::Store::Main().SetString("CurrentBackground", "Night");
   game.Frames(1);
-  ShopDataManager& shop = *ShopDataManager::Instance;
+  ShopDataManager& shop = lf::test::Service<ShopDataManager>();
   ASSERT_NE(shop.CurrentSkin(), nullptr);
   EXPECT_EQ(shop.CurrentSkin()->name, "DefaultSkin");
   ASSERT_NE(shop.CurrentBackground(), nullptr);
@@ -61,18 +61,19 @@ TEST(ShopDataManager, ANameNoCatalogueHoldsReadsAsTheDefault) {
 TEST(KeptServices, ASceneHoldingDuplicatesLeavesTheFirstServing) {
   GameSession game;
   game.Frames(1);
-  auto* first = ShopDataManager::Instance.get();
+  auto* first = &lf::test::Service<ShopDataManager>();
   // A second copy of every service, as a later scene that held them would bring.
   std::string why;
   const auto* services = game.engine().assets().Get<lf::Template>("Services", &why);
   ASSERT_NE(services, nullptr) << why;
   game.world().Instantiate(services->Root());
   game.Frames(1);
-  EXPECT_EQ(ShopDataManager::Instance.get(), first);
+  EXPECT_EQ(&lf::test::Service<ShopDataManager>(), first);
   int copies = 0;
   for (auto* m : game.world().FindObjectsOfType<ShopDataManager>()) copies += m != nullptr;
   EXPECT_EQ(copies, 1) << "the newcomer removed its own object";
-  EXPECT_NE(ShopDataManager::Instance->CurrentSkin(), nullptr) << "and the first keeps serving";
+  EXPECT_NE(lf::test::Service<ShopDataManager>().CurrentSkin(), nullptr)
+      << "and the first keeps serving";
 }
 
 }  // namespace

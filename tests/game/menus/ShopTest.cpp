@@ -26,7 +26,7 @@ enum class State { Locked, Owned, Chosen, Mixed };
 
 // How often the sound effect was asked for since launch.
 std::size_t Sounds(const std::string& effect) {
-  const auto& asked = SoundManager::requested;
+  const auto& asked = lf::test::Run().sounds;
   return static_cast<std::size_t>(std::count(asked.begin(), asked.end(), effect));
 }
 
@@ -56,10 +56,10 @@ class Shop {
     Open();
   }
   void Open() {
-    SceneHandler::Instance->LoadScene(SceneName::Shop, false);
+    lf::test::Service<SceneHandler>().LoadScene(SceneName::Shop, false);
     game.Frames(2);
   }
-  ShopUIManager& ui() { return *ShopUIManager::Instance; }
+  ShopUIManager& ui() { return lf::test::Service<ShopUIManager>(); }
   ShopButton& tile(const std::string& name) {
     for (const auto* list : {&ui().skinList, &ui().backgroundList}) {
       for (const auto& t : *list) {
@@ -76,7 +76,7 @@ class Shop {
 
 TEST(Shop, EveryCatalogueItemHasATileInOrderShowingItsArt) {
   Shop shop;
-  const ShopDataManager& data = *ShopDataManager::Instance;
+  const ShopDataManager& data = lf::test::Service<ShopDataManager>();
   const auto& skins = data.skinData->GetSkinList();
   const auto& backgrounds = data.backgroundData->GetBackgroundList();
   ASSERT_EQ(shop.ui().skinList.size(), skins.size());
@@ -148,7 +148,7 @@ TEST(Shop, BuyingWithExactlyEnoughCoinsCelebratesPutsTheItemOnAndEmptiesTheBalan
   EXPECT_TRUE(Constance::IsBuy("SunnySkin"));
   EXPECT_EQ(shop.state("SunnySkin"), State::Chosen) << "bought and put on";
   EXPECT_EQ(shop.state("DefaultSkin"), State::Owned);
-  EXPECT_EQ(ShopDataManager::Instance->CurrentSkin()->name, "SunnySkin");
+  EXPECT_EQ(lf::test::Service<ShopDataManager>().CurrentSkin()->name, "SunnySkin");
   EXPECT_EQ(shop.ui().selectedSkinButton.get(), &shop.tile("SunnySkin"));
   EXPECT_FALSE(shop.tile("SunnySkin").NoticeShowing());
   EXPECT_EQ(Sounds("StarCollect"), chimes + 1);
@@ -198,7 +198,7 @@ TEST(Shop, AdvertsWatchedCountTowardsTheItemAcrossVisitsUntilItIsOwned) {
   EXPECT_EQ(Constance::GetAdValue("PlanetSkin"), 1);
   EXPECT_EQ(shop.state("PlanetSkin"), State::Locked);
 
-  SceneHandler::Instance->LoadScene(SceneName::Home, false);
+  lf::test::Service<SceneHandler>().LoadScene(SceneName::Home, false);
   shop.game.Frames(2);
   shop.Open();
   EXPECT_EQ(shop.price("PlanetSkin"), "1/2") << "the count survives leaving the shop";
@@ -209,7 +209,7 @@ TEST(Shop, AdvertsWatchedCountTowardsTheItemAcrossVisitsUntilItIsOwned) {
   EXPECT_EQ(Constance::GetAdValue("PlanetSkin"), 2);
   EXPECT_TRUE(Constance::IsBuy("PlanetSkin"));
   EXPECT_EQ(shop.state("PlanetSkin"), State::Chosen) << "the last advert puts it on";
-  EXPECT_EQ(ShopDataManager::Instance->CurrentSkin()->name, "PlanetSkin");
+  EXPECT_EQ(lf::test::Service<ShopDataManager>().CurrentSkin()->name, "PlanetSkin");
   EXPECT_EQ(shop.state("MelonSkin"), State::Locked) << "other advert items are untouched";
   EXPECT_EQ(shop.price("MelonSkin"), "0/3");
 }
@@ -221,7 +221,7 @@ TEST(Shop, SelectingMovesTheChosenStateWithinItsKindOnly) {
   EXPECT_EQ(shop.state("DefaultSkin"), State::Owned);
   EXPECT_EQ(shop.state("DefaultBackground"), State::Chosen) << "backgrounds untouched";
   EXPECT_EQ(shop.state("SkyBackground"), State::Owned);
-  EXPECT_EQ(ShopDataManager::Instance->CurrentSkin(), shop.tile("SunnySkin").skin);
+  EXPECT_EQ(lf::test::Service<ShopDataManager>().CurrentSkin(), shop.tile("SunnySkin").skin);
 
   ASSERT_EQ(shop.game.Play("at 0 press ShopButton.OnSelectButtonClick 1\n"), "");
   EXPECT_EQ(shop.state("OceanSkin"), State::Chosen);
@@ -232,7 +232,7 @@ TEST(Shop, SelectingMovesTheChosenStateWithinItsKindOnly) {
   EXPECT_EQ(shop.state("SkyBackground"), State::Chosen);
   EXPECT_EQ(shop.state("DefaultBackground"), State::Owned);
   EXPECT_EQ(shop.state("OceanSkin"), State::Chosen);
-  EXPECT_EQ(ShopDataManager::Instance->CurrentBackground()->name, "SkyBackground");
+  EXPECT_EQ(lf::test::Service<ShopDataManager>().CurrentBackground()->name, "SkyBackground");
 }
 
 TEST(Shop, BackAndTheBackKeyReturnToTheScreenThatOpenedTheShop) {
@@ -243,7 +243,7 @@ TEST(Shop, BackAndTheBackKeyReturnToTheScreenThatOpenedTheShop) {
       ASSERT_EQ(shop.game.Play("at 0.1 " + step + "\n"), "");
       shop.game.Frames(2);
       EXPECT_EQ(shop.scene(), opener);
-      EXPECT_EQ(SceneHandler::Instance->lastScene, "Shop");
+      EXPECT_EQ(lf::test::Service<SceneHandler>().lastScene, "Shop");
     }
   }
 }
@@ -267,12 +267,13 @@ TEST(Shop, TheNextLevelShowsTheChosenSkinAndBackground) {
   const Skin& skin = *shop.tile("MintSkin").skin;
   const Background& background = *shop.tile("SunsetBackground").background;
 
-  SceneHandler::Instance->LoadScene(SceneName::GamePlay, false);
+  lf::test::Service<SceneHandler>().LoadScene(SceneName::GamePlay, false);
   shop.game.Frames(3);
   ASSERT_EQ(shop.scene(), "GamePlay");
-  EXPECT_EQ(BallScript::Instance->GetComponent<lf::SpriteRenderer>()->sprite, skin.skin);
-  EXPECT_EQ(BallScript::Instance->GetComponent<lf::TrailRenderer>()->startColor, skin.trailColor);
-  EXPECT_EQ(GamePlayUIManager::Instance->backgroundImage->sprite, background.background);
+  EXPECT_EQ(lf::test::Service<BallScript>().GetComponent<lf::SpriteRenderer>()->sprite, skin.skin);
+  EXPECT_EQ(lf::test::Service<BallScript>().GetComponent<lf::TrailRenderer>()->startColor,
+            skin.trailColor);
+  EXPECT_EQ(lf::test::Service<GamePlayUIManager>().backgroundImage->sprite, background.background);
   const Setborder* frame = shop.game.world().FindObjectOfType<Setborder>();
   ASSERT_NE(frame, nullptr);
   ASSERT_GT(frame->left->ChildCount(), 0u);

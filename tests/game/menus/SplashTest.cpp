@@ -50,7 +50,7 @@ TEST(Splash, FillsTheBarShowsWholePercentagesHoldsAtFullThenOpensHome) {
   EXPECT_EQ(game.engine().scenes().ActiveName(), "SplashScene");
   game.Run(0.2);
   EXPECT_EQ(game.engine().scenes().ActiveName(), "Home");
-  EXPECT_EQ(SceneHandler::Instance->lastScene, "SplashScene");
+  EXPECT_EQ(lf::test::Service<SceneHandler>().lastScene, "SplashScene");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class AdManagerTest : public ::testing::Test {
           engine.services().ads = std::move(fake);
         }) {}
 
-  AdManager& ads() { return *AdManager::Instance(); }
+  AdManager& ads() { return lf::test::Service<AdManager>(); }
   RewardWaiter& Waiter(const std::string& name) {
     return game.world().CreateObject(name).AddComponent<RewardWaiter>();
   }
@@ -113,7 +113,7 @@ TEST(AdManagerKey, TheSdkNamesTheSettingItsKeyIsIn) {
     });
     game.Frames(1);
     const std::string key = game.engine().settings().String(setting);
-    EXPECT_EQ(AdManager::Instance()->apiKey, key);
+    EXPECT_EQ(lf::test::Service<AdManager>().apiKey, key);
     ASSERT_GE(sdk->calls.size(), 2u);
     EXPECT_EQ(sdk->calls[1], "Init " + key + " RewardedVideo,Interstitial,Banner");
   }
@@ -205,7 +205,7 @@ TEST_F(AdManagerTest, ASecondManagerRegistersAndInitialisesNothing) {
   game.Frames(1);
   const std::size_t registered = sdk->registered.size();
   const std::size_t calls = sdk->calls.size();
-  AdManager* first = AdManager::Instance();
+  AdManager* first = lf::Engine::Current().world().Service<AdManager>();
 
   lf::GameObject& copy = game.world().CreateObject("AdManager (copy)");
   copy.AddComponent<AdManager>();
@@ -216,7 +216,7 @@ TEST_F(AdManagerTest, ASecondManagerRegistersAndInitialisesNothing) {
   game.engine().SetPaused(false);
   game.Frames(2);
 
-  EXPECT_EQ(AdManager::Instance(), first);
+  EXPECT_EQ(lf::Engine::Current().world().Service<AdManager>(), first);
   EXPECT_EQ(sdk->registered.size(), registered);
   EXPECT_EQ(CallsSince(calls),
             (std::vector<std::string>{"OnApplicationPause true", "OnApplicationPause false"}))
@@ -239,8 +239,8 @@ TEST(AdManagerDesktop, WithoutFillNothingBecomesReady) {
   EXPECT_FALSE(sdk.IsRewardedAvailable());
 
   RewardWaiter& tile = game.world().CreateObject("Tile").AddComponent<RewardWaiter>();
-  AdManager::Instance()->ShowInterstitial();
-  AdManager::Instance()->ShowRewarded(tile);
+  lf::test::Service<AdManager>().ShowInterstitial();
+  lf::test::Service<AdManager>().ShowRewarded(tile);
   game.Run(6);
   EXPECT_EQ(CountLines("interstitial not ready!!"), 1u);
   EXPECT_EQ(CountLines("rewarded not ready!!"), 1u);
@@ -256,13 +256,13 @@ TEST(AdManagerDesktop, WithFillThePreloadedRewardedAdvertPaysItsCaller) {
   game.Run(1);
   ASSERT_TRUE(game.engine().services().ads->IsRewardedAvailable());
   RewardWaiter& tile = game.world().CreateObject("Tile").AddComponent<RewardWaiter>();
-  AdManager::Instance()->ShowRewarded(tile);
+  lf::test::Service<AdManager>().ShowRewarded(tile);
   EXPECT_FALSE(HasLine("rewarded not ready!!"));
   game.Run(0.5);
   EXPECT_EQ(tile.successes, 0) << "still watching";
   game.Run(1);
   EXPECT_EQ(tile.successes, 1);
-  EXPECT_FALSE(AdManager::Instance()->ad);
+  EXPECT_FALSE(lf::test::Service<AdManager>().ad);
 }
 
 }  // namespace

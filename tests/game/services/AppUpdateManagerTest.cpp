@@ -106,11 +106,11 @@ class AppUpdateTest : public ::testing::Test {
 
   // Starts a fetch, as erasing all stored data does, and waits for it.
   bool Refetch() {
-    AppUpdateManager::Instance->CheckRemoteConfigValues();
+    lf::test::Service<AppUpdateManager>().CheckRemoteConfigValues();
     return AwaitFetch();
   }
 
-  AppUpdateManager& manager() { return *AppUpdateManager::Instance; }
+  AppUpdateManager& manager() { return lf::test::Service<AppUpdateManager>(); }
   bool PanelShown() { return manager().updatePanel->ActiveSelf(); }
   std::vector<std::string> VersionLines() {
     std::vector<std::string> lines;
@@ -245,7 +245,7 @@ TEST_F(AppUpdateTest, ErasingAllDataFromTheGameplayScreenFetchesAgain) {
   ASSERT_TRUE(AwaitFetch());
   ASSERT_EQ(lf::Store::Main().GetInt("MoreGameData"), 1);
 
-  GamePlayUIManager::Instance->OnYesButtonClick();
+  lf::test::Service<GamePlayUIManager>().OnYesButtonClick();
   EXPECT_FALSE(lf::Store::Main().HasKey("MoreGameData"));
   EXPECT_EQ(CountLines("Fetching Data...."), 2u);
   game->Frames(1);
@@ -281,9 +281,9 @@ TEST_P(RemoteLinkTest, OnlyWebAddressesAreOpened) {
   lf::GameObject& button = game->world().CreateObject("MoreGames");
   MoreBtns& more = button.AddComponent<MoreBtns>();
   game->Frames(1);
-  SoundManager::requested.Clear();
+  lf::test::Run().sounds.Clear();
   more.OnMoreBtns();
-  EXPECT_EQ(SoundManager::requested, std::vector<std::string>{"ButtonClick"});
+  EXPECT_EQ(lf::test::Run().sounds, std::vector<std::string>{"ButtonClick"});
   ASSERT_EQ(game->engine().app().OpenedUrls(), std::vector<std::string>{c.link});
   EXPECT_FALSE(game->engine().QuitRequested());
 

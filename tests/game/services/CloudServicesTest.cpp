@@ -45,10 +45,10 @@ std::vector<std::string> AnalyticsFile(const std::filesystem::path& dataDir) {
 TEST(Analytics, WinAndPlayGameReachTheDesktopProviderEveryTime) {
   GameSession game("GamePlay");
   game.Frames(2);
-  AnalyticsDetail::Instance->RegiterAnalyticsEvent("play_game");
-  BallScript::Instance->WinPanelOpen();
-  AnalyticsDetail::Instance->RegiterAnalyticsEvent("play_game");
-  BallScript::Instance->WinPanelOpen();
+  lf::test::Service<AnalyticsDetail>().RegiterAnalyticsEvent("play_game");
+  lf::test::Service<BallScript>().WinPanelOpen();
+  lf::test::Service<AnalyticsDetail>().RegiterAnalyticsEvent("play_game");
+  lf::test::Service<BallScript>().WinPanelOpen();
   const std::vector<std::string> expected = {"play_game", "win", "play_game", "win"};
 
   auto& cloud = dynamic_cast<lf::DesktopCloudServices&>(*game.engine().services().cloud);
@@ -65,7 +65,7 @@ TEST(Messaging, TheTokenIsNeverLoggedAndAMessageWritesExactlyTwoLines) {
   GameSession game("Home");
   ASSERT_TRUE(test::RunUntil(game, [] { return HasLine(kInitialised); }))
       << "the dependency check ends on a worker thread";
-  EXPECT_EQ(CloudServicesInit::Instance->app(), "[DEFAULT]");
+  EXPECT_EQ(lf::test::Service<CloudServicesInit>().app(), "[DEFAULT]");
   EXPECT_EQ(CountLines("Received a registration token"), 1u);
 
   std::string token;
@@ -124,7 +124,7 @@ TEST_P(DependencyCheckTest, EventsAreHandedOverWhateverTheCheckFinds) {
     engine.services().cloud = std::move(owned);
   });
   game.Frames(1);
-  AnalyticsDetail::Instance->RegiterAnalyticsEvent("play_game");
+  lf::test::Service<AnalyticsDetail>().RegiterAnalyticsEvent("play_game");
 
   // The SDK ends its check on a thread of its own.
   std::thread([&] {
@@ -135,13 +135,13 @@ TEST_P(DependencyCheckTest, EventsAreHandedOverWhateverTheCheckFinds) {
     }
   }).join();
   game.Frames(1);
-  AnalyticsDetail::Instance->RegiterAnalyticsEvent("win");
+  lf::test::Service<AnalyticsDetail>().RegiterAnalyticsEvent("win");
 
   EXPECT_EQ(cloud->events, (std::vector<std::string>{"play_game", "win"}));
   EXPECT_EQ(CountLines(c.line), 1u);
   const bool available = c.status == DependencyStatus::Available;
   EXPECT_EQ(CountLines(kInitialised), available ? 1u : 0u);
-  EXPECT_EQ(CloudServicesInit::Instance->app(), available ? "scripted-app" : "");
+  EXPECT_EQ(lf::test::Service<CloudServicesInit>().app(), available ? "scripted-app" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

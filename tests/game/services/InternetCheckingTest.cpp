@@ -40,7 +40,7 @@ std::size_t Checks() { return CountLines(kAvailableLine) + CountLines(kOffline);
 
 class CheckerTest : public ::testing::Test {
  protected:
-  InternetChecking& checker() { return *InternetChecking::Instance; }
+  InternetChecking& checker() { return lf::test::Service<InternetChecking>(); }
   lf::GameObject& popUp() { return *checker().popUp; }
   float BoxScale() { return popUp().transform().GetChild(0).LocalScale().x; }
 
@@ -124,7 +124,7 @@ TEST_F(PhoneCheckerTest, NetworkWorkWaitsBehindThePopUpForTheConnection) {
   game->Frames(1);
   ASSERT_TRUE(checker().PopUp());
   int runs = 0;
-  EXPECT_FALSE(InternetChecking::WhenOnline("test work", [&] { ++runs; }));
+  EXPECT_FALSE(InternetChecking::WhenOnline(game->world(), "test work", [&] { ++runs; }));
   NextCheck();
   EXPECT_EQ(runs, 0);
   connectivity().connected = true;
@@ -132,7 +132,7 @@ TEST_F(PhoneCheckerTest, NetworkWorkWaitsBehindThePopUpForTheConnection) {
   EXPECT_EQ(runs, 1);
   NextCheck();
   EXPECT_EQ(runs, 1) << "once";
-  EXPECT_TRUE(InternetChecking::WhenOnline("test work", [&] { ++runs; }));
+  EXPECT_TRUE(InternetChecking::WhenOnline(game->world(), "test work", [&] { ++runs; }));
   EXPECT_EQ(runs, 2) << "online, at once";
 }
 
@@ -164,9 +164,10 @@ TEST_F(CheckerTest, OffAPhoneNoConnectionLeavesPlayAlone) {
   ASSERT_FALSE(checker().PopUp());
   ASSERT_EQ(game->Play("at 0 press GamePlayUIManager.OnPauseButtonClick"), "");
   game->Frames(1);
-  EXPECT_TRUE(GamePlayUIManager::Instance->Pause());
+  EXPECT_TRUE(lf::test::Service<GamePlayUIManager>().Pause());
   ASSERT_EQ(game->Play("at 0.6 key back\nafter 0.4 dump /dev/null"), "");
-  EXPECT_FALSE(GamePlayUIManager::Instance->Pause()) << "the back key closed the pause panel";
+  EXPECT_FALSE(lf::test::Service<GamePlayUIManager>().Pause())
+      << "the back key closed the pause panel";
 }
 
 TEST_F(CheckerTest, WithNothingToAskEveryCheckOnlySaysSo) {
@@ -200,7 +201,7 @@ TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
   ASSERT_TRUE(checker().PopUp());
   EXPECT_EQ(game->Play(tap), "");
   game->Frames(1);
-  EXPECT_FALSE(GamePlayUIManager::Instance->Pause()) << "the touch went to the pop-up";
+  EXPECT_FALSE(lf::test::Service<GamePlayUIManager>().Pause()) << "the touch went to the pop-up";
   const std::string failure = game->Play("at 0 press GamePlayUIManager.OnPauseButtonClick");
   EXPECT_NE(failure.find("covered"), std::string::npos) << failure;
 
@@ -210,7 +211,8 @@ TEST_F(CheckerTest, ThePopUpBlocksTheScreenBehindIt) {
   ASSERT_FALSE(checker().PopUp());
   EXPECT_EQ(game->Play(tap), "");
   game->Frames(1);
-  EXPECT_TRUE(GamePlayUIManager::Instance->Pause()) << "gone, it lets touches through again";
+  EXPECT_TRUE(lf::test::Service<GamePlayUIManager>().Pause())
+      << "gone, it lets touches through again";
 }
 
 TEST_F(CheckerTest, ThePopUpsOwnButtonQuits) {
@@ -293,7 +295,7 @@ class NetworkWorkTest : public ::testing::Test {
   }
   static std::size_t Shares() { return test::LinesStartingWith("Shared: ").size(); }
   static std::size_t Fetches() { return CountLines("Fetching Data...."); }
-  bool Marked() { return InternetChecking::Instance->offlineMark->ActiveSelf(); }
+  bool Marked() { return lf::test::Service<InternetChecking>().offlineMark->ActiveSelf(); }
 
   std::uint16_t port = 0;
   std::optional<lf::test::HttpTestServer> server;
@@ -336,8 +338,8 @@ TEST_F(NetworkWorkTest, WaitsWhileTheServerIsOffThenRunsOnceWhenItIsBack) {
   share->ShareScreenshotWithText();
   game->Run(0.2);
   share->ShareScreenshotWithText();
-  AdManager::Instance()->LoadBanner();
-  AdManager::Instance()->DestroyBanner();
+  lf::test::Service<AdManager>().LoadBanner();
+  lf::test::Service<AdManager>().DestroyBanner();
   game->Run(4.1);
   EXPECT_EQ(Shares(), 1u);
   ServerOn();
@@ -353,7 +355,7 @@ TEST_F(NetworkWorkTest, WaitsWhileTheServerIsOffThenRunsOnceWhenItIsBack) {
 TEST(RemoteConfigurationTest, ABuildWithoutAnAddressSaysSoOnceAndNeverFetches) {
   GameSession game("Home");
   game.Run(0.5);
-  AppUpdateManager::Instance->CheckRemoteConfigValues();  // as erasing all data does
+  lf::test::Service<AppUpdateManager>().CheckRemoteConfigValues();  // as erasing all data does
   game.Run(0.5);
   EXPECT_EQ(CountLines("This build has no remote configuration: the update notice and the "
                        "more-games link stay as they are"),

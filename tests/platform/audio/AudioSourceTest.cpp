@@ -7,7 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/automation/StateDump.h"
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 #include "support/TestEngine.h"
 
 namespace lf {

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "platform/app/BuildInfo.h"
-#include "platform/content/DataAsset.h"
 #include "platform/content/LazyAsset.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
+#include "platform/data/DataAsset.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Sprite.h"
 #include "support/Recorder.h"

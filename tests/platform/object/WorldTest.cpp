@@ -176,11 +176,32 @@ class Service final : public Behaviour {
   LF_COMPONENT(Service)
 
  public:
-  static inline Ref<Service> Instance;
   bool claimed = false;
+  int calls = 0;
 
  private:
-  void OnCreate() override { claimed = ClaimInstance(Instance, *this); }
+  void OnCreate() override { claimed = ClaimService(*this); }
+};
+
+// Asks for the service, and writes into the world's run state, in its last moment.
+struct Tally {
+  Tally() = default;
+  Tally(const Tally&) = delete;
+  Tally& operator=(const Tally&) = delete;
+  ~Tally() {
+    if (out) *out = seen;
+  }
+  std::vector<int> seen;
+  std::vector<int>* out = nullptr;  // given what was seen when the world frees it
+};
+class Asker final : public Behaviour {
+  LF_COMPONENT(Asker)
+
+ private:
+  void OnDeactivate() override {
+    Service* service = world().Service<Service>();
+    world().State<Tally>().seen.push_back(service ? ++service->calls : -1);
+  }
 };
 
 TEST_F(WorldTest, ASecondInstanceOfAKeptServiceRemovesItsOwnObject) {
@@ -190,9 +211,50 @@ TEST_F(WorldTest, ASecondInstanceOfAKeptServiceRemovesItsOwnObject) {
   Ref<Service> newcomer = second.AddComponent<Service>();
   EXPECT_FALSE(newcomer->claimed);
   world().DestroyScene();
-  EXPECT_EQ(Service::Instance.get(), first.GetComponent<Service>()) << "kept across the load";
+  EXPECT_EQ(world().Service<Service>(), first.GetComponent<Service>()) << "kept across the load";
   EXPECT_FALSE(newcomer);
   EXPECT_EQ(world().KeptRoots().size(), 1u);
+}
+
+TEST_F(WorldTest, AServiceIsHandedOutFromItsProvidingUntilItsRemoval) {
+  EXPECT_EQ(world().Service<Service>(), nullptr) << "not provided yet";
+  try {
+    world().Require<Service>();
+    ADD_FAILURE() << "a missing service must throw";
+  } catch (const MissingService& e) {
+    EXPECT_STREQ(e.what(), "No Service is provided in this world");
+  }
+  GameObject& object = world().CreateObject("Provider");
+  Service& service = object.AddComponent<Service>();
+  EXPECT_EQ(&world().Require<Service>(), &service);
+  world().Destroy(object);
+  EXPECT_EQ(world().Service<Service>(), &service) << "until the end of the frame";
+  world().EndOfFrame();
+  EXPECT_EQ(world().Service<Service>(), nullptr) << "gone";
+  EXPECT_THROW(world().Require<Service>(), MissingService);
+
+  const Service& next = world().CreateObject("Next").AddComponent<Service>();
+  EXPECT_EQ(world().Service<Service>(), &next) << "a new provider";
+}
+
+TEST_F(WorldTest, AtTheWorldsEndLastMomentsSeeALiveServiceOrNoneAndTheRunStateStillThere) {
+  // Which of the two goes first follows creation order; neither order may reach freed memory.
+  for (const bool providerFirst : {true, false}) {
+    SCOPED_TRACE(providerFirst ? "provider made first" : "asker made first");
+    std::vector<int> seen;
+    {
+      World own;
+      const auto provider = [&own] { own.CreateObject("Provider").AddComponent<Service>(); };
+      if (providerFirst) provider();
+      own.CreateObject("Asker").AddComponent<Asker>();
+      if (!providerFirst) provider();
+      own.State<Tally>().seen.push_back(0);
+      own.State<Tally>().out = &seen;
+      EXPECT_EQ(&own.State<Tally>(), &own.State<Tally>()) << "one state of a kind";
+      EXPECT_TRUE(world().State<Tally>().seen.empty()) << "each world has its own";
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, providerFirst ? -1 : 1}));
+  }
 }
 
 TEST_F(WorldTest, ReparentingKeepsWorldPlacementAndFollowsActivation) {

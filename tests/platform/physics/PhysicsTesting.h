@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/Project.h"
+#include "platform/data/Project.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Contact.h"

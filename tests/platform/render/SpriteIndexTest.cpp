@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/app/BuildInfo.h"
-#include "platform/content/Asset.h"
+#include "platform/data/Asset.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Sprite.h"
 #include "support/TestEngine.h"

@@ -35,7 +35,7 @@ class TextTest : public ::testing::Test {
   }
   // Draws a frame and returns how many texts have been rendered so far.
   std::size_t Draw() {
-    t.engine().video().Draw(t.world(), true);
+    t.engine().video().Draw(t.engine().FrameToDraw(), true);
     return t.engine().video().TextRenders();
   }
 

@@ -224,6 +224,38 @@ TEST(VideoHeadlessTest, NothingIsDrawnOrLoadedUnlessAPictureIsWanted) {
   EXPECT_TRUE(said);
 }
 
+// The screen draws the frame it is handed and looks for nothing of its own: not the main camera,
+// not every renderer of the world, not the canvases.
+TEST(VideoHeadlessTest, TheScreenDrawsTheFrameItIsGiven) {
+  test::TestEngine t(test::ScreenOf(200, 200));
+  Sprite square;
+  const auto png = t.dataDir() / "square.png";
+  ASSERT_TRUE(test::WritePng(png, 50, 50, [](int, int) { return kWhite; }));
+  test::PointSpriteAt(square, png);
+  AddCamera(t.world(), 200, Color::Black());
+  Camera& other = t.world().CreateObject("Other Camera").AddComponent<Camera>();
+  other.transform().Position({0, 0, -10});
+  other.orthographicSize = 1;
+  other.backgroundColor = {1, 0, 0, 1};
+  AddSprite(t.world(), square, {-0.5f, 0, 0}, Color::White());  // centre (50, 100)
+  SpriteRenderer& given = AddSprite(t.world(), square, {0.5f, 0, 0}, {0, 0, 1, 1});  // (150, 100)
+  t.Frames(1);
+
+  std::vector<bool> canvasSides;
+  Video& video = t.engine().video();
+  video.Draw({.camera = &other,
+              .renderers = {&given},
+              .canvases = [&](Painter&, bool behindWorld) { canvasSides.push_back(behindWorld); }},
+             true);
+  ASSERT_TRUE(video.SavePng(t.dataDir() / "given.png"));
+  test::Png shot(t.dataDir() / "given.png");
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_TRUE(Near(shot.At(5, 5), {255, 0, 0})) << "the given camera's background";
+  EXPECT_TRUE(Near(shot.At(50, 100), {255, 0, 0})) << "a renderer the frame leaves out";
+  EXPECT_TRUE(Near(shot.At(150, 100), {0, 0, 255})) << "the renderer the frame holds";
+  EXPECT_EQ(canvasSides, (std::vector<bool>{true, false}));
+}
+
 TEST(VideoHeadlessTest, ASpritesSecondLoadComesFromTheCache) {
   test::TestEngine t(test::ScreenOf(200, 200));
   Video& video = t.engine().video();
@@ -232,10 +264,10 @@ TEST(VideoHeadlessTest, ASpritesSecondLoadComesFromTheCache) {
   AddSprite(t.world(), star, {-0.5f, 0, 0}, Color::White());
   AddSprite(t.world(), star, {0.5f, 0, 0}, Color::White());
 
-  video.Draw(t.world(), true);
+  video.Draw(t.engine().FrameToDraw(), true);
   EXPECT_EQ(video.TextureLoads(), 1u);
   EXPECT_EQ(video.TextureHits(), 1u);
-  video.Draw(t.world(), true);
+  video.Draw(t.engine().FrameToDraw(), true);
   EXPECT_EQ(video.TextureLoads(), 1u);
   EXPECT_EQ(video.TextureHits(), 3u);
 }
@@ -264,7 +296,7 @@ TEST(VideoHeadlessTest, PicturesNoFrameShowsAreLetGo) {
   auto drawFor = [&](double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
       t.Frames(1);
-      video.Draw(t.world(), true);
+      video.Draw(t.engine().FrameToDraw(), true);
     }
   };
   drawFor(0.1);
@@ -285,7 +317,7 @@ TEST(VideoHeadlessTest, PicturesNoFrameShowsAreLetGo) {
   coin.SetActive(false);
   t.Frames(1);
   Clock::Current().SceneLoaded();
-  video.Draw(t.world(), true);
+  video.Draw(t.engine().FrameToDraw(), true);
   coin.SetActive(true);
   drawFor(0.1);
   EXPECT_EQ(video.TextureLoads(), 4u);

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/MainThread.h"
+#include "platform/task/MainThread.h"
 
 namespace lf {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/content/Asset.h"
+#include "platform/data/Asset.h"
 
 #include <algorithm>
 
-#include "platform/content/JsonText.h"
+#include "platform/data/JsonText.h"
 
 namespace lf {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/engine/Executor.h"
+#include "platform/task/Executor.h"
 
 #include <algorithm>
 #include <list>
 #include <mutex>
 #include <thread>
 
-#include "platform/engine/MainThread.h"
 #include "platform/log/Log.h"
+#include "platform/task/MainThread.h"
 
 namespace lf {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/content/Field.h"
+#include "platform/object/Field.h"
 
 #include <cassert>
 #include <cmath>
 #include <limits>
 #include <set>
 
-#include "platform/content/JsonText.h"
-#include "platform/content/Project.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/Project.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 

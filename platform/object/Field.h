@@ -26,7 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/Asset.h"
+#include "platform/data/Asset.h"
 #include "platform/math/Math.h"
 #include "platform/object/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "platform/content/LocalFile.h"
+#include "platform/data/LocalFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/engine/MainThread.h"
+#include "platform/task/MainThread.h"
 
 namespace lf {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/time/Scheduler.h"
+#include "platform/object/Scheduler.h"
 
 #include <gtest/gtest.h>
 

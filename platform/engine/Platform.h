@@ -9,10 +9,10 @@
 #include "platform/app/Capabilities.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Executor.h"
 #include "platform/render/Video.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/store/StoreMedium.h"
+#include "platform/task/Executor.h"
 
 namespace lf {
 

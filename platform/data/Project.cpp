@@ -1,10 +1,10 @@
-#include "platform/content/Project.h"
+#include "platform/data/Project.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/content/JsonText.h"
-#include "platform/content/LocalFile.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/LocalFile.h"
 
 namespace lf {
 namespace {

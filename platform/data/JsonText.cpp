@@ -1,4 +1,4 @@
-#include "platform/content/JsonText.h"
+#include "platform/data/JsonText.h"
 
 #include <algorithm>
 #include <sstream>
