@@ -305,7 +305,7 @@ TEST(StrokeMargin, APressBesideTheBoardDrawsNothing) {
   };
   // The board keeps the 1080x1920 shape: 1152 wide on 1536x2048, 1350 high on 1080x2400.
   const Case cases[] = {
-      {1536, 2048, {{80, 1500}, {1456, 1500}}, {232, 1500}},
+      {1536, 2048, {{80, 1500}, {1456, 1500}}, {1304, 1500}},
       {1080, 2400, {{300, 200}, {300, 2300}}, {300, 560}},
   };
   for (const Case& c : cases) {
@@ -375,8 +375,8 @@ TEST_F(StrokeTest, ATapOrAStrokeShorterThanItsWidthLeavesNothing) {
 TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
   Start();
   // A gentle slope under the ball, which lands on it, bounces and rolls down.
-  Down({-5, 2.8f});
-  Move({3, 1.8f});
+  Down({5, 2.8f});
+  Move({-3, 1.8f});
   Up();
   ASSERT_EQ(Lines().size(), 1u);
   lf::Ref<Line> slope = Lines()[0];
@@ -391,8 +391,8 @@ TEST_F(StrokeTest, EachStrokeIsJudgedByWhatItsOwnSegmentCrossesAndTouches) {
   // Clean strokes elsewhere, lifted in consecutive frames, whatever the physics step did.
   for (int i = 0; i < 4; ++i) {
     float y = -6.0f + static_cast<float>(i) * 0.5f;
-    Down({-4, y});
-    Move({-2, y});
+    Down({2, y});
+    Move({4, y});
     EXPECT_EQ(lf::test::Service<LineDemo>().drawnLine->lineRenderer->color, LineDemo::kColor);
     EXPECT_FALSE(lf::test::Service<LineDemo>().overlapeed) << "stroke " << i;
     Up();

@@ -1,5 +1,5 @@
-// The pieces of the later levels, each from its own template in a running first level: the
-// ball is lifted out of its path and dropped where a piece waits for it.
+// The pieces of the later levels, each from its own template in a running first level cleared of
+// its own obstacles: the ball is lifted out of its path and dropped where a piece waits for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Conveyor.h"
 #include "game/level_objects/FallingCrate.h"
+#include "platform/data/Project.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -27,7 +28,15 @@ class NewPiecesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Frames(2);
-    lf::test::Service<GamePlayUIManager>().TapToStartButtonClick();
+    auto& ui = lf::test::Service<GamePlayUIManager>();
+    ui.TapToStartButtonClick();
+    // Each test meets only the pieces it puts down, whatever the first level's layout holds.
+    const int obstacle = *lf::ProjectSettings::Current().LayerIndex("Obstacle");
+    lf::Transform& level = ui.levelParent->transform().GetChild(0);
+    for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+      lf::GameObject& child = level.GetChild(i).gameObject();
+      if (child.Layer() == obstacle) game.world().Destroy(child);
+    }
     game.Frames(1);
   }
   lf::GameObject& Piece(const std::string& name, lf::Vector2 at) {
