@@ -123,6 +123,11 @@ void Line::Reject() {
       .OnComplete([this] { gameObject().world()->Destroy(gameObject()); });
 }
 
+void Line::SolidUnlessCrossing() {
+  crossing = Crosses();
+  if (auto* collider = GetComponent<lf::Collider2D>()) collider->Enabled(!crossing);
+}
+
 bool Line::Crosses() const {
   return lf::Physics::Current().Linecast(startPosition, endPosition, msck).has_value();
 }

@@ -50,6 +50,9 @@ class Line final : public lf::Behaviour {
   // A stroke that may not stay fails in sight: it stops colliding, shakes and fades in the
   // warning colour, then goes.
   void Reject();
+  // While it is drawn, a segment that crosses something is not solid, so that a stroke that lifting
+  // the finger would reject never shoves the ball (through a wall, say) on its way to the cast.
+  void SolidUnlessCrossing();
   bool Rejected() const { return rejected_; }
 
   void Fields(lf::FieldVisitor& v) override;

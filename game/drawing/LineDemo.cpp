@@ -71,6 +71,7 @@ void LineDemo::Follow(lf::Vector2 screen) {
   if (!drawnLine) return;
   drawnLine->endPosition = OnField(screen);
   drawnLine->UpdatePosition();
+  drawnLine->SolidUnlessCrossing();
 }
 
 void LineDemo::Judge(Line& line) {

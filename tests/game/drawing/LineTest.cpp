@@ -137,6 +137,25 @@ TEST_F(StrokeTest, AStrokeAcrossAnObstacleWarnsAndIsRejectedAtLiftOff) {
   EXPECT_TRUE(Lines().empty());
 }
 
+TEST_F(StrokeTest, AStrokeInProgressIsSolidOnlyWhileItCrossesNothing) {
+  // A stroke bound for rejection must not shove the ball on its way there.
+  Block({0, -3});
+  Start();
+  Down({-2, -3});
+  Move({-1.2f, -3});
+  ASSERT_EQ(Lines().size(), 1u);
+  auto* collider = Lines()[0]->GetComponent<lf::Collider2D>();
+  ASSERT_NE(collider, nullptr);
+  EXPECT_TRUE(collider->Enabled()) << "clear of the block";
+  Move({2, -3});
+  EXPECT_FALSE(collider->Enabled()) << "across the block";
+  Move({-1.5f, -2});
+  EXPECT_TRUE(collider->Enabled()) << "clear of it again";
+  Up();
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_TRUE(Lines()[0]->GetComponent<lf::Collider2D>()->Enabled()) << "kept, and solid";
+}
+
 TEST_F(StrokeTest, AStrokeThatBeginsInsideAnObstacleCrossesIt) {
   Block({0, -3});
   Start();
