@@ -8,7 +8,7 @@
 #include "game/gameplay/GameplayTypes.h"
 #include "game/level_objects/LevelObjectTypes.h"
 #include "game/menus/MenuTypes.h"
-#include "game/menus/SceneHandler.h"
+#include "game/services/SceneHandler.h"
 #include "game/services/ServiceTypes.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"

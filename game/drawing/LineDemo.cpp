@@ -1,7 +1,7 @@
 #include "game/drawing/LineDemo.h"
 
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlayUIManager.h"
+#include "game/core/Board.h"
 #include "game/level_objects/BoardScaler.h"
 #include "platform/input/Input.h"
 #include "platform/object/World.h"
@@ -24,11 +24,11 @@ lf::Vector2 LineDemo::OnField(lf::Vector2 screen) {
 }
 
 bool LineDemo::StartsStroke(lf::Vector2 screen) const {
-  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
-  if (!game || !game->StrokesOpen() || !OnBoard(world(), screen)) return false;
+  const Board* board = world().Service<Board>();
+  if (!board || !board->StrokesOpen() || !OnBoard(world(), screen)) return false;
   lf::Graphic* over = lf::Ui::Current().HitTest(screen);
   if (!over) return true;
-  lf::GameObject* tapToStart = game->tapToStartButton.get();
+  const lf::GameObject* tapToStart = board->StrokeStartingControl();
   for (lf::Transform* t = &over->transform(); t; t = t->Parent()) {
     if (&t->gameObject() == tapToStart) return true;
   }
@@ -36,8 +36,8 @@ bool LineDemo::StartsStroke(lf::Vector2 screen) const {
 }
 
 void LineDemo::EveryFrame() {
-  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
-  if (drawnLine && !(game && game->StrokesOpen())) {
+  const Board* board = world().Service<Board>();
+  if (drawnLine && !(board && board->StrokesOpen())) {
     // A panel came up under the finger: the stroke in progress goes with it.
     drawnLine->gameObject().world()->Destroy(drawnLine->gameObject());
     drawnLine = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/drawing/LineDemo.h"
-#include "game/menus/ShopDataManager.h"
+#include "game/services/ShopDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 

@@ -1,6 +1,6 @@
 #include "game/gameplay/BoardText.h"
 
-#include "game/menus/ShopDataManager.h"
+#include "game/services/ShopDataManager.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Text.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/gameplay/BallScript.h"
 #include "game/gameplay/GamePlayUIManager.h"
-#include "game/menus/SceneHandler.h"
+#include "game/services/SceneHandler.h"
 #include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/time/Time.h"
@@ -42,7 +42,12 @@ void BounceBallScript::EveryFrame() {
   if (!game || !game->IsGameStarted || game->Pause() || game->ClearDataPanel()) {
     return;
   }
-  if (!ball) return;
+  if (!ball) {
+    // The layout's ball, where it stood when the level started.
+    BallScript* placed = world().Service<BallScript>();
+    if (!placed) return;
+    SetBall(placed->transform());
+  }
   isBallStuck = IsStuck();
   if (isBallStuck) {
     stuckTimer += lf::Time::DeltaTime();

@@ -8,10 +8,10 @@
 #include "game/gameplay/IntroNote.h"
 #include "game/level_objects/BoardScaler.h"
 #include "game/level_objects/Level.h"
-#include "game/menus/MenuActions.h"
-#include "game/menus/ShopDataManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/BackKey.h"
+#include "game/services/MenuActions.h"
+#include "game/services/ShopDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/Field.h"
 #include "platform/object/World.h"
@@ -125,6 +125,17 @@ bool GamePlayUIManager::HintPanel() const { return hintPanel && hintPanel->Activ
 void GamePlayUIManager::HintPanel(bool value) { GameplayPanel(hintPanel.get(), value); }
 
 bool GamePlayUIManager::DrawingOpen() const { return IsGameStarted && StrokesOpen(); }
+
+void GamePlayUIManager::StarTaken(const std::string& star, lf::Vector3 at) {
+  ++starCount;
+  PayStar(star);
+  AddPointAnimation(at);
+}
+
+lf::GameObject* GamePlayUIManager::PlacedLayout() const {
+  if (!levelParent || levelParent->transform().ChildCount() == 0) return nullptr;
+  return &levelParent->transform().GetChild(0).gameObject();
+}
 
 bool GamePlayUIManager::StrokesOpen() const {
   return !Pause() && !ClearDataPanel() && !HintPanel();

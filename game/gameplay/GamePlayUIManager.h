@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Board.h"
+#include "game/core/PopupPanel.h"
 #include "game/gameplay/LevelData.h"
-#include "game/menus/MenuActions.h"
-#include "game/menus/PopupPanel.h"
+#include "game/services/MenuActions.h"
 #include "platform/content/Template.h"
 #include "platform/object/Behaviour.h"
 #include "platform/object/World.h"
@@ -19,7 +20,7 @@
 
 namespace linefall {
 
-class GamePlayUIManager final : public lf::Behaviour, public SoundSwitches {
+class GamePlayUIManager final : public Board, public SoundSwitches {
   LF_COMPONENT(GamePlayUIManager)
 
  public:
@@ -83,13 +84,12 @@ class GamePlayUIManager final : public lf::Behaviour, public SoundSwitches {
   void HintPanel(bool value);
   // Whether strokes can be drawn: the level runs and no panel is up.
   bool DrawingOpen() const;
-  // Whether the board takes strokes: no panel is up (before the tap to start as after it).
-  bool StrokesOpen() const;
-  // A panel covers the board: what moves on it rests until the panel goes.
-  static bool BoardResting(const lf::World& world) {
-    const auto* game = world.Service<GamePlayUIManager>();
-    return game && game->boardResting_;
-  }
+  // The board, as its pieces and the drawing see it.
+  bool Resting() const override { return boardResting_; }
+  bool StrokesOpen() const override;
+  const lf::GameObject* StrokeStartingControl() const override { return tapToStartButton.get(); }
+  void StarTaken(const std::string& star, lf::Vector3 at) override;
+  lf::GameObject* PlacedLayout() const override;
 
   void TapToStartButtonClick();
   void OnPauseButtonClick();
@@ -118,7 +118,10 @@ class GamePlayUIManager final : public lf::Behaviour, public SoundSwitches {
 
  private:
   lf::World& SwitchesWorld() const override { return world(); }
-  void OnCreate() override { world().Provide(*this); }
+  void OnCreate() override {
+    world().Provide(*this);
+    world().Provide<Board>(*this);
+  }
   void FirstFrame() override;
   void EveryFrame() override;
   void GameplayPanel(lf::GameObject* panel, bool value);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/gameplay/GamePlayUIManager.h"
+#include "game/core/Board.h"
 #include "game/level_objects/BorderManager.h"
 #include "game/level_objects/Level.h"
 #include "game/level_objects/Setborder.h"
@@ -18,10 +18,9 @@ constexpr float kWidestBoard = 1080.0f / 1920.0f;
 
 // The frame builder of the layout the gameplay screen has placed, if it has one.
 Setborder* PlacedLevelBorders(lf::World& world) {
-  GamePlayUIManager* game = world.Service<GamePlayUIManager>();
-  if (!game || !game->levelParent || game->levelParent->transform().ChildCount() == 0)
-    return nullptr;
-  Level* level = game->levelParent->transform().GetChild(0).gameObject().GetComponent<Level>();
+  const Board* board = world.Service<Board>();
+  lf::GameObject* layout = board ? board->PlacedLayout() : nullptr;
+  Level* level = layout ? layout->GetComponent<Level>() : nullptr;
   return level ? level->borders.get() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/gameplay/GamePlayUIManager.h"
+#include "game/core/Board.h"
 #include "game/level_objects/Level.h"
 #include "platform/object/Field.h"
 #include "platform/time/Time.h"
@@ -33,7 +33,7 @@ void RandomMove::CalculateNextPos() {
 }
 
 void RandomMove::EveryFrame() {
-  if (GamePlayUIManager::BoardResting(world())) return;
+  if (Board::AtRest(world())) return;
   float t = lf::Clamp01(lf::Time::DeltaTime() * lerpSpeed);
   lf::Vector3 p = transform().Position();
   transform().Position(p + (NextPos - p) * t);
@@ -42,7 +42,7 @@ void RandomMove::EveryFrame() {
 void RotateScript::Fields(lf::FieldVisitor& v) { v("speed", speed); }
 
 void RotateScript::EveryFrame() {
-  if (!GamePlayUIManager::BoardResting(world())) transform().Rotate(lf::Time::DeltaTime() * speed);
+  if (!Board::AtRest(world())) transform().Rotate(lf::Time::DeltaTime() * speed);
 }
 
 void waveMoveGeneration::Fields(lf::FieldVisitor& v) {
@@ -68,7 +68,7 @@ void waveMoveGeneration::ReleaseBreak() {
 }
 
 void waveMoveGeneration::SineMovement() {
-  if (isOnBreak || !thisTrans || GamePlayUIManager::BoardResting(world())) return;
+  if (isOnBreak || !thisTrans || Board::AtRest(world())) return;
   timeCounter += lf::Time::DeltaTime() * ModulationMul;
   movement = kAmplitude * std::sin(timeCounter);
   lf::Vector3 p = thisTrans->LocalPosition();
@@ -100,7 +100,7 @@ void TrignometricScale::Fields(lf::FieldVisitor& v) {
 
 void TrignometricScale::EveryFrame() {
   // The wave holds its phase while the board rests.
-  if (GamePlayUIManager::BoardResting(world())) {
+  if (Board::AtRest(world())) {
     rested += lf::Time::DeltaTime();
     return;
   }

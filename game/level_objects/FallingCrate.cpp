@@ -1,6 +1,7 @@
 #include "game/level_objects/FallingCrate.h"
 
-#include "game/gameplay/BallScript.h"
+#include <string>
+
 #include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Contact.h"
@@ -24,7 +25,8 @@ void FallingCrate::Drop() {
 }
 
 void FallingCrate::OnContactBegin(const lf::Contact& contact) {
-  if (contact.gameObject().GetComponent<BallScript>()) Drop();
+  // The ball's object is named for it, as the stars know it.
+  if (contact.gameObject().Name().find("Ball") != std::string::npos) Drop();
 }
 
 }  // namespace linefall

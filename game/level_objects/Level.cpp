@@ -1,7 +1,5 @@
 #include "game/level_objects/Level.h"
 
-#include "game/gameplay/BallScript.h"
-#include "game/gameplay/BounceBallScript.h"
 #include "game/level_objects/Setborder.h"
 #include "platform/object/Field.h"
 #include "platform/object/World.h"
@@ -15,12 +13,6 @@ lf::RandomStream& Level::StreamOf(const lf::GameObject& object) {
     if (Level* level = t->gameObject().GetComponent<Level>()) return level->random;
   }
   return lf::Random::Global();
-}
-
-void Level::FirstFrame() {
-  BallScript* ball = gameObject().GetComponentInChildren<BallScript>();
-  if (auto* watchdog = world().Service<BounceBallScript>(); ball && watchdog)
-    watchdog->SetBall(ball->transform());
 }
 
 }  // namespace linefall

@@ -1,5 +1,4 @@
-// The root of every level layout: hands the layout's ball to the stuck watchdog on its first
-// frame, and holds the random stream the level's movers draw from.
+// The root of every level layout: holds the random stream the level's movers draw from.
 #pragma once
 
 #include "platform/object/Behaviour.h"
@@ -23,9 +22,6 @@ class Level final : public lf::Behaviour {
   // The stream of the level that holds `object`; the run's stream for an object in no level.
   static lf::RandomStream& StreamOf(const lf::GameObject& object);
   void Fields(lf::FieldVisitor& v) override;
-
- private:
-  void FirstFrame() override;
 };
 
 }  // namespace linefall

@@ -1,7 +1,7 @@
 #include "game/level_objects/Setborder.h"
 
 #include "game/level_objects/BoardScaler.h"
-#include "game/menus/ShopDataManager.h"
+#include "game/services/ShopDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/Field.h"
 #include "platform/object/World.h"

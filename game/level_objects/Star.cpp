@@ -1,9 +1,9 @@
 #include "game/level_objects/Star.h"
 
 #include "game/audio/SoundManager.h"
+#include "game/core/Board.h"
 #include "game/core/Constance.h"
 #include "game/core/GameRun.h"
-#include "game/gameplay/GamePlayUIManager.h"
 #include "platform/object/Field.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider2D.h"
@@ -63,12 +63,10 @@ void Star::Blink(int step) {
 void Star::OnTriggerEnter(lf::Collider2D& other) {
   if (other.gameObject().Name().find("Ball") == std::string::npos) return;
   PlaySound(world(), SFXType::StarCollect);
-  GamePlayUIManager* game = world().Service<GamePlayUIManager>();
-  if (game) ++game->starCount;
+  Board* board = world().Service<Board>();
   if (auto* collider = GetComponent<lf::Collider2D>()) collider->Enabled(false);
-  if (game) {
-    game->PayStar(objName);
-    game->AddPointAnimation(transform().Position());
+  if (board) {
+    board->StarTaken(objName, transform().Position());
   } else {
     Constance::SetStarValue(objName, 1);
   }

@@ -5,11 +5,11 @@
 
 #include "game/core/Constance.h"
 #include "game/core/GameRun.h"
+#include "game/core/PopupPanel.h"
 #include "game/gameplay/LevelData.h"
-#include "game/menus/MenuActions.h"
-#include "game/menus/PopupPanel.h"
 #include "game/services/AdManager.h"
 #include "game/services/BackKey.h"
+#include "game/services/MenuActions.h"
 #include "platform/app/Application.h"
 #include "platform/log/Log.h"
 #include "platform/object/Field.h"

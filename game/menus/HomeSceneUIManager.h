@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/menus/MenuActions.h"
+#include "game/services/MenuActions.h"
 #include "platform/object/Behaviour.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"

@@ -1,7 +1,7 @@
 #include "game/menus/LevelSelectionUIHandler.h"
 
-#include "game/menus/MenuActions.h"
 #include "game/services/BackKey.h"
+#include "game/services/MenuActions.h"
 #include "game/services/StoreLink.h"
 #include "platform/app/Application.h"
 #include "platform/object/Field.h"

@@ -3,17 +3,13 @@
 #include "game/menus/HomeSceneUIManager.h"
 #include "game/menus/LevelHandler.h"
 #include "game/menus/LevelSelectionUIHandler.h"
-#include "game/menus/SceneHandler.h"
 #include "game/menus/ShopButton.h"
-#include "game/menus/ShopData.h"
-#include "game/menus/ShopDataManager.h"
 #include "game/menus/ShopUIManager.h"
 #include "game/menus/SplashSceneUIManager.h"
 
 namespace linefall {
 
 void RegisterMenuTypes(lf::Registry& r) {
-  r.Component<SceneHandler>();
   r.Component<SplashSceneUIManager>();
   r.Component<HomeSceneUIManager>();
   r.Method<HomeSceneUIManager>("OnPlayButtonClick", &HomeSceneUIManager::OnPlayButtonClick);
@@ -36,9 +32,6 @@ void RegisterMenuTypes(lf::Registry& r) {
                                &HomeSceneUIManager::OnExitPanelYesButtonClick);
   r.Method<HomeSceneUIManager>("OnExitPanelNoButtonClick",
                                &HomeSceneUIManager::OnExitPanelNoButtonClick);
-  r.Component<ShopDataManager>();
-  r.Data<SkinData>();
-  r.Data<BackgroundData>();
   r.Component<LevelSelectionUIHandler>();
   r.Method<LevelSelectionUIHandler>("OnBackButtonClick",
                                     &LevelSelectionUIHandler::OnBackButtonClick);

@@ -1,11 +1,11 @@
 #include "game/menus/ShopButton.h"
-#include "game/menus/MenuActions.h"
+#include "game/services/MenuActions.h"
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
-#include "game/menus/ShopDataManager.h"
 #include "game/menus/ShopUIManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/ShopDataManager.h"
 #include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "game/menus/ShopData.h"
 #include "game/services/IAdProvider.h"
+#include "game/services/ShopData.h"
 #include "platform/object/Behaviour.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -5,9 +5,9 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
-#include "game/menus/SceneHandler.h"
-#include "game/menus/ShopDataManager.h"
 #include "game/services/BackKey.h"
+#include "game/services/SceneHandler.h"
+#include "game/services/ShopDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/Field.h"
 #include "platform/object/World.h"

@@ -1,6 +1,6 @@
 #include "game/menus/SplashSceneUIManager.h"
 
-#include "game/menus/SceneHandler.h"
+#include "game/services/SceneHandler.h"
 #include "platform/object/Field.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"

@@ -1,6 +1,6 @@
 #include "game/services/InternetChecking.h"
 
-#include "game/menus/PopupPanel.h"
+#include "game/core/PopupPanel.h"
 #include "platform/app/Application.h"
 #include "platform/log/Log.h"
 #include "platform/object/Field.h"

@@ -8,11 +8,18 @@
 #include "game/services/MoreBtns.h"
 #include "game/services/NativeShare.h"
 #include "game/services/SaveNotice.h"
+#include "game/services/SceneHandler.h"
+#include "game/services/ShopData.h"
+#include "game/services/ShopDataManager.h"
 #include "game/services/UserPermission.h"
 
 namespace linefall {
 
 void RegisterServiceTypes(lf::Registry& r) {
+  r.Component<SceneHandler>();
+  r.Component<ShopDataManager>();
+  r.Data<SkinData>();
+  r.Data<BackgroundData>();
   r.Component<MoreBtns>();
   r.Method<MoreBtns>("OnMoreBtns", &MoreBtns::OnMoreBtns);
   r.Component<AdManager>();

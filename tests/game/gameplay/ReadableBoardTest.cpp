@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/drawing/LineFactory.h"
-#include "game/menus/ShopDataManager.h"
+#include "game/services/ShopDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTesting.h"

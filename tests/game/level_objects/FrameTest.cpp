@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/menus/ShopDataManager.h"
+#include "game/services/ShopDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"

@@ -11,7 +11,7 @@
 #include "game/core/Constance.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/level_objects/Decorations.h"
-#include "game/menus/MenuActions.h"
+#include "game/services/MenuActions.h"
 #include "platform/app/BuildInfo.h"
 #include "platform/random/Random.h"
 #include "support/GameSession.h"

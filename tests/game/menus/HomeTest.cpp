@@ -8,7 +8,7 @@
 #include "game/core/Constance.h"
 #include "game/gameplay/GamePlayUIManager.h"
 #include "game/gameplay/LevelData.h"
-#include "game/menus/SceneHandler.h"
+#include "game/services/SceneHandler.h"
 #include "game/services/ServiceTesting.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Image.h"

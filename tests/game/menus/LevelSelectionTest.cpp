@@ -11,7 +11,7 @@
 #include "game/core/Constance.h"
 #include "game/gameplay/LevelData.h"
 #include "game/level_objects/Star.h"
-#include "game/menus/SceneHandler.h"
+#include "game/services/SceneHandler.h"
 #include "platform/sdk/PlatformServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "game/menus/SceneHandler.h"
+#include "game/services/SceneHandler.h"
 
 #include <gtest/gtest.h>
 

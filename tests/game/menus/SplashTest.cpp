@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/menus/SceneHandler.h"
+#include "game/services/SceneHandler.h"
 #include "support/GameSession.h"
 
 namespace linefall {

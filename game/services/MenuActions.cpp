@@ -1,10 +1,10 @@
-#include "game/menus/MenuActions.h"
+#include "game/services/MenuActions.h"
 
 #include "game/audio/SoundManager.h"
 #include "game/core/Constance.h"
 #include "game/core/GameRun.h"
-#include "game/menus/SceneHandler.h"
 #include "game/services/AppUpdateManager.h"
+#include "game/services/SceneHandler.h"
 #include "platform/store/Store.h"
 
 namespace linefall {

@@ -1,4 +1,4 @@
-#include "game/menus/ShopDataManager.h"
+#include "game/services/ShopDataManager.h"
 
 #include "platform/log/Log.h"
 #include "platform/object/Field.h"

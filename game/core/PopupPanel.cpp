@@ -1,4 +1,4 @@
-#include "game/menus/PopupPanel.h"
+#include "game/core/PopupPanel.h"
 
 #include "platform/tween/Tween.h"
 

@@ -1,4 +1,4 @@
-#include "game/menus/SceneHandler.h"
+#include "game/services/SceneHandler.h"
 
 #include "platform/log/Log.h"
 #include "platform/object/Field.h"

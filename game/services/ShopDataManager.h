@@ -2,7 +2,7 @@
 // in the catalogues on every read.
 #pragma once
 
-#include "game/menus/ShopData.h"
+#include "game/services/ShopData.h"
 #include "platform/object/Behaviour.h"
 #include "platform/object/World.h"
 

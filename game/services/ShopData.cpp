@@ -1,4 +1,4 @@
-#include "game/menus/ShopData.h"
+#include "game/services/ShopData.h"
 
 #include "platform/object/Field.h"
 
